@@ -1,0 +1,55 @@
+// The loaded verification list: one line per accepted list entry, each a name
+// in the list file's own letter case with its TCheckEntry. Once loaded the list
+// is kept sorted by name ignoring ASCII letter case, so a look-up is a
+// bisection; names may repeat, and a look-up then yields the first equal name
+// the bisection meets (not necessarily the first of them in list order).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TCheckEntry {
+    int64_t Size = 0;          // size the line gives, in bytes
+    uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t FileIndex = -1;    // index in the file list of the matched file; -1 when none
+    std::string Description;
+};
+
+class TCheckList final {
+public:
+    struct TLine {
+        std::string Name;
+        std::unique_ptr<TCheckEntry> Entry;
+    };
+
+    int Count() const { return static_cast<int>(m_lines.size()); }
+    bool Empty() const { return m_lines.empty(); }
+    const std::string& Name(int index) const { return m_lines[size_t(index)].Name; }
+    TCheckEntry& Entry(int index) { return *m_lines[size_t(index)].Entry; }
+    const TCheckEntry& Entry(int index) const { return *m_lines[size_t(index)].Entry; }
+    bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+
+    void Reserve(size_t count) { m_lines.reserve(count); }
+    // Appends without keeping the order; a bulk load calls Sort() once at the end.
+    void Append(std::string name, std::unique_ptr<TCheckEntry> entry);
+    // Sorts by name ignoring ASCII case (not stable: equal names in any order).
+    void Sort();
+    // Inserts at the line's place in name order; returns its index.
+    int InsertSorted(std::string name, std::unique_ptr<TCheckEntry> entry);
+    // Bisection search ignoring ASCII case; the index of an equal name, or -1.
+    int Find(std::string_view name) const;
+    void Clear() { m_lines.clear(); }
+
+    std::vector<TLine>::iterator begin() { return m_lines.begin(); }
+    std::vector<TLine>::iterator end() { return m_lines.end(); }
+    std::vector<TLine>::const_iterator begin() const { return m_lines.begin(); }
+    std::vector<TLine>::const_iterator end() const { return m_lines.end(); }
+
+private:
+    std::vector<TLine> m_lines;
+};

@@ -1,0 +1,65 @@
+// The records the window keeps about the files it checks: one TFileEntry per
+// file found, with its verification status, its duplicate chain and, once
+// examined, its examination result. Links to other records are list indices;
+// they go stale when a list is reordered or shortened, so every reader checks
+// an index against the list's current count before using it.
+#pragma once
+
+#include "model/jfifheader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Verification status of a file.
+enum TFileStatus : uint8_t {
+    fsUnchecked = 0,
+    fsUnlisted = 1,
+    fsSizeDiffers = 2,
+    fsDimensionDiffers = 3,
+    fsCheckDiffers = 4,
+    fsVerified = 5,
+};
+
+// What an entry shares with the entry before it in its duplicate chain.
+enum TDuplicateFlag : int32_t {
+    dfName = 0x01,
+    dfSize = 0x02,
+    dfCrc = 0x04,
+    dfDimensions = 0x08,
+    dfDensity = 0x10,
+};
+
+// The largest signed 32-bit value: the row of an entry the grid does not show.
+inline constexpr int32_t RowNotShown = 2147483647;
+
+inline bool IsBadStatus(uint8_t status)
+{
+    return status == fsSizeDiffers || status == fsDimensionDiffers || status == fsCheckDiffers;
+}
+inline bool IsGoodStatus(uint8_t status) { return status == fsVerified; }
+
+struct TFileEntry {
+    std::string Path;         // directory as searched, no trailing separator; file system bytes
+    std::string Name;         // file name as enumerated; file system bytes
+    std::string Description;  // empty means none
+    int64_t Size = 0;         // full length in bytes (kept 64-bit so large files stay right)
+    int32_t Time = 0;         // packed DOS date-time of the local last-write time
+    int32_t Attr = 0;         // read-only 1, hidden 2, system 4, volume 8, directory 16, archive 32
+    uint8_t Status = fsUnchecked;
+    int32_t ListIndex = -1;
+    int32_t Row = -1;
+    int32_t NextDuplicate = -1;
+    int32_t PrevDuplicate = -1;
+    int32_t DuplicateFlags = 0;
+    std::unique_ptr<const TJFIFHeader> Header;  // none until examined
+
+    // Path, the separator and Name.
+    std::string FullPath() const;
+};
+
+// The files found, in search order until a sort reorders them. The list owns
+// its entries; they are held by pointer so that a sort moves pointers only and
+// a reference to an entry survives a reorder.
+using TFileList = std::vector<std::unique_ptr<TFileEntry>>;

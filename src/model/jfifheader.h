@@ -1,0 +1,51 @@
+// The examination result of one file: size, the three check figures and what
+// the JPEG header scan found. It is plain data so that every layer above the
+// model (workers, lists, views) can read it; the scan that fills it lives in
+// analysis/ (TJFIFParser). Once hung on a file entry it never changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Outcome codes of the examination, one catalogue with their texts.
+enum TJFIFStatus : uint8_t {
+    jsHeaderOK = 0,
+    jsNotJPEG = 1,
+    jsPrematureEOF = 2,
+    jsBadMarkerLength = 3,
+    jsBogusSOFLength = 4,
+    jsExpectedSOI = 5,
+    jsStatusCount
+};
+
+// Texts indexed by TJFIFStatus, exactly as the user sees them.
+extern const char* const StatusMessages[jsStatusCount];
+
+struct TJFIFHeader {
+    std::string FFileName;
+    uint8_t FStatus = jsNotJPEG;
+    bool FJunkBeforeMarker = false;
+    int32_t FHeight = 0;
+    int32_t FWidth = 0;
+    int32_t FComponents = 0;
+    int32_t FPrecision = 0;
+    uint8_t FProcess = 13;
+    std::vector<std::string> FComments;   // raw bytes of each COM segment
+    bool FHasJFIF = false;
+    bool FHasThumbnail = false;
+    int32_t FThumbnailSize = 0;
+    int32_t FDensityUnits = 0;
+    int32_t FXDensity = 1;
+    int32_t FYDensity = 1;
+    bool FHasAdobe = false;
+    int32_t FAdobeVersion = 0;
+    int32_t FAdobeTransform = 0;
+    int64_t FFileSize = 0;                // full 64-bit length; files of 2 GiB and more are real
+    uint32_t FCRC32 = 0;
+    uint32_t FChecksum = 0;
+    uint32_t FChecksum32K = 0;
+
+    // The entry of StatusMessages for FStatus ("" for a code outside the table).
+    const char* StatusText() const;
+};
