@@ -1,0 +1,46 @@
+#include "workers/oneshotthread.h"
+
+#include "workers/busyscope.h"
+#include "workers/synchronizer.h"
+
+TOneShotThread::TOneShotThread() : m_signal(std::make_shared<TStopSignal>()) {}
+
+TOneShotThread::~TOneShotThread()
+{
+    Join();
+}
+
+void TOneShotThread::Launch(TWorkerHost& owner, TPassQueue& queue, std::function<void()> onDone)
+{
+    m_owner = &owner;
+    const TPassQueue::TTicket ticket = queue.Enqueue();
+    m_thread = std::thread([this, &owner, &queue, ticket, onDone = std::move(onDone)] {
+        if (queue.Acquire(ticket, *m_signal)) {
+            TBusyScope busy(owner);
+            try {
+                Execute();
+            } catch (...) {
+                // The completion handler carries the pipeline on regardless.
+            }
+        }
+        queue.Release(ticket);
+        if (!m_signal->StopRequested())
+            owner.Post(onDone);
+    });
+}
+
+void TOneShotThread::Stop()
+{
+    m_signal->RequestStop();
+}
+
+void TOneShotThread::Join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool TOneShotThread::Synchronize(std::function<void()> call)
+{
+    return RunSynchronized(*m_owner, m_signal, std::move(call));
+}

@@ -1,0 +1,49 @@
+// TOneShotThread: the base of the threads that run once and end (the directory
+// search, the list generator, the marker). Like a persistent worker's pass,
+// the run takes its turn in the pass queue (taken when the thread is started,
+// on the owner thread) and shows the busy cursor; when it has handed on its
+// turn, its completion handler is posted to the owner thread.
+//
+// The owner holds every one-shot thread in a TOneShotThreads, which starts
+// them, joins each one before its completion handler runs, and at shutdown
+// stops and joins those still running, so the lists are never freed under one.
+#pragma once
+
+#include "workers/passqueue.h"
+#include "workers/stopsignal.h"
+#include "workers/workerhost.h"
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+class TOneShotThread {
+public:
+    TOneShotThread();
+    virtual ~TOneShotThread();
+    TOneShotThread(const TOneShotThread&) = delete;
+    TOneShotThread& operator=(const TOneShotThread&) = delete;
+
+    bool Terminated() const { return m_signal->StopRequested(); }
+
+protected:
+    // The run, on the thread, holding the pass turn. An exception leaving it
+    // is caught and ignored; the completion handler still runs.
+    virtual void Execute() = 0;
+    // Runs call on the owner thread while this thread waits; false when it
+    // did not run because of a stop (synchronizer.h).
+    bool Synchronize(std::function<void()> call);
+
+private:
+    friend class TOneShotThreads;
+
+    // Owner thread: takes the turn and starts the thread. onDone is posted to
+    // the owner when the run has ended, unless a stop was requested.
+    void Launch(TWorkerHost& owner, TPassQueue& queue, std::function<void()> onDone);
+    void Stop();
+    void Join();
+
+    TWorkerHost* m_owner = nullptr;
+    std::shared_ptr<TStopSignal> m_signal;
+    std::thread m_thread;
+};

@@ -1,0 +1,247 @@
+// The thread machinery every pass rests on: the pass queue that lets only one
+// pass at a time work on the lists, the persistent worker's request queue, the
+// synchronized call and the stop that must never deadlock. A fault here shows
+// up as a race or a hang in the window, far from its cause, so each rule is
+// pinned down on its own with a probe worker and the headless host.
+#include "workers/headlesshost.h"
+#include "workers/oneshotthreads.h"
+#include "workers/passqueue.h"
+#include "workers/quillonthread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int wkProbe = 9;
+
+// A persistent worker whose pass is whatever the test gives it.
+class TProbeThread final : public TQuillonThread {
+public:
+    TProbeThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    ~TProbeThread() override { Stop(); }
+
+    void Start(std::function<void(TProbeThread&)> pass)
+    {
+        Request([this, pass = std::move(pass)] { pass(*this); });
+    }
+    using TQuillonThread::Synchronize;
+
+protected:
+    void PassFinished() override { PostDone(wkProbe); }
+};
+
+class TProbeOneShot final : public TOneShotThread {
+public:
+    explicit TProbeOneShot(std::function<void()> run) : m_run(std::move(run)) {}
+
+protected:
+    void Execute() override { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+// Records the order in which passes ran and whether two ever overlapped.
+struct TPassLog {
+    std::mutex Mutex;
+    std::vector<int> Order;
+    std::atomic<int> Inside{0};
+    std::atomic<bool> Overlapped{false};
+
+    void Run(int id)
+    {
+        if (Inside.fetch_add(1) != 0)
+            Overlapped = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::lock_guard lock(Mutex);
+            Order.push_back(id);
+        }
+        Inside.fetch_sub(1);
+    }
+};
+
+struct WorkerBase : ::testing::Test {
+    THeadlessHost host;
+    TPassQueue queue{host};
+    std::vector<int> reports;
+
+    void SetUp() override
+    {
+        host.SetWorkerDoneHandler([this](int kind) { reports.push_back(kind); });
+    }
+    void RunUntilReports(size_t count)
+    {
+        host.RunUntil([&] { return reports.size() >= count && queue.Idle(); });
+    }
+};
+
+TEST_F(WorkerBase, RequestMadeBeforeTheWorkerWaitsRunsOnePass)
+{
+    std::atomic<int> passes{0};
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread&) { ++passes; });
+    RunUntilReports(1);
+    EXPECT_EQ(passes.load(), 1);
+    EXPECT_EQ(reports, std::vector<int>{wkProbe});
+    EXPECT_EQ(host.BusyCount(), 0);
+}
+
+TEST_F(WorkerBase, PassesOfSeveralWorkersRunOneAtATimeInStartOrder)
+{
+    TPassLog log;
+    TProbeThread a(host, queue), b(host, queue), c(host, queue);
+    TProbeThread* workers[] = {&a, &b, &c};
+    for (int id = 0; id < 30; ++id)
+        workers[id % 3]->Start([&log, id](TProbeThread&) { log.Run(id); });
+    RunUntilReports(30);
+    std::vector<int> expected(30);
+    for (int id = 0; id < 30; ++id)
+        expected[size_t(id)] = id;
+    EXPECT_EQ(log.Order, expected);
+    EXPECT_FALSE(log.Overlapped.load());
+}
+
+TEST_F(WorkerBase, RequestDuringAPassRunsOneMorePassWithItsOwnArguments)
+{
+    std::vector<int> seen;
+    std::atomic<bool> release{false};
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread&) {
+        while (!release)
+            std::this_thread::yield();
+        seen.push_back(1);
+    });
+    worker.Start([&](TProbeThread&) { seen.push_back(2); });
+    release = true;
+    RunUntilReports(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+TEST_F(WorkerBase, ExclusiveJobWaitsBehindRunningPassesAndBlocksLaterOnes)
+{
+    TPassLog log;
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread&) { log.Run(1); });
+    queue.RunExclusive([&] { log.Run(2); });
+    worker.Start([&](TProbeThread&) { log.Run(3); });
+    EXPECT_FALSE(queue.Idle());
+    RunUntilReports(2);
+    EXPECT_EQ(log.Order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(log.Overlapped.load());
+
+    bool ranAtOnce = false;
+    queue.RunExclusive([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+}
+
+TEST_F(WorkerBase, SynchronizedCallRunsOnTheOwnerThreadWhileTheWorkerWaits)
+{
+    const auto owner = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool ran = false;
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread& self) {
+        ran = self.Synchronize([&] { ranOn = std::this_thread::get_id(); });
+    });
+    RunUntilReports(1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ranOn, owner);
+}
+
+TEST_F(WorkerBase, StopWhileWaitingEndsWithoutPassOrReport)
+{
+    {
+        TProbeThread a(host, queue), b(host, queue);
+        a.Stop();
+        b.Stop();
+        a.Start([](TProbeThread&) { FAIL() << "a stopped worker ran a pass"; });
+    }
+    EXPECT_EQ(host.RunPending(), 0);
+    EXPECT_TRUE(queue.Idle());
+}
+
+// The owner never serves the call: without the stop rule, Stop would wait for
+// a worker that waits for the owner.
+TEST_F(WorkerBase, StopDuringASynchronizedCallDoesNotDeadlock)
+{
+    std::atomic<bool> inPass{false};
+    bool ran = true;
+    bool ranAfterStop = true;
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread& self) {
+        inPass = true;
+        ran = self.Synchronize([] {});
+        ranAfterStop = self.Synchronize([] {});
+    });
+    while (!inPass)
+        std::this_thread::yield();
+    worker.Stop();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(ranAfterStop);
+    // The cancelled call, if the owner still gets to it, does nothing.
+    host.RunPending();
+    EXPECT_EQ(reports, std::vector<int>{wkProbe});
+}
+
+TEST_F(WorkerBase, StoppedWorkerGivesUpItsQueuedTurns)
+{
+    std::atomic<bool> release{false};
+    TProbeThread first(host, queue);
+    TProbeThread second(host, queue);
+    first.Start([&](TProbeThread&) {
+        while (!release)
+            std::this_thread::yield();
+    });
+    second.Start([](TProbeThread&) { FAIL() << "the stopped worker's pass ran"; });
+    bool lastRan = false;
+    first.Start([&](TProbeThread&) { lastRan = true; });
+    second.Stop();
+    release = true;
+    RunUntilReports(2);
+    EXPECT_TRUE(lastRan);
+}
+
+TEST_F(WorkerBase, OneShotThreadRunsInTurnAndCompletesOnTheOwnerThread)
+{
+    TPassLog log;
+    TOneShotThreads oneShots(host, queue);
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread&) { log.Run(1); });
+    bool completed = false;
+    oneShots.Launch(std::make_unique<TProbeOneShot>([&] { log.Run(2); }), [&] {
+        completed = true;
+    });
+    worker.Start([&](TProbeThread&) { log.Run(3); });
+    host.RunUntil([&] { return completed && reports.size() == 2 && queue.Idle(); });
+    EXPECT_EQ(log.Order, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(oneShots.Empty());
+    EXPECT_EQ(host.BusyCount(), 0);
+}
+
+TEST_F(WorkerBase, StopAllJoinsRunningOneShotsWithoutTheirCompletion)
+{
+    std::atomic<bool> started{false};
+    bool completed = false;
+    TOneShotThreads oneShots(host, queue);
+    oneShots.Launch(std::make_unique<TProbeOneShot>([&] {
+                        started = true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    }),
+                    [&] { completed = true; });
+    while (!started)
+        std::this_thread::yield();
+    oneShots.StopAll();
+    host.RunPending();
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(oneShots.Empty());
+    EXPECT_TRUE(queue.Idle());
+}
+
+} // namespace
