@@ -18,5 +18,16 @@ public:
 
     const char* StatusText() const { return Result.StatusText(); }
 
+    // True when the file could not be opened or read through (missing, no
+    // access, not a regular file, a failed read). Result then holds only the
+    // name and status 1. An empty file opens: it is examined as "Not a JPEG
+    // file" of size 0.
+    bool OpenFailed() const { return m_openFailed; }
+
     TJFIFHeader Result;
+
+private:
+    void Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept;
+
+    bool m_openFailed = false;
 };

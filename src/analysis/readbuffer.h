@@ -1,5 +1,12 @@
 // The memory a worker reads file bytes into; one per thread, reused for every
 // file so that examining a file allocates nothing.
+//
+// It has two halves of ChunkSize bytes. The head keeps the first chunk of the
+// file, where the JPEG header nearly always lies; the other half takes the
+// following chunks one after the other while the check figures fold over them,
+// and afterwards serves as a window for header bytes beyond the head.
+// ChunkSize is small enough for a chunk to stay in the CPU cache between the
+// read() that fills it and the figures that read it back.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +15,8 @@
 
 class TReadBuffer final {
 public:
+    static constexpr size_t ChunkSize = 128 * 1024;
+
     TReadBuffer();
     ~TReadBuffer();
     TReadBuffer(const TReadBuffer&) = delete;
@@ -15,6 +24,9 @@ public:
 
     uint8_t* Data() { return m_data; }
     size_t Capacity() const { return m_capacity; }
+
+    uint8_t* Head() { return m_data; }
+    uint8_t* Window() { return m_data + ChunkSize; }
 
 private:
     uint8_t* m_data = nullptr;

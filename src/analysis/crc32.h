@@ -1,0 +1,35 @@
+// CRC-32 of ISO 3309 / ITU-T V.42 (the zlib, PNG and Ethernet CRC: reflected
+// polynomial 0xEDB88320, initial value and final complement 0xFFFFFFFF).
+// Every function continues a running CRC: pass 0 to start, pass the previous
+// result to go on with the next piece, so a file can be taken in chunks.
+#pragma once
+
+#include "analysis/crc32tables.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The one-byte-at-a-time table: entry n is the register change for byte n.
+inline constexpr const uint32_t (&CRCTable)[256] = Crc32Tables::Slice[0];
+
+namespace CheckFigures {
+
+using TCrc32Function = uint32_t (*)(uint32_t Crc, const uint8_t* Data, size_t Length);
+
+struct TCrc32Kernel {
+    const char* Name;
+    TCrc32Function Update;
+};
+
+// The CRC of Data[0, Length) continued from Crc, with the fastest kernel this
+// CPU runs (chosen once, on first use).
+uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length);
+
+// The same with one table look-up per byte: the reference form, slow.
+uint32_t Crc32ByteWise(uint32_t Crc, const uint8_t* Data, size_t Length);
+
+// Every kernel this CPU can run, slowest first; the last is the one Crc32 uses.
+std::vector<TCrc32Kernel> Crc32Kernels();
+
+} // namespace CheckFigures

@@ -1,0 +1,141 @@
+#include "analysis/filemapping.h"
+
+#include "analysis/crc32.h"
+#include "analysis/wordsum.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
+static_assert(Chunk % 4 == 0 && Chunk >= TFileMapping::Checksum32KLimit,
+              "chunks must hold whole words and the whole 32K checksum range");
+
+[[noreturn]] void RaisePastEnd()
+{
+    throw TMappingError(mfPastEnd, "Would read past End Of File");
+}
+
+} // namespace
+
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
+    : m_buffer(Buffer)
+{
+    if (!m_file.Open(FileName))
+        throw TMappingError(mfNotFound, "File " + FileName + " not found");
+    m_size = m_file.Size();
+    // An empty file has nothing to map, and the figures of nothing are no
+    // examination; it fails here as it always has.
+    if (m_size == 0) {
+        m_file.Close();
+        throw TMappingError(mfNoMapping, "Could not create mapping for " + FileName);
+    }
+    ReadAndFold(FileName);
+}
+
+void TFileMapping::ReadAndFold(const std::string& FileName)
+{
+    m_headLength = std::min(m_size, Chunk);
+    if (m_size > Chunk)
+        m_file.AdviseSequential();
+    uint8_t* head = m_buffer.Head();
+    // A short read means the file shrank after its size was taken.
+    if (m_file.Read(head, size_t(m_headLength)) != m_headLength) {
+        m_file.Close();
+        throw TMappingError(mfNoView, "Could not map view for " + FileName);
+    }
+    const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
+    m_crc = CheckFigures::Crc32(0, head, size_t(m_headLength));
+    m_sum32K = CheckFigures::WordSum(0, head, prefix);
+    m_sum = CheckFigures::WordSum(m_sum32K, head + prefix, size_t(m_headLength) - prefix);
+
+    uint8_t* chunk = m_buffer.Window();
+    for (int64_t offset = m_headLength; offset < m_size;) {
+        const int64_t length = std::min(Chunk, m_size - offset);
+        if (m_file.Read(chunk, size_t(length)) != length) {
+            m_file.Close();
+            throw TMappingError(mfNoView, "Could not map view for " + FileName);
+        }
+        m_crc = CheckFigures::Crc32(m_crc, chunk, size_t(length));
+        m_sum = CheckFigures::WordSum(m_sum, chunk, size_t(length));
+        offset += length;
+    }
+    // The file grown since its size was taken keeps the size and figures of
+    // the bytes read, as a mapping taken at opening would.
+}
+
+void TFileMapping::Close()
+{
+    m_file.Close();
+    m_windowLength = 0;
+}
+
+void TFileMapping::CheckRead(int64_t Count) const
+{
+    if (Position < 0 || Count < 0 || Count > m_size - Position)
+        RaisePastEnd();
+}
+
+const uint8_t* TFileMapping::Fetch(int64_t Offset, int64_t Count)
+{
+    if (Offset + Count <= m_headLength)
+        return m_buffer.Head() + Offset;
+    if (Offset >= m_windowOffset && Offset + Count <= m_windowOffset + m_windowLength)
+        return m_buffer.Window() + (Offset - m_windowOffset);
+    if (!m_file.IsOpen())
+        RaisePastEnd();
+    const int64_t length = std::min(Chunk, m_size - Offset);
+    m_windowLength = 0;
+    if (length < Count || m_file.ReadAt(m_buffer.Window(), size_t(length), Offset) != length)
+        RaisePastEnd();
+    m_windowOffset = Offset;
+    m_windowLength = length;
+    return m_buffer.Window();
+}
+
+uint8_t TFileMapping::ReadByte()
+{
+    CheckRead(1);
+    const uint8_t value = *Fetch(Position, 1);
+    Position += 1;
+    return value;
+}
+
+uint16_t TFileMapping::ReadWord()
+{
+    CheckRead(2);
+    const uint8_t* bytes = Fetch(Position, 2);
+    Position += 2;
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+std::string TFileMapping::ReadBytes(int64_t Count)
+{
+    CheckRead(Count);
+    std::string bytes;
+    bytes.reserve(size_t(Count));
+    for (int64_t done = 0; done < Count;) {
+        const int64_t piece = std::min(Chunk, Count - done);
+        const uint8_t* data = Fetch(Position + done, piece);
+        bytes.append(reinterpret_cast<const char*>(data), size_t(piece));
+        done += piece;
+    }
+    Position += Count;
+    return bytes;
+}
+
+uint32_t TFileMapping::WordSum(int64_t Limit)
+{
+    const int64_t words = std::clamp(Limit, int64_t(0), m_size) / 4;
+    if (words == m_size / 4)
+        return m_sum;
+    if (words == std::min(Checksum32KLimit, m_size) / 4)
+        return m_sum32K;
+    uint32_t sum = 0;
+    for (int64_t offset = 0; offset < words * 4;) {
+        const int64_t piece = std::min(Chunk, words * 4 - offset);
+        sum = CheckFigures::WordSum(sum, Fetch(offset, piece), size_t(piece));
+        offset += piece;
+    }
+    return sum;
+}

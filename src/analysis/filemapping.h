@@ -1,0 +1,79 @@
+// TFileMapping gives read-only access to the bytes of one file: a read position
+// with bounded byte and 16-bit reads that raise rather than pass the end, and
+// the three check figures of the whole file.
+//
+// It keeps the name and the behaviour of a reader that mapped the whole file,
+// but maps nothing: opening reads the file once with read() through the
+// worker's TReadBuffer, chunk by chunk, folding the CRC-32 and both word sums
+// over each chunk while it is still in cache. The first chunk stays in the
+// buffer for the header reads; a read beyond it fetches a window with pread().
+// So the figures are known as soon as opening succeeds, and a file that cannot
+// be read through fails at opening, like a view that cannot be mapped.
+#pragma once
+
+#include "analysis/mappingerror.h"
+#include "analysis/readbuffer.h"
+#include "platform/readonlyfile.h"
+
+#include <cstdint>
+#include <string>
+
+class TFileMapping final {
+public:
+    // The first bytes whose word sum is the "32K checksum".
+    static constexpr int64_t Checksum32KLimit = 32768;
+
+    // Opens FileName and reads it through Buffer. Raises TMappingError with
+    // "File <name> not found" (cannot open, or not a regular file), "Could not
+    // create mapping for <name>" (empty file) or "Could not map view for <name>"
+    // (a read failed or the file ended early); nothing stays open then.
+    TFileMapping(const std::string& FileName, TReadBuffer& Buffer);
+    ~TFileMapping() { Close(); }
+    TFileMapping(const TFileMapping&) = delete;
+    TFileMapping& operator=(const TFileMapping&) = delete;
+
+    // Closes the file; further reads fail. A second call does nothing.
+    void Close();
+
+    // Offset of the next read. Any value may be stored; only the next read
+    // checks it.
+    int64_t Position = 0;
+    // Length of the file in bytes, taken once at opening.
+    int64_t Size() const { return m_size; }
+
+    // Raises "Would read past End Of File" unless Position + Count <= Size.
+    // Position is unchanged either way.
+    void CheckRead(int64_t Count) const;
+    // The byte at Position, advancing by 1. A failed read leaves Position.
+    uint8_t ReadByte();
+    // The 16-bit little-endian value at Position, advancing by 2. A failed
+    // read leaves Position.
+    uint16_t ReadWord();
+    // The Count bytes at Position, advancing by Count; when they pass the end,
+    // raises like CheckRead and leaves Position.
+    std::string ReadBytes(int64_t Count);
+
+    // CRC-32 of the whole file. Uses no position.
+    uint32_t CRC32() const { return m_crc; }
+    // Sum modulo 2^32 of the little-endian 32-bit words within the first
+    // min(Limit, Size) bytes; trailing bytes that fill no word are not counted.
+    // Uses no position; may read the file again for an unusual Limit.
+    uint32_t WordSum(int64_t Limit);
+
+private:
+    void ReadAndFold(const std::string& FileName);
+    // The Count bytes at Offset (Count <= one chunk), from the head or the
+    // window, reading the window anew when needed. Raises "Would read past End
+    // Of File" when they pass the end or can no longer be read.
+    const uint8_t* Fetch(int64_t Offset, int64_t Count);
+
+    TReadBuffer& m_buffer;
+    TReadOnlyFile m_file;
+    int64_t m_size = 0;
+    int64_t m_headLength = 0;       // bytes of the file at the start of the buffer
+    int64_t m_windowOffset = 0;     // file offset of the window's first byte
+    int64_t m_windowLength = 0;     // 0: the window holds nothing
+    uint32_t m_crc = 0;
+    uint32_t m_sum = 0;
+    uint32_t m_sum32K = 0;
+};

@@ -1,0 +1,240 @@
+// The examination of one file: size and check figures first, for any file,
+// then the JPEG marker stream from SOI up to the first SOS or EOI.
+//
+// Most of the care goes into stopping well. Any read of the scan may meet the
+// end of the file, and any length field may be nonsense, so every step checks
+// before it uses a value, and the first fault ends the examination at once
+// with its status and leaves every field as far as it got. That end is a
+// TAbort thrown from the step and caught by the construction, which lets
+// nothing out.
+//
+// The scan tolerates what real files carry and names each case:
+// - bytes other than 0xFF between segments are passed over (FJunkBeforeMarker);
+// - any number of 0xFF fill bytes may stand before a marker code;
+// - every code it does not read, even one the JPEG standard gives no length
+//   (RSTn, TEM, a stray SOI, 0x00 after FF), is passed over by a length field;
+// - segment bodies it does not need are passed over by moving the position,
+//   unread; one that runs past the end shows at the next read.
+#include "analysis/jfifparser.h"
+
+#include "analysis/filemapping.h"
+#include "analysis/jpegmarkers.h"
+
+#include <cstring>
+
+namespace {
+
+// The silent end of an examination: the status is already set.
+struct TAbort {};
+
+// The marker walk over an open mapping, filling Result.
+class TMarkerScan final {
+public:
+    TMarkerScan(TFileMapping& Mapping, TJFIFHeader& Result) : m_mapping(Mapping), m_result(Result) {}
+
+    // Reads the header up to SOS or EOI; aborts on the first fault.
+    void ScanHeader();
+
+private:
+    [[noreturn]] void Abort(TJFIFStatus Status)
+    {
+        m_result.FStatus = Status;
+        throw TAbort{};
+    }
+
+    // The next byte; the end of the file aborts with "Premature EOF".
+    uint8_t ReadByte();
+    // The next big-endian 16-bit value; the end of the file aborts likewise.
+    uint16_t ReadWord();
+    // The file must begin FF D8; otherwise it is no JPEG file (status 1 stays).
+    void ReadSOI();
+    // The next marker code, after junk and fill bytes.
+    uint8_t FindMarker();
+    // The bytes of the segment after its length field; a length below 2 aborts.
+    int64_t ReadSegmentLength();
+    void SkipSegment();
+    void ReadFrameHeader(uint8_t Marker);
+    void ReadAppSegment(uint8_t Marker);
+    void ReadComment();
+
+    TFileMapping& m_mapping;
+    TJFIFHeader& m_result;
+};
+
+uint8_t TMarkerScan::ReadByte()
+{
+    try {
+        return m_mapping.ReadByte();
+    } catch (const std::exception&) {
+        Abort(jsPrematureEOF);
+    }
+}
+
+uint16_t TMarkerScan::ReadWord()
+{
+    try {
+        const uint16_t value = m_mapping.ReadWord();
+        return uint16_t(value >> 8 | value << 8);
+    } catch (const std::exception&) {
+        Abort(jsPrematureEOF);
+    }
+}
+
+void TMarkerScan::ReadSOI()
+{
+    // The mapping's own reads: a file too short for SOI is simply no JPEG file.
+    const uint8_t first = m_mapping.ReadByte();
+    const uint8_t second = m_mapping.ReadByte();
+    if (first != jmFill || second != jmSOI)
+        Abort(jsNotJPEG);
+}
+
+uint8_t TMarkerScan::FindMarker()
+{
+    int64_t junk = 0;
+    while (ReadByte() != jmFill)
+        ++junk;
+    uint8_t code = ReadByte();
+    while (code == jmFill)
+        code = ReadByte();
+    if (junk != 0)
+        m_result.FJunkBeforeMarker = true;
+    return code;
+}
+
+int64_t TMarkerScan::ReadSegmentLength()
+{
+    const uint16_t length = ReadWord();
+    if (length < 2)
+        Abort(jsBadMarkerLength);
+    return int64_t(length) - 2;
+}
+
+void TMarkerScan::SkipSegment()
+{
+    m_mapping.Position += ReadSegmentLength();
+}
+
+void TMarkerScan::ReadFrameHeader(uint8_t Marker)
+{
+    const int64_t length = ReadSegmentLength();
+    m_result.FPrecision = ReadByte();
+    m_result.FHeight = ReadWord();
+    m_result.FWidth = ReadWord();
+    m_result.FComponents = ReadByte();
+    m_result.FProcess = uint8_t(Marker - jmSOF0);
+    if (length != 3 * int64_t(m_result.FComponents) + 6)
+        Abort(jsBogusSOFLength);
+    // The component specifications are not needed.
+    m_mapping.Position += 3 * int64_t(m_result.FComponents);
+}
+
+void TMarkerScan::ReadAppSegment(uint8_t Marker)
+{
+    int64_t length = ReadSegmentLength();
+    if (Marker == jmAPP0 && length >= 14) {
+        uint8_t b[14];
+        for (uint8_t& byte : b)
+            byte = ReadByte();
+        length -= 14;
+        if (std::memcmp(b, "JFIF\0", 5) == 0) {
+            m_result.FHasJFIF = true;  // the version bytes b[5], b[6] are not kept
+            m_result.FDensityUnits = b[7] > 2 ? 3 : b[7];
+            m_result.FXDensity = b[8] * 256 + b[9];
+            m_result.FYDensity = b[10] * 256 + b[11];
+            m_result.FHasThumbnail = b[12] != 0 || b[13] != 0;
+            m_result.FThumbnailSize = b[12] * b[13] * 3;
+        }
+    } else if (Marker == jmAPP14 && length >= 12) {
+        uint8_t b[12];
+        for (uint8_t& byte : b)
+            byte = ReadByte();
+        length -= 12;
+        if (std::memcmp(b, "Adobe", 5) == 0) {  // no terminating zero is required
+            m_result.FAdobeVersion = b[5] * 256 + b[6];
+            m_result.FAdobeTransform = b[11];  // the flag words b[7] to b[10] are not kept
+            m_result.FHasAdobe = true;
+        }
+    }
+    // The rest of the segment, or all of it when too short or not ours.
+    m_mapping.Position += length;
+}
+
+void TMarkerScan::ReadComment()
+{
+    const int64_t length = ReadSegmentLength();
+    std::string text;
+    try {
+        text = m_mapping.ReadBytes(length);
+    } catch (const std::exception&) {
+        Abort(jsPrematureEOF);
+    }
+    m_result.FComments.push_back(std::move(text));
+}
+
+void TMarkerScan::ScanHeader()
+{
+    ReadSOI();
+    for (;;) {
+        const uint8_t marker = FindMarker();
+        switch (marker) {
+        case jmSOF0: case jmSOF1: case jmSOF2: case jmSOF3:
+        case jmSOF5: case jmSOF6: case jmSOF7:
+        case jmSOF9: case jmSOF10: case jmSOF11:
+        case jmSOF13: case jmSOF14: case jmSOF15:
+            ReadFrameHeader(marker);
+            break;
+        case jmSOS:
+        case jmEOI:
+            return;
+        case jmAPP0:
+        case jmAPP14:
+            ReadAppSegment(marker);
+            break;
+        case jmCOM:
+            ReadComment();
+            break;
+        default:
+            SkipSegment();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TJFIFParser::TJFIFParser(const std::string& FileName)
+{
+    try {
+        TReadBuffer buffer;
+        Examine(FileName, buffer);
+    } catch (...) {
+        // No memory for a buffer: the file stays unexamined, status 1.
+        Result.FFileName = FileName;
+        m_openFailed = true;
+    }
+}
+
+TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer)
+{
+    Examine(FileName, Buffer);
+}
+
+void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept
+{
+    try {
+        Result.FFileName = FileName;
+        TFileMapping mapping(FileName, Buffer);
+        Result.FFileSize = mapping.Size();
+        Result.FCRC32 = mapping.CRC32();
+        Result.FChecksum = mapping.WordSum(mapping.Size());
+        Result.FChecksum32K = mapping.WordSum(TFileMapping::Checksum32KLimit);
+        TMarkerScan(mapping, Result).ScanHeader();
+        Result.FStatus = jsHeaderOK;
+    } catch (const TMappingError& error) {
+        // Reached from opening, or from the two SOI reads (status 1 stays).
+        m_openFailed = error.Kind == mfNotFound || error.Kind == mfNoView;
+    } catch (...) {
+        // TAbort, or no memory for a comment: the status tells how far it got.
+    }
+}

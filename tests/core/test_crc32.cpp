@@ -1,0 +1,110 @@
+// Every CRC-32 kernel this CPU can run must give zlib's crc32 for any length,
+// any start alignment, any start value and any way of cutting the input into
+// pieces: the folding kernels have separate paths for head, bulk, the fold-down
+// and the tail, and a fault in any of them shows only at some lengths.
+#include "analysis/crc32.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using CheckFigures::TCrc32Kernel;
+
+std::vector<uint8_t> RandomBytes(size_t Count, uint32_t Seed)
+{
+    std::mt19937 rng(Seed);
+    std::vector<uint8_t> bytes(Count);
+    for (auto& byte : bytes)
+        byte = uint8_t(rng());
+    return bytes;
+}
+
+uint32_t Zlib(uint32_t Crc, const uint8_t* Data, size_t Length)
+{
+    return uint32_t(crc32_z(Crc, Data, Length));
+}
+
+class Crc32Kernel : public ::testing::TestWithParam<TCrc32Kernel> {};
+
+TEST_P(Crc32Kernel, GivesTheCheckValue)
+{
+    const char* nine = "123456789";
+    EXPECT_EQ(GetParam().Update(0, reinterpret_cast<const uint8_t*>(nine), 9), 0xCBF43926u);
+    EXPECT_EQ(GetParam().Update(0, nullptr, 0), 0u);
+}
+
+TEST_P(Crc32Kernel, MatchesZlibAtEveryLengthAndAlignment)
+{
+    constexpr size_t MaxLength = 4096, Alignments = 64;
+    const auto bytes = RandomBytes(MaxLength + Alignments, 1);
+    std::mt19937 rng(2);
+    for (size_t align = 0; align < Alignments; ++align) {
+        const uint8_t* data = bytes.data() + align;
+        const uint32_t start = rng();
+        // zlib one byte further each time gives the reference for every length.
+        uint32_t expected = start;
+        for (size_t length = 0; length <= MaxLength; ++length) {
+            ASSERT_EQ(GetParam().Update(start, data, length), expected)
+                << "length " << length << " alignment " << align;
+            if (length < MaxLength)
+                expected = Zlib(expected, data + length, 1);
+        }
+    }
+}
+
+TEST_P(Crc32Kernel, MatchesZlibOnLargeBuffers)
+{
+    const auto bytes = RandomBytes((8 << 20) + 77, 3);
+    for (size_t length : {size_t(1) << 20, (size_t(1) << 20) + 13, bytes.size() - 5, bytes.size()})
+        EXPECT_EQ(GetParam().Update(0x12345678, bytes.data() + bytes.size() - length, length),
+                  Zlib(0x12345678, bytes.data() + bytes.size() - length, length))
+            << "length " << length;
+}
+
+TEST_P(Crc32Kernel, GivesTheSameResultInPiecesAsInOnePass)
+{
+    const auto bytes = RandomBytes(2048, 4);
+    const uint32_t whole = Zlib(0, bytes.data(), bytes.size());
+    for (size_t split = 0; split <= bytes.size(); ++split) {
+        const uint32_t first = GetParam().Update(0, bytes.data(), split);
+        ASSERT_EQ(GetParam().Update(first, bytes.data() + split, bytes.size() - split), whole)
+            << "split at " << split;
+    }
+    // Three uneven pieces, as chunks of a file are.
+    const size_t a = 1000, b = 333;
+    uint32_t crc = GetParam().Update(0, bytes.data(), a);
+    crc = GetParam().Update(crc, bytes.data() + a, b);
+    EXPECT_EQ(GetParam().Update(crc, bytes.data() + a + b, bytes.size() - a - b), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32Kernel, ::testing::ValuesIn(CheckFigures::Crc32Kernels()),
+                         [](const auto& info) {
+                             std::string name = info.param.Name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(Crc32, TableFollowsTheShiftAndXorRule)
+{
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        ASSERT_EQ(CRCTable[n], c) << "entry " << n;
+    }
+}
+
+TEST(Crc32, UsesTheFastestKernel)
+{
+    const auto bytes = RandomBytes(100000, 5);
+    EXPECT_EQ(CheckFigures::Crc32(7, bytes.data(), bytes.size()), Zlib(7, bytes.data(), bytes.size()));
+    std::printf("fastest CRC-32 kernel here: %s\n", CheckFigures::Crc32Kernels().back().Name);
+}
+
+} // namespace
