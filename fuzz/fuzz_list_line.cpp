@@ -1,0 +1,33 @@
+// Feeds arbitrary lines to the line parser in every layout and option set. The
+// first byte picks the options; the rest is the line. Besides memory safety it
+// checks what an accepted line promises: a size above 100, dimensions above 0
+// when the list carries them, a name that holds a ".".
+#include "lists/listline.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    TListOptions options;
+    options.Format = TListFormat(data[0] % lfCount);
+    options.AllowSpacedNames = data[0] & 0x04;
+    options.HasDimensions = data[0] & 0x08;
+    options.HasCheckFigure = data[0] & 0x10;
+    options.DecodeEntities = data[0] & 0x20;
+    const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    TParsedLine parsed;
+    if (!ParseListLine(line, options, parsed))
+        return 0;
+    if (parsed.Size <= 100 || parsed.Name.find('.') == std::string::npos)
+        std::abort();
+    if (options.HasDimensions != (parsed.Width > 0 && parsed.Height > 0))
+        std::abort();
+    if (!options.HasCheckFigure && parsed.CheckFigure != 0)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "lists/listline.h"
+
+#include "lists/htmlentities.h"
+#include "lists/tokenizer.h"
+#include "model/asciicase.h"
+
+#include <limits>
+
+namespace {
+
+// The decimal value of a field after CleanNumber; a value beyond the signed
+// 32-bit range counts as 0, as does an empty text.
+int32_t CleanDecimal(std::string_view field)
+{
+    std::string digits(field);
+    CleanNumber(digits);
+    int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int32_t>::max())
+            return 0;
+    }
+    return int32_t(value);
+}
+
+// Width, "x" or "*", height, each blank separated; both must be above 0.
+bool TakeDimensions(std::string_view& from, int32_t& width, int32_t& height)
+{
+    width = CleanDecimal(TakeBlankField(from));
+    const std::string_view by = TakeBlankField(from);
+    if (!AsciiCase::Equal(by, "X") && by != "*")
+        return false;
+    height = CleanDecimal(TakeBlankField(from));
+    return width > 0 && height > 0;
+}
+
+std::string Decoded(std::string_view text, bool decode)
+{
+    return decode ? DecodeHtmlEntities(text) : std::string(text);
+}
+
+} // namespace
+
+std::string_view TakeNextField(std::string_view& line, TListFormat format)
+{
+    return format == lfText ? TakeBlankField(line) : TakeTabField(line);
+}
+
+bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLine& parsed)
+{
+    const bool text = options.Format == lfText;
+    std::string_view rest = line;
+
+    const std::string_view nameField = text && options.AllowSpacedNames
+                                           ? TakeSpacedName(rest, ".JPG")
+                                           : TakeNextField(rest, options.Format);
+    const std::string name = Decoded(nameField, options.DecodeEntities);
+    parsed.Name = CutAfterSuffix(name, ".JPG");
+    if (parsed.Name.find('.') == std::string::npos)
+        parsed.Name += ".JPG";
+
+    std::string size(TakeNextField(rest, options.Format));
+    CleanNumber(size);
+    if (size.empty())
+        return false;
+    parsed.Size = CleanDecimal(size);
+    if (parsed.Size <= 100)
+        return false;
+
+    parsed.Width = 0;
+    parsed.Height = 0;
+    if (options.HasDimensions) {
+        if (text) {
+            if (!TakeDimensions(rest, parsed.Width, parsed.Height))
+                return false;
+        } else {
+            // Whatever follows the height inside the cell is ignored.
+            std::string_view cell = TrimControls(TakeTabField(rest));
+            if (!TakeDimensions(cell, parsed.Width, parsed.Height))
+                return false;
+        }
+    }
+
+    parsed.CheckFigure = 0;
+    if (options.HasCheckFigure) {
+        const std::string figure = AsciiCase::ToUpper(TakeNextField(rest, options.Format));
+        if (figure.size() != 8 || !IsHexText(figure))
+            return false;
+        parsed.CheckFigure = ParseHexNumber(figure);
+    }
+
+    const std::string_view description = text ? TrimControls(rest) : TrimControls(TakeTabField(rest));
+    parsed.Description = Decoded(description, options.DecodeEntities);
+    return true;
+}

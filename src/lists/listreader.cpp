@@ -1,0 +1,87 @@
+#include "lists/listreader.h"
+
+#include "lists/lineconverters.h"
+#include "lists/listline.h"
+#include "lists/tokenizer.h"
+#include "model/asciicase.h"
+#include "platform/linereader.h"
+
+#include <memory>
+
+namespace {
+
+// A line longer than this is dropped unread: no list line of any layout is
+// anywhere near it, and the bound keeps a file without line ends from being
+// held whole.
+constexpr size_t MaxLineLength = 16u << 20;
+constexpr size_t BatchLines = 4096;
+constexpr size_t BatchBytes = 4u << 20;
+
+void LoadBatch(std::vector<std::string>& batch, const TListOptions& options, TCheckList& list)
+{
+    if (options.Format == lfHtmlTable)
+        HtmlRowsToTabLines(batch);
+    else if (options.Format == lfCsv)
+        CsvLinesToTabLines(batch);
+    BuildCheckEntries(batch, options, list);
+    batch.clear();
+}
+
+} // namespace
+
+bool IsHtmlStart(std::string_view line)
+{
+    const std::string_view trimmed = TrimControls(line);
+    return trimmed.size() >= 5 && AsciiCase::Equal(trimmed.substr(0, 5), "<HTML");
+}
+
+void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
+                       TCheckList& list)
+{
+    TParsedLine parsed;
+    for (const std::string& line : lines) {
+        if (!ParseListLine(line, options, parsed))
+            continue;
+        auto entry = std::make_unique<TCheckEntry>();
+        entry->Size = parsed.Size;
+        entry->CheckFigure = parsed.CheckFigure;
+        entry->Width = parsed.Width;
+        entry->Height = parsed.Height;
+        entry->FileIndex = -1;
+        entry->Description = std::move(parsed.Description);
+        list.Append(std::move(parsed.Name), std::move(entry));
+    }
+}
+
+TIoResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list)
+{
+    list.Clear();
+    TLineReader reader(MaxLineLength);
+    if (const TIoResult opened = reader.Open(path); !opened.Ok())
+        return opened;
+
+    options.DecodeEntities = false;
+    bool startSeen = false;  // the first non-blank line has decided on HTML
+    std::vector<std::string> batch;
+    size_t batchBytes = 0;
+    std::string line;
+    while (reader.Next(line)) {
+        if (!startSeen && !TrimControls(line).empty()) {
+            startSeen = true;
+            options.DecodeEntities = IsHtmlStart(line);
+        }
+        batchBytes += line.size();
+        batch.push_back(std::move(line));
+        if (batch.size() == BatchLines || batchBytes >= BatchBytes) {
+            LoadBatch(batch, options, list);
+            batchBytes = 0;
+        }
+    }
+    if (!reader.Result().Ok()) {
+        list.Clear();
+        return reader.Result();
+    }
+    LoadBatch(batch, options, list);
+    list.Sort();
+    return TIoResult::Success();
+}

@@ -1,0 +1,31 @@
+// Loads a verification list file into a TCheckList. The file is read in
+// batches of lines, each batch converted to tab-separated lines (HTML tables,
+// CSV), parsed, and only the accepted lines kept, so memory follows the
+// accepted lines and not the size of the file: binary garbage or a list of
+// ten million rejected lines costs one batch. The list is sorted once at the end.
+#pragma once
+
+#include "lists/listoptions.h"
+#include "model/checklist.h"
+#include "platform/ioresult.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// True when the line is the start of an HTML file: after leading blanks and
+// controls it begins with "<HTML" in any letter case.
+bool IsHtmlStart(std::string_view line);
+
+// Parses every line (already tab separated unless text) and appends each
+// accepted one to list as its name with a new TCheckEntry (FileIndex -1).
+void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
+                       TCheckList& list);
+
+// Replaces the lines of list by the accepted lines of the file at path, sorted
+// by name ignoring letter case. When the file's first non-blank line starts
+// HTML, entities in names and descriptions are decoded whatever the layout
+// (options.DecodeEntities is ignored). On failure list is left empty and the
+// result carries the system's error text. Links into list (file entries'
+// ListIndex) are the caller's to reset before.
+TIoResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list);
