@@ -1,0 +1,340 @@
+// Editing the verification list from the grid, and renaming files after it.
+// The faults these catch: a line added or forced with the wrong figure kind, a
+// broken link followed, a rename that replaces another file, and a crafted
+// list name that would move a file out of its directory.
+#include "lists/checklistedit.h"
+#include "lists/markfiles.h"
+#include "lists/renametolist.h"
+
+#include "core/scratchdir.h"
+#include "model/asciicase.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using namespace CheckListEdit;
+
+std::unique_ptr<TFileEntry> MakeEntry(const std::string& path, const std::string& name,
+                                      bool examined = true)
+{
+    auto entry = std::make_unique<TFileEntry>();
+    entry->Path = path;
+    entry->Name = name;
+    entry->Size = 5000000000;  // beyond 32 bits: sizes stay whole
+    entry->Status = fsUnlisted;
+    if (examined) {
+        auto header = std::make_unique<TJFIFHeader>();
+        header->FWidth = 640;
+        header->FHeight = 480;
+        header->FCRC32 = 0xC0C0C0C0;
+        header->FChecksum = 0x5555AAAA;
+        header->FChecksum32K = 0x32323232;
+        entry->Header = std::move(header);
+    }
+    return entry;
+}
+
+void AddLinkedLine(TCheckList& checks, const std::string& name, int fileIndex,
+                   const std::string& description = {})
+{
+    auto line = std::make_unique<TCheckEntry>();
+    line->FileIndex = fileIndex;
+    line->Size = 1;
+    line->CheckFigure = 1;
+    line->Description = description;
+    checks.Append(name, std::move(line));
+}
+
+// Links file `index` to the line of that name (as verification does).
+void Link(TFileList& files, TCheckList& checks, int index, const std::string& lineName)
+{
+    const int line = checks.Find(lineName);
+    files[size_t(index)]->ListIndex = line;
+    checks.Entry(line).FileIndex = index;
+}
+
+TEST(AddLine, RefusesFilesThatAreMissingListedOrNotExamined)
+{
+    TFileList files;
+    files.push_back(MakeEntry("/d", "listed.jpg"));
+    files[0]->ListIndex = 0;
+    files.push_back(MakeEntry("/d", "unexamined.jpg", false));
+    files.push_back(MakeEntry("/d", "fresh.jpg"));
+    TCheckList checks;
+
+    EXPECT_EQ(FileToAdd(files, -1), nullptr);
+    EXPECT_EQ(FileToAdd(files, 3), nullptr);
+    EXPECT_EQ(FileToAdd(files, 0), nullptr);
+    EXPECT_EQ(FileToAdd(files, 1), nullptr);
+    EXPECT_EQ(FileToAdd(files, 2), files[2].get());
+    for (int index : {-1, 0, 1, 3})
+        EXPECT_EQ(AddLine(files, checks, index, "", 1), -1);
+    EXPECT_TRUE(checks.Empty());
+    EXPECT_EQ(files[1]->Status, fsUnlisted);
+}
+
+struct FigureCase {
+    uint8_t listCheckKind;
+    uint32_t figure;
+};
+
+class LineFigure : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(LineFigure, AddAndForceTakeTheFigureOfTheListsKind)
+{
+    const FigureCase c = GetParam();
+    TFileList files;
+    files.push_back(MakeEntry("/d", "A.JPG"));
+    files.push_back(MakeEntry("/d", "b.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "B.JPG", 1, "kept");
+    files[1]->ListIndex = 0;
+    files[1]->Status = fsCheckDiffers;
+
+    const int added = AddLine(files, checks, 0, "sunset", c.listCheckKind);
+    ASSERT_EQ(added, 0);  // A.JPG sorts before B.JPG
+    EXPECT_EQ(checks.Name(0), "A.JPG");
+    const TCheckEntry& line = checks.Entry(0);
+    EXPECT_EQ(line.Size, 5000000000);
+    EXPECT_EQ(line.Width, 640);
+    EXPECT_EQ(line.Height, 480);
+    EXPECT_EQ(line.CheckFigure, c.figure);
+    EXPECT_EQ(line.Description, "sunset");
+    EXPECT_EQ(line.FileIndex, -1);
+    EXPECT_EQ(files[0]->Status, fsVerified);
+
+    // The insertion moved B.JPG; verification would relink it, as here.
+    Link(files, checks, 1, "B.JPG");
+    ASSERT_EQ(CheckForce(files, checks, 1), fcReady);
+    ASSERT_TRUE(ForceLine(files, checks, 1, c.listCheckKind));
+    const TCheckEntry& forced = checks.Entry(1);
+    EXPECT_EQ(checks.Name(1), "B.JPG");
+    EXPECT_EQ(forced.Description, "kept");
+    EXPECT_EQ(forced.Size, 5000000000);
+    EXPECT_EQ(forced.Width, 640);
+    EXPECT_EQ(forced.CheckFigure, c.figure);
+    EXPECT_EQ(files[1]->Status, fsVerified);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListEditing, LineFigure,
+                         ::testing::Values(FigureCase{0, 0xC0C0C0C0}, FigureCase{1, 0xC0C0C0C0},
+                                           FigureCase{2, 0x5555AAAA}, FigureCase{3, 0x32323232}));
+
+TEST(AddLine, KeepsTheEntrysSpellingAndAddsBesideAnEqualName)
+{
+    TFileList files;
+    files.push_back(MakeEntry("/d", "x.jpeg"));
+    files.push_back(MakeEntry("/e", "Photo.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "PHOTO.JPG", -1);
+    AddLinkedLine(checks, "Z.JPG", -1);
+
+    EXPECT_EQ(AddLine(files, checks, 0, "", 1), 1);
+    EXPECT_EQ(checks.Name(1), "x.jpeg");
+    EXPECT_GE(AddLine(files, checks, 1, "", 1), 0);
+    ASSERT_EQ(checks.Count(), 4);
+    EXPECT_EQ(AsciiCase::Compare(checks.Name(0), "photo.jpg"), 0);
+    EXPECT_EQ(AsciiCase::Compare(checks.Name(1), "photo.jpg"), 0);
+    for (int i = 1; i < checks.Count(); ++i)
+        EXPECT_LE(AsciiCase::Compare(checks.Name(i - 1), checks.Name(i)), 0);
+}
+
+// Each way a link can fail: no line, a line index beyond the list, and a line
+// that names another file.
+TEST(ForceLine, FollowsOnlySoundLinks)
+{
+    TFileList files;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+        files.push_back(MakeEntry("/d", name));
+    files[4]->Header.reset();
+    TCheckList checks;
+    AddLinkedLine(checks, "A.JPG", 3);  // names d, not a
+    AddLinkedLine(checks, "D.JPG", 3);
+    AddLinkedLine(checks, "E.JPG", 4);
+    files[0]->ListIndex = 0;
+    files[1]->ListIndex = -1;
+    files[2]->ListIndex = 7;
+    files[3]->ListIndex = 1;
+    files[4]->ListIndex = 2;
+
+    EXPECT_EQ(CheckForce(files, checks, 5), fcNoFile);
+    EXPECT_EQ(CheckForce(files, checks, -1), fcNoFile);
+    EXPECT_EQ(CheckForce(files, checks, 0), fcBrokenLink);
+    EXPECT_EQ(CheckForce(files, checks, 1), fcBrokenLink);
+    EXPECT_EQ(CheckForce(files, checks, 2), fcBrokenLink);
+    EXPECT_EQ(CheckForce(files, checks, 3), fcReady);
+    EXPECT_EQ(CheckForce(files, checks, 4), fcNotExamined);
+    for (int index : {0, 1, 2, 4})
+        EXPECT_FALSE(ForceLine(files, checks, index, 1));
+    for (const auto& line : checks)
+        EXPECT_EQ(line.Entry->Size, 1);
+}
+
+TEST(UncheckAndClear, UnlinksAndUnchecksEveryFile)
+{
+    TFileList files;
+    files.push_back(MakeEntry("/d", "a.jpg"));
+    files.push_back(MakeEntry("/d", "b.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "A.JPG", 0);
+    Link(files, checks, 0, "A.JPG");
+    files[0]->Status = fsVerified;
+    files[1]->Status = fsCheckDiffers;
+
+    UncheckAndClear(files, checks);
+    EXPECT_TRUE(checks.Empty());
+    for (const auto& entry : files) {
+        EXPECT_EQ(entry->Status, fsUnchecked);
+        EXPECT_EQ(entry->ListIndex, -1);
+    }
+}
+
+struct RenameCase {
+    const char* label;
+    const char* lineName;
+    const char* fileName;
+    const char* renamed;  // the file's name afterwards; equal to fileName when untouched
+};
+
+class RenameToListCase : public ::testing::TestWithParam<RenameCase> {};
+
+// One linked file in a directory with a subdirectory and a file beside it;
+// afterwards only the linked file may have changed, and only its name.
+TEST_P(RenameToListCase, RenamesOnlyWithinTheDirectory)
+{
+    const RenameCase& c = GetParam();
+    ScratchDir dir;
+    dir.MakeDirectory("sub");
+    dir.MakeDirectory("sub/inner");
+    dir.Write("sub/inner/beside.jpg");
+    const std::string where = dir.Full("sub/inner");
+    dir.Write(std::string("sub/inner/") + c.fileName, "bytes");
+    TFileList files;
+    files.push_back(MakeEntry(where, c.fileName));
+    TCheckList checks;
+    AddLinkedLine(checks, c.lineName, 0);
+
+    Files expected = dir.Snapshot();
+    expected.erase(std::string("sub/inner/") + c.fileName);
+    expected[std::string("sub/inner/") + c.renamed] = "bytes";
+
+    const int count = RenameToList(files, checks);
+    EXPECT_EQ(count, std::string(c.renamed) != c.fileName ? 1 : 0);
+    EXPECT_EQ(files[0]->Name, c.renamed);
+    EXPECT_EQ(dir.Snapshot(), expected);
+}
+
+const RenameCase RenameCases[] = {
+    {"case_of_the_stem", "PHOTO.JPG", "photo.jpg", "PHOTO.jpg"},
+    {"stem_already_equal", "Photo.JPG", "Photo.jpg", "Photo.jpg"},
+    {"rest_after_first_dot_kept", "A.JPG", "a.b", "A.b"},
+    {"only_up_to_the_first_dot", "IMG.JPG", "img.jpg.BAD", "IMG.jpg.BAD"},
+    {"different_stem", "other.JPG", "a.jpg", "other.jpg"},
+    // Crafted names: none may leave the directory or name it or its parent.
+    {"dot_first_stays_inside", "../x.JPG", "x.jpg", ".jpg"},
+    {"separator_in_stem", "inner/x.JPG", "x.jpg", "x.jpg"},
+    {"parent_in_stem", "sub/../../x.", "x.jpg", "x.jpg"},
+    {"absolute_stem", "/tmp/x.", "x.jpg", "x.jpg"},
+    {"makes_dot", "../x.", "a.", "a."},
+    {"makes_dot_dot", "../x.", "a..", "a.."},
+    {"makes_dot_from_undotted_name", "..", "abc", "abc"},
+};
+INSTANTIATE_TEST_SUITE_P(ListEditing, RenameToListCase, ::testing::ValuesIn(RenameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RenameToList, SkipsANulInTheListName)
+{
+    ScratchDir dir;
+    dir.Write("x.jpg");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "x.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, std::string("a\0b.JPG", 7), 0);
+    EXPECT_EQ(RenameToList(files, checks), 0);
+    EXPECT_EQ(dir.Snapshot(), (Files{{"x.jpg", "x.jpg"}}));
+}
+
+TEST(RenameToList, NeverReplacesAnotherFile)
+{
+    ScratchDir dir;
+    dir.Write("photo.jpg");
+    dir.Write("PHOTO.jpg");
+    const Files before = dir.Snapshot();
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "photo.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "PHOTO.JPG", 0);
+
+    EXPECT_EQ(RenameToList(files, checks), 0);
+    EXPECT_EQ(files[0]->Name, "photo.jpg");
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST(RenameToList, SkipsLinksOutsideTheListAndVanishedFiles)
+{
+    ScratchDir dir;
+    dir.Write("b.jpg");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "a.jpg"));  // removed behind the tool's back
+    files.push_back(MakeEntry(dir.Path(), "b.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "A.JPG", 0);
+    AddLinkedLine(checks, "B.JPG", 1);
+    AddLinkedLine(checks, "C.JPG", 2);
+    AddLinkedLine(checks, "D.JPG", -1);
+
+    EXPECT_EQ(RenameToList(files, checks), 1);
+    EXPECT_EQ(files[0]->Name, "a.jpg");
+    EXPECT_EQ(files[1]->Name, "B.jpg");
+    EXPECT_EQ(dir.Snapshot(), (Files{{"B.jpg", "b.jpg"}}));
+}
+
+TEST(RenameToList, UnwritableDirectoryChangesNothing)
+{
+    ScratchDir dir;
+    dir.Write("photo.jpg");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "photo.jpg"));
+    TCheckList checks;
+    AddLinkedLine(checks, "PHOTO.JPG", 0);
+    if (!dir.MakeUnwritable(dir.Path()))
+        GTEST_SKIP() << "cannot make a directory unwritable here (no immutable flag, running as root)";
+
+    EXPECT_EQ(RenameToList(files, checks), 0);
+    EXPECT_EQ(files[0]->Name, "photo.jpg");
+    EXPECT_EQ(dir.Snapshot(), (Files{{"photo.jpg", "photo.jpg"}}));
+}
+
+// After a delete the lines of the deleted files lose their links, so renaming
+// after the list afterwards cannot reach the files that moved up in their place.
+TEST(RenameToList, AfterDeletingNeverRenamesAnotherFileAfterAFreedLine)
+{
+    ScratchDir dir;
+    TFileList files;
+    TCheckList checks;
+    const char* names[] = {"a.jpg", "b.jpg", "c.jpg"};
+    for (int i = 0; i < 3; ++i) {
+        dir.Write(names[i]);
+        files.push_back(MakeEntry(dir.Path(), names[i]));
+    }
+    AddLinkedLine(checks, "A.JPG", 0);
+    AddLinkedLine(checks, "B.JPG", 1);
+    AddLinkedLine(checks, "Zed.JPG", 2);  // would rename c.jpg
+    for (int i = 0; i < 3; ++i)
+        files[size_t(i)]->ListIndex = i;
+    files[0]->Status = fsSizeDiffers;
+    files[1]->Status = fsCheckDiffers;
+
+    MarkFiles(files, checks, maDelete, [] { return false; });
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(RenameToList(files, checks), 1);
+    EXPECT_EQ(dir.Snapshot(), (Files{{"Zed.jpg", "c.jpg"}}));
+}
+
+} // namespace
