@@ -3,6 +3,9 @@
 // another file with a renamed one, skipping the second of two adjacent deleted
 // entries, and verification-list lines that name another file after a delete.
 #include "lists/markfiles.h"
+#include "workers/headlesshost.h"
+#include "workers/markerthread.h"
+#include "workers/oneshotthreads.h"
 
 #include "core/scratchdir.h"
 #include "model/asciicase.h"
@@ -243,6 +246,34 @@ TEST(MarkFiles, EmptyListIsNoWork)
     TCheckList checks;
     MarkFiles(files, checks, maDelete, NeverTerminated);
     EXPECT_TRUE(files.empty());
+}
+
+// The thread runs the walk in its turn and its completion step runs once on
+// the owner thread, also for an empty list, with the busy cursor released.
+TEST(MarkerThread, WalksInItsTurnAndCompletesOnce)
+{
+    ScratchDir dir;
+    dir.Write("a.jpg");
+    dir.Write("b.jpg");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "a.jpg", fsCheckDiffers));
+    files.push_back(MakeEntry(dir.Path(), "b.jpg", fsVerified));
+    TFileList none;
+    TCheckList checks;
+    THeadlessHost host;
+    TPassQueue queue{host};
+    TOneShotThreads oneShots(host, queue);
+    std::vector<int> completions;
+
+    oneShots.Launch(std::make_unique<TMarkerThread>(files, checks, maAddBad), [&] { completions.push_back(1); });
+    oneShots.Launch(std::make_unique<TMarkerThread>(none, checks, maDelete), [&] { completions.push_back(2); });
+    host.RunUntil([&] { return completions.size() == 2 && queue.Idle(); });
+
+    EXPECT_EQ(completions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"a.jpg.BAD", "b.jpg"}));
+    EXPECT_EQ(dir.Snapshot(), (Files{{"a.jpg.BAD", "a.jpg"}, {"b.jpg", "b.jpg"}}));
+    EXPECT_EQ(host.BusyCount(), 0);
+    EXPECT_TRUE(oneShots.Empty());
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// TMarkerThread: the one-shot thread that carries out the chosen marking
+// action on every bad file (lists/markfiles.h) in the background. It takes its
+// turn among the passes like any other, so nothing else works on the lists
+// while it renames, deletes and removes entries; the owner's completion step
+// (SortFiles) follows its run.
+#pragma once
+
+#include "lists/markfiles.h"
+#include "workers/oneshotthread.h"
+
+class TMarkerThread final : public TOneShotThread {
+public:
+    // Keeps references to the owner's lists, which outlive the thread.
+    TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action)
+        : FAction(action), FFiles(files), FChecks(checks)
+    {
+    }
+
+protected:
+    // Runs MarkFiles until the walk ends or a stop is requested.
+    void Execute() override;
+
+private:
+    TMarkAction FAction;
+    TFileList& FFiles;
+    TCheckList& FChecks;
+};
