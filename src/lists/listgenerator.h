@@ -1,0 +1,43 @@
+// Writes the found files with their examination results as a verification
+// list, in one of three layouts: plain text, HTML holding the same text in a
+// pre-formatted block, or an HTML table. Lines end with CR LF.
+//
+// The file is written beside the target under a temporary name and renamed
+// over it only when complete, so a failed write (no access, disk full) leaves
+// an existing list as it was. In both HTML layouts names and descriptions are
+// escaped, so any name a file system allows reads back unchanged.
+#pragma once
+
+#include "lists/listsettings.h"
+#include "model/fileentry.h"
+#include "platform/ioresult.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The kind of check figure a list is written with.
+enum TGeneratedKind : uint8_t {
+    gkCRC32 = 0,
+    gkChecksum = 1,
+    gkChecksum32K = 2,
+    gkCount
+};
+
+struct TGenerateOptions {
+    bool IncludeSize = true;
+    bool IncludeDimension = true;
+    bool IncludeDescriptions = true;
+    uint8_t CheckKind = gkCRC32;  // a TGeneratedKind
+    bool Html = false;
+    bool HtmlTables = false;      // takes effect only together with Html
+};
+
+// Writes entries to target: every entry but the unlisted ones (fsUnlisted),
+// in list order, until the end or until stopRequested() says so (polled
+// between entries; the list then says the thread was terminated). Entries
+// without an examination result are written with zero figures and dimensions.
+// Returns the system's error when the file cannot be created or written; the
+// target is then unchanged.
+TIoResult GenerateList(const TFileList& entries, const std::string& target, const TGenerateOptions& options,
+                       const TListStamp& stamp, const std::function<bool()>& stopRequested);

@@ -1,0 +1,69 @@
+#include "lists/textcolumns.h"
+
+#include "lists/tokenizer.h"
+
+#include <cstdio>
+
+std::string TTextColumns::HeadingLine() const
+{
+    std::string line = PadRight("Filename", NameWidth);
+    if (Size)
+        line += "  " + CenterText("Filesize", 10);
+    if (Dimension)
+        line += "  " + CenterText("W x H", 11);
+    if (CheckFigure && !CheckTitle.empty())
+        line += "  " + CenterText(CheckTitle, 8);
+    if (Description)
+        line += "  Description";
+    return line;
+}
+
+std::string TTextColumns::RuleLine() const
+{
+    std::string line(NameWidth, '-');
+    if (Size)
+        line += "  ----------";
+    if (Dimension)
+        line += "  -----------";
+    if (CheckFigure)
+        line += "  --------";
+    if (Description)
+        line += "  " + std::string(DescriptionWidth, '-');
+    return line;
+}
+
+std::string TTextColumns::EntryLine(std::string_view name, int64_t size, int32_t width, int32_t height,
+                                    uint32_t figure, std::string_view description,
+                                    const TLocaleFormat& locale) const
+{
+    std::string line = PadRight(name, NameWidth);
+    if (Size)
+        line += "  " + PadLeft(FormatThousands(size, locale), 10);
+    if (Dimension) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "  %4d x %4d", width, height);
+        line += cell;
+    }
+    if (CheckFigure)
+        line += "  " + FormatCheckFigure(figure);
+    if (Description) {
+        line += "  ";
+        line += description;
+    }
+    return line;
+}
+
+std::string CountOfFilesLine(int64_t count, const TLocaleFormat& locale)
+{
+    return "Count of files: " + PadRight(FormatThousands(count, locale), 4);
+}
+
+std::string TotalOfSizesLine(int64_t total, const TLocaleFormat& locale)
+{
+    return "Total of sizes: " + PadRight(FormatThousands(total, locale), 10);
+}
+
+std::string_view ListedName(std::string_view name)
+{
+    return CutAfterSuffix(name, ".JPG");
+}

@@ -1,0 +1,34 @@
+// The column layout of plain-text lists, shared by the generated text lists,
+// the pre-formatted block of HTML lists and the clipboard reports: a heading
+// line, a rule line, one line per entry and the two totals lines. Columns are
+// separated by two blanks; the name column is padded to the widest name and
+// never cut, so a short list's heading can be wider than its rule.
+#pragma once
+
+#include "lists/localeformat.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TTextColumns {
+    size_t NameWidth = 0;
+    size_t DescriptionWidth = 0;  // the length of the description rule
+    bool Size = true;
+    bool Dimension = true;
+    bool CheckFigure = true;
+    std::string CheckTitle;       // "CRC-32", "Checksum", "32K CSum"; empty: the heading has none
+    bool Description = true;
+
+    std::string HeadingLine() const;
+    std::string RuleLine() const;
+    std::string EntryLine(std::string_view name, int64_t size, int32_t width, int32_t height,
+                          uint32_t figure, std::string_view description, const TLocaleFormat& locale) const;
+};
+
+// "Count of files: " and "Total of sizes: " lines, padded behind to 4 and 10 places.
+std::string CountOfFilesLine(int64_t count, const TLocaleFormat& locale);
+std::string TotalOfSizesLine(int64_t total, const TLocaleFormat& locale);
+
+// The ".JPG" cut that lists apply to every name they print.
+std::string_view ListedName(std::string_view name);
