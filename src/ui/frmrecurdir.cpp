@@ -1,0 +1,161 @@
+// Creation, layout and destruction of the main window. The layout follows the
+// window's design sizes: a band of 130 pixels across the top with the
+// directory list and, on its right, the file pattern and the progress gauge;
+// the grid filling the rest; a status line of seven panels at the bottom.
+#include "ui/frmrecurdir.h"
+
+#include "model/lists.h"
+#include "ui/filegridmodel.h"
+#include "ui/statuspanels.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmRecurDir::TFrmRecurDir(QWidget* parent)
+    : QMainWindow(parent)
+{
+    BuildLayout();
+    BuildMenus();
+    BuildGridPopup();
+    ConnectCommands();
+    ConnectGridCommands();
+    FormCreate();
+}
+
+TFrmRecurDir::~TFrmRecurDir()
+{
+    FormDestroy();
+}
+
+void TFrmRecurDir::BuildLayout()
+{
+    resize(651, 450);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // Files dropped anywhere on the window add their directories.
+    setAcceptDrops(true);
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+
+    Panel2 = new QWidget(central);
+    Panel2->setFixedHeight(130);
+    auto* topLayout = new QHBoxLayout(Panel2);
+    topLayout->setContentsMargins(4, 4, 4, 4);
+    topLayout->setSpacing(0);
+
+    LbPaths = new QListWidget(Panel2);
+    LbPaths->setObjectName(QStringLiteral("LbPaths"));
+    LbPaths->setToolTip(QStringLiteral("drop a file from a directory you would like to list"));
+    LbPaths->setUniformItemSizes(true);
+    LbPaths->setSelectionMode(QAbstractItemView::SingleSelection);
+    topLayout->addWidget(LbPaths, 1);
+
+    Panel3 = new QWidget(Panel2);
+    Panel3->setFixedWidth(147);
+    auto* sideLayout = new QVBoxLayout(Panel3);
+    sideLayout->setContentsMargins(10, 10, 10, 10);
+    sideLayout->setSpacing(4);
+    Label1 = new QLabel(QStringLiteral("File pattern:"), Panel3);
+    EdName = new QLineEdit(QStringLiteral("*.JPG*"), Panel3);
+    EdName->setObjectName(QStringLiteral("EdName"));
+    EdName->setToolTip(QStringLiteral("determines which files get listed"));
+    // A file dropped onto the pattern field adds its directory like anywhere
+    // else on the window, instead of pasting its address into the pattern.
+    EdName->setAcceptDrops(false);
+    sideLayout->addWidget(Label1);
+    sideLayout->addWidget(EdName);
+    sideLayout->addStretch(1);
+    topLayout->addWidget(Panel3);
+
+    Panel1 = new QWidget(central);
+    auto* gridLayout = new QVBoxLayout(Panel1);
+    gridLayout->setContentsMargins(4, 4, 4, 4);
+    SgFilesModel = new TFileGridModel(this);
+    SgFiles = new QTableView(Panel1);
+    SgFiles->setObjectName(QStringLiteral("SgFiles"));
+    SgFiles->setModel(SgFilesModel);
+    SgFiles->setShowGrid(true);
+    SgFiles->setWordWrap(false);
+    SgFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    SgFiles->setSelectionBehavior(QAbstractItemView::SelectItems);
+    SgFiles->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    SgFiles->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    SgFiles->verticalScrollBar()->setTracking(true);
+    SgFiles->verticalHeader()->hide();
+    SgFiles->verticalHeader()->setMinimumSectionSize(1);
+    SgFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SgFiles->verticalHeader()->setDefaultSectionSize(TFileGridModel::RowHeight);
+    SgFiles->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    SgFiles->horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
+        SgFiles->setColumnWidth(column, TFileGridModel::ColumnWidths[size_t(column)]);
+    gridLayout->addWidget(SgFiles);
+
+    centralLayout->addWidget(Panel2);
+    centralLayout->addWidget(Panel1, 1);
+    setCentralWidget(central);
+
+    SbStatus = new TStatusPanels({155, 80, 80, 80, 80, 80, 80}, this);
+    SbStatus->setObjectName(QStringLiteral("SbStatus"));
+    SbStatus->setFixedHeight(19);
+    setStatusBar(SbStatus);
+    SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
+    const char* const counters[] = {"list: 0", "count: 0", "bad: 0", "want: 0", "other: 0", "dupes: 0"};
+    for (int panel = 1; panel <= 6; ++panel)
+        SbStatus->SetText(panel, QLatin1String(counters[panel - 1]));
+}
+
+void TFrmRecurDir::FormCreate()
+{
+    setWindowTitle(QLatin1String(WindowCaption));
+
+    FExamState = esNotStarted;
+    FFileList.clear();
+    FCheckList.Clear();
+
+    FListCheckKind = 0;
+    FMarkAction = 0;
+    FRecurse = MiRecurseSubdirectories->isChecked();
+    FCheckSizes = MiCheckFilesizes->isChecked();
+    FShowUnlisted = MiShowUnlistedFiles->isChecked();
+    FShowOnlyBad = MiShowOnlyBadFiles->isChecked();
+    FIncludeSize = MiIncludeFilesize->isChecked();
+    FIncludeDimension = MiIncludeDimension->isChecked();
+    FIncludeDescriptions = MiIncludeDescriptions->isChecked();
+    FListHasDimensions = MiListHasDimensions->isChecked();
+    FListHasCheckFigure = MiListHasCheckFigure->isChecked();
+    FAllowSpacedNames = MiAllowForSpacedNames->isChecked();
+    FPathDisplay = 2;
+    FListFormat = 0;
+
+    if (!MiGenerateHTML->isChecked()) {
+        MiHTMLTables->setEnabled(false);
+        MiHTMLTables->setChecked(false);
+    }
+
+    FShownCheckKind = 0;
+    FSortOrder = 2;
+
+    // The grid's two rows at start are its headings and the model's empty row.
+    const char* const headings[] = {"filename", "dimension", "size", "CRC-32", "error", "comment"};
+    for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
+        SgFilesModel->SetHeading(column, QLatin1String(headings[column]));
+}
+
+void TFrmRecurDir::FormDestroy()
+{
+    ClearFileList(FFileList, FCheckList);
+    ClearCheckList(FFileList, FCheckList);
+}

@@ -1,0 +1,219 @@
+// TFrmRecurDir: the one main window of the program. It owns every list and
+// every option the tool has, for the life of the process: the options are the
+// check marks of its menu items, mirrored in the F... fields.
+//
+// The class is spread over several source files, one per concern, so that each
+// part of the window can grow on its own:
+//   frmrecurdir.cpp           layout, creation and destruction
+//   frmrecurdir_menus.cpp     the menu tree and the grid's popup menu
+//   frmrecurdir_commands.cpp  EnableCommands and the plain option commands
+//   frmrecurdir_dirlist.cpp   the directory list and file drops
+//   frmrecurdir_grid.cpp      grid fill, status counters, display options
+// Further concerns (pipeline, lists, marking, drawing) add files of their own
+// and their members to the matching section below.
+#pragma once
+
+#include "model/checklist.h"
+#include "model/fileentry.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMimeData;
+class QTableView;
+class QWidget;
+class TFileGridModel;
+class TStatusPanels;
+
+// Examination state of the file list (see the pipeline).
+enum TExamState : uint8_t {
+    esNotStarted = 0,
+    esRunning = 1,
+    esDone = 2,
+};
+
+class TFrmRecurDir final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFrmRecurDir)
+
+public:
+    explicit TFrmRecurDir(QWidget* parent = nullptr);
+    ~TFrmRecurDir() override;
+
+    static constexpr const char* WindowCaption = "The JPEG Quillon (beta release 24 September 1997 19:29)";
+    // Status panel 0 between passes: at start-up and whenever the pipeline ends.
+    static constexpr const char* FixedStatusCaption = "ready";
+
+    // ---- Window state ----------------------------------------------------
+    // Public like the fields of a form: the passes, the views and the tests
+    // work on them directly, always on the GUI thread.
+    bool FBusy = false;
+    bool FCheckListBusy = false;
+    TFileList FFileList;
+    TCheckList FCheckList;
+    std::string FCheckListFile;
+    bool FListHasDimensions = true;
+    bool FListHasCheckFigure = true;
+    uint8_t FListFormat = 0;       // 0 text, 1 HTML table, 2 comma-separated, 3 tab-delimited
+    uint8_t FListCheckKind = 0;    // 0 none, 1 CRC-32, 2 checksum, 3 32K checksum
+    uint8_t FMarkAction = 0;       // 0 rename to *.BAD, 1 add ".BAD", 2 delete
+    bool FRecurse = true;
+    uint8_t FPathDisplay = 2;      // 0 full path, 1 name only, 2 common part hidden
+    bool FCheckSizes = true;
+    bool FShowUnlisted = true;
+    bool FIncludeSize = true;
+    bool FIncludeDimension = true;
+    bool FIncludeDescriptions = true;
+    uint8_t FShownCheckKind = 0;   // 0 CRC-32, 1 checksum, 2 32K checksum
+    uint8_t FSortOrder = 2;        // 1 name then path, 2 full path, 3 size up, 4 size down
+    std::string FCommonPath;       // file system bytes
+    bool FShowOnlyBad = false;
+    int32_t FDuplicateCount = 0;
+    uint8_t FExamState = esNotStarted;
+    bool FAllowSpacedNames = true;
+    // Enabled states of "&Mark bad files" and "&Rename to verificationlist"
+    // when EnableCommands(false) last ran, given back by EnableCommands(true).
+    bool FMarkBadFilesWasEnabled = false;
+    bool FRenameToListWasEnabled = false;
+
+    // ---- Controls ----------------------------------------------------------
+    QWidget* Panel2 = nullptr;
+    QListWidget* LbPaths = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EdName = nullptr;
+    QWidget* Panel1 = nullptr;
+    QTableView* SgFiles = nullptr;
+    TFileGridModel* SgFilesModel = nullptr;
+    TStatusPanels* SbStatus = nullptr;
+    QMenu* PmGrid = nullptr;
+
+    // ---- Menu tree: top menus and submenus ---------------------------------
+    QMenu* MiOpen = nullptr;
+    QMenu* Generate1 = nullptr;
+    QMenu* Marking1 = nullptr;
+    QMenu* MiDuplicateDetection = nullptr;
+    QMenu* MiOptions = nullptr;
+    QMenu* Sortingoptions1 = nullptr;
+    QMenu* MiDisplayOptions = nullptr;
+    QMenu* Extra1 = nullptr;
+    QMenu* Help1 = nullptr;
+
+    // ---- Menu items (the Tag of an item is its QAction::data()) -------------
+    QAction* MiClearVerificationList = nullptr;
+    QAction* MiClearDirectories = nullptr;
+    QAction* MiPerformFileSearch = nullptr;
+    QAction* MiListHasDimensions = nullptr;
+    QAction* MiListHasCheckFigure = nullptr;
+    QAction* MiAllowForSpacedNames = nullptr;
+    QAction* MiListIsText = nullptr;
+    QAction* MiListIsTableHTML = nullptr;
+    QAction* MiListIsCSV = nullptr;
+    QAction* MiListIsTabDelimited = nullptr;
+    QAction* MiReadCRClist = nullptr;
+    QAction* MiReadCheckSumlist = nullptr;
+    QAction* MiRead32KChecksumList = nullptr;
+    QAction* MiIncludeFilesize = nullptr;
+    QAction* MiIncludeDimension = nullptr;
+    QAction* MiIncludeDescriptions = nullptr;
+    QAction* MiGenerateHTML = nullptr;
+    QAction* MiHTMLTables = nullptr;
+    QAction* MiCRCchecklist = nullptr;
+    QAction* MiChecksumList = nullptr;
+    QAction* MiChecksum32KList = nullptr;
+    QAction* MiBadList = nullptr;
+    QAction* MiMissingList = nullptr;
+    QAction* MiWantedList = nullptr;
+    QAction* MiDuplicateNone = nullptr;
+    QAction* MiDuplicateByName = nullptr;
+    QAction* MiDuplicateBySize = nullptr;
+    QAction* MiMarkBadFiles = nullptr;
+    QAction* MiRenameToBAD = nullptr;
+    QAction* MiAddBADToName = nullptr;
+    QAction* MiDeleteBadFiles = nullptr;
+    QAction* MiExecuteMarkingOption = nullptr;
+    QAction* MiSortName = nullptr;
+    QAction* MiSortPath = nullptr;
+    QAction* MiSortSizeAsc = nullptr;
+    QAction* MiSortSizeDesc = nullptr;
+    QAction* MiRecurseSubdirectories = nullptr;
+    QAction* MiCheckFilesizes = nullptr;
+    QAction* MiShowUnlistedFiles = nullptr;
+    QAction* MiShowOnlyBadFiles = nullptr;
+    QAction* MiShowResolution = nullptr;
+    QAction* MiShowCheckList = nullptr;
+    QAction* MiShowOnlyWantedFiles = nullptr;
+    QAction* MiShowFullPathnames = nullptr;
+    QAction* MiShowNameOnly = nullptr;
+    QAction* MiHideCommonPathParts = nullptr;
+    QAction* MiShowCRC = nullptr;
+    QAction* MiShowChecksum = nullptr;
+    QAction* MiShow32KChecksum = nullptr;
+    QAction* MiRenameToList = nullptr;
+    QAction* MiAbout = nullptr;
+    // Popup menu of the grid.
+    QAction* MiAddToList = nullptr;
+    QAction* MiForceToList = nullptr;
+    QAction* MiUseColors = nullptr;
+    QAction* MiUseBoldFonts = nullptr;
+    QAction* MiUseBackground = nullptr;
+
+    // ---- Creation and commands (frmrecurdir.cpp, frmrecurdir_commands.cpp) --
+    // Disables (false) or enables (true) the commands that must not run while
+    // a pass works on the lists; the two list commands keep their own state
+    // across a disable/enable pair.
+    void EnableCommands(bool Value);
+    void MiRecurseSubdirectoriesClick();
+
+    // ---- Directory list and drops (frmrecurdir_dirlist.cpp) ----------------
+    // Adds the directory of each dropped name (file system bytes), in order,
+    // skipping directories listed already; then recomputes FCommonPath.
+    void WMDropFiles(const std::vector<std::string>& Names);
+    // Recomputes FCommonPath from the lines of LbPaths; keeps it when empty.
+    void UpdateCommonPath();
+    // The lines of LbPaths as file system bytes, in list order.
+    std::vector<std::string> DirectoryLines() const;
+    void MiClearDirectoriesClick();
+
+    // ---- File grid (frmrecurdir_grid.cpp) ----------------------------------
+    // Rebuilds the grid rows from the file list or the verification list and
+    // rewrites the counters. Returns false when a list link named no entry any
+    // more: the rows filled so far stay, the counters are left as they were.
+    bool RefreshGrid();
+    bool FillCheckListView();
+    bool IsWantedLine(const TCheckEntry& Line) const;
+    void UpdateStatusCounters();
+    // The description shown in grid row Row (1 is the first row under the
+    // headings), including what the user typed there; empty for no such row.
+    std::string GridDescription(int Row) const;
+    void MiShowUnlistedFilesClick();
+    void MiShowOnlyBadFilesClick();
+    void MiHideCommonPathPartsClick(QAction* Sender);
+    void MiShowCRCClick(QAction* Sender);
+    void MiShowCheckListClick();
+    void MiShowOnlyWantedFilesClick();
+    void MiShowResolutionClick();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool FillFileView();
+    void BuildLayout();
+    void BuildMenus();
+    void BuildGridPopup();
+    void ConnectCommands();
+    void ConnectGridCommands();
+    void FormCreate();
+    void FormDestroy();
+};

@@ -1,0 +1,45 @@
+// EnableCommands and the option commands that only change window state.
+//
+// EnableCommands brackets every period in which a pass works on the lists.
+// "&Mark bad files" and "&Rename to verificationlist" have an enabled state of
+// their own (they need a loaded list), so a disable remembers it and the next
+// enable gives it back instead of enabling them blindly.
+#include "ui/frmrecurdir.h"
+
+#include <QAction>
+
+void TFrmRecurDir::EnableCommands(bool Value)
+{
+    for (QAction* item : {MiClearDirectories, MiPerformFileSearch, MiReadCRClist, MiReadCheckSumlist,
+                          MiRead32KChecksumList, MiCRCchecklist, MiChecksumList, MiChecksum32KList, MiBadList,
+                          MiMissingList})
+        item->setEnabled(Value);
+
+    if (Value) {
+        MiMarkBadFiles->setEnabled(FMarkBadFilesWasEnabled);
+        MiRenameToList->setEnabled(FRenameToListWasEnabled);
+    } else {
+        FMarkBadFilesWasEnabled = MiMarkBadFiles->isEnabled();
+        MiMarkBadFiles->setEnabled(false);
+        FRenameToListWasEnabled = MiRenameToList->isEnabled();
+        MiRenameToList->setEnabled(false);
+    }
+
+    for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiShowCRC,
+                          MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
+                          MiHideCommonPathParts, MiShowOnlyBadFiles})
+        item->setEnabled(Value);
+}
+
+// Qt has toggled the check mark by the time this runs; the field follows it.
+// The search copies FRecurse when it starts, so a running search keeps its own.
+void TFrmRecurDir::MiRecurseSubdirectoriesClick()
+{
+    FRecurse = MiRecurseSubdirectories->isChecked();
+}
+
+void TFrmRecurDir::ConnectCommands()
+{
+    connect(MiRecurseSubdirectories, &QAction::triggered, this, &TFrmRecurDir::MiRecurseSubdirectoriesClick);
+    connect(MiClearDirectories, &QAction::triggered, this, &TFrmRecurDir::MiClearDirectoriesClick);
+}

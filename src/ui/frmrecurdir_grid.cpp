@@ -1,0 +1,280 @@
+// Filling the file grid and the status counters, and the display options.
+//
+// A refresh copies what every row shows into the grid model (TGridRows), in
+// one pass over the list, and gives each file entry the grid row that shows it
+// (Row), or RowNotShown when the display options hide it. The grid itself
+// never reads a file entry afterwards, so a pass that changes entries between
+// refreshes cannot pull them from under the view.
+#include "ui/frmrecurdir.h"
+
+#include "ui/filegridmodel.h"
+#include "ui/statuspanels.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Ends a refill on every way out of a fill, failures included, so the model
+// is never left in the middle of a reset.
+class TRefill final {
+public:
+    TRefill(TFileGridModel& model, uint8_t listCheckKind)
+        : m_model(model)
+        , m_rows(model.BeginRefill(listCheckKind))
+    {
+    }
+    ~TRefill() { m_model.EndRefill(); }
+    TRefill(const TRefill&) = delete;
+    TRefill& operator=(const TRefill&) = delete;
+
+    TGridRows& Rows() { return m_rows; }
+
+private:
+    TFileGridModel& m_model;
+    TGridRows& m_rows;
+};
+
+} // namespace
+
+bool TFrmRecurDir::RefreshGrid()
+{
+    const bool complete = MiShowCheckList->isChecked() ? FillCheckListView() : FillFileView();
+    SgFiles->viewport()->update();
+    return complete;
+}
+
+bool TFrmRecurDir::FillFileView()
+{
+    auto isShown = [this](const TFileEntry& entry) {
+        if (FShowOnlyBad)
+            return IsBadStatus(entry.Status);
+        return FShowUnlisted || entry.Status != fsUnlisted;
+    };
+    size_t shown = 0;
+    size_t textBytes = 0;
+    for (const auto& entry : FFileList) {
+        if (isShown(*entry)) {
+            ++shown;
+            textBytes += entry->Path.size() + 1 + entry->Name.size() + entry->Description.size();
+        }
+    }
+
+    SgFilesModel->SetHeading(TFileGridModel::gcDimension, MiShowResolution->isChecked()
+                                                              ? QStringLiteral("resolution")
+                                                              : QStringLiteral("dimension"));
+    const bool resolution = MiShowResolution->isChecked();
+    // The hidden common part is the common directory and the separator after it.
+    const size_t skip = FCommonPath.empty() ? 0 : FCommonPath.size() + 1;
+    {
+        TRefill refill(*SgFilesModel, FListCheckKind);
+        TGridRows& rows = refill.Rows();
+        rows.Reserve(shown, textBytes);
+        for (size_t i = 0; i < FFileList.size(); ++i) {
+            TFileEntry& entry = *FFileList[i];
+            entry.Row = RowNotShown;
+            if (!isShown(entry))
+                continue;
+            entry.Row = rows.Count() + 1;
+
+            const std::string_view path = entry.Path;
+            const std::string_view name = entry.Name;
+            // The shown name in up to three pieces, so no row builds a string.
+            std::array<std::string_view, 3> shownName{path, "/", name};
+            if (FPathDisplay == 1) {
+                shownName = {name, {}, {}};
+            } else if (FPathDisplay == 2 && skip > 0) {
+                if (skip <= path.size())
+                    shownName = {path.substr(skip), "/", name};
+                else
+                    shownName = {name.substr(std::min(skip - path.size() - 1, name.size())), {}, {}};
+            }
+            TGridRows::TRow& row = rows.Append(shownName, entry.Description);
+            row.Reference = static_cast<int32_t>(i + 1);
+            row.Size = entry.Size;
+            row.Status = entry.Status;
+            row.DuplicateFlags = entry.DuplicateFlags;
+            if (const TJFIFHeader* header = entry.Header.get()) {
+                if (resolution) {
+                    row.Dimension = TGridRows::dsDensity;
+                    row.DimensionA = header->FXDensity;
+                    row.DimensionB = header->FYDensity;
+                    row.DensityUnits = static_cast<uint8_t>(std::clamp(header->FDensityUnits, 0, 3));
+                } else {
+                    row.Dimension = TGridRows::dsWidthHeight;
+                    row.DimensionA = header->FWidth;
+                    row.DimensionB = header->FHeight;
+                }
+                row.CheckFigure = FShownCheckKind == 1   ? header->FChecksum
+                                  : FShownCheckKind == 2 ? header->FChecksum32K
+                                                         : header->FCRC32;
+            }
+        }
+    }
+    UpdateStatusCounters();
+    return true;
+}
+
+bool TFrmRecurDir::FillCheckListView()
+{
+    const bool onlyWanted = MiShowOnlyWantedFiles->isChecked();
+    size_t shown = 0;
+    size_t textBytes = 0;
+    for (const auto& line : FCheckList) {
+        if (!onlyWanted || IsWantedLine(*line.Entry)) {
+            ++shown;
+            textBytes += line.Name.size() + line.Entry->Description.size();
+        }
+    }
+    SgFilesModel->SetHeading(TFileGridModel::gcDimension, QStringLiteral("dimension"));
+
+    bool complete = true;
+    {
+        TRefill refill(*SgFilesModel, FListCheckKind);
+        TGridRows& rows = refill.Rows();
+        rows.Reserve(shown, textBytes);
+        for (int i = 0; i < FCheckList.Count(); ++i) {
+            const TCheckEntry& line = FCheckList.Entry(i);
+            if (onlyWanted && !IsWantedLine(line))
+                continue;
+            // A link left over from before the file list changed names no
+            // entry: the fill stops here and keeps the rows it has.
+            if (line.FileIndex >= 0 && size_t(line.FileIndex) >= FFileList.size()) {
+                complete = false;
+                break;
+            }
+            TGridRows::TRow& row = rows.Append(std::array<std::string_view, 1>{FCheckList.Name(i)}, line.Description);
+            row.Size = line.Size;
+            if (line.FileIndex < 0) {
+                row.Status = TGridRows::StatusMissing;
+                row.Reference = -(i + 1);
+            } else {
+                const TFileEntry& file = *FFileList[size_t(line.FileIndex)];
+                row.Status = file.Status;
+                row.DuplicateFlags = file.DuplicateFlags;
+                row.Reference = line.FileIndex + 1;
+            }
+            row.Dimension = TGridRows::dsWidthHeight;
+            row.DimensionA = line.Width;
+            row.DimensionB = line.Height;
+            row.CheckFigure = line.CheckFigure;
+        }
+    }
+    if (complete)
+        UpdateStatusCounters();
+    SgFiles->viewport()->update();
+    return complete;
+}
+
+// A line is wanted when no file matched it or its file differs in size or
+// check figure. A link that names no entry any more counts as neither.
+bool TFrmRecurDir::IsWantedLine(const TCheckEntry& Line) const
+{
+    if (Line.FileIndex < 0)
+        return true;
+    if (size_t(Line.FileIndex) >= FFileList.size())
+        return false;
+    const uint8_t status = FFileList[size_t(Line.FileIndex)]->Status;
+    return status == fsSizeDiffers || status == fsCheckDiffers;
+}
+
+void TFrmRecurDir::UpdateStatusCounters()
+{
+    int bad = 0;
+    int verified = 0;
+    int other = 0;
+    for (const auto& entry : FFileList) {
+        if (IsBadStatus(entry->Status))
+            ++bad;
+        else if (IsGoodStatus(entry->Status))
+            ++verified;
+        else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted)
+            ++other;
+    }
+    SbStatus->SetText(1, QStringLiteral("list: %1").arg(FCheckList.Count()));
+    SbStatus->SetText(2, QStringLiteral("count: %1").arg(qsizetype(FFileList.size())));
+    SbStatus->SetText(3, QStringLiteral("bad: %1").arg(bad));
+    // Negative when more files are verified than the list has lines.
+    SbStatus->SetText(4, QStringLiteral("miss: %1").arg(FCheckList.Count() - verified));
+    SbStatus->SetText(5, QStringLiteral("other: %1").arg(other));
+    SbStatus->SetText(6, QStringLiteral("dupes: %1").arg(FDuplicateCount));
+}
+
+std::string TFrmRecurDir::GridDescription(int Row) const
+{
+    return SgFilesModel->Description(Row - 1);
+}
+
+// The display option handlers run after Qt has set the clicked item's check
+// mark (toggled, or radio-checked in its group); the fields follow the marks.
+
+void TFrmRecurDir::MiShowUnlistedFilesClick()
+{
+    FShowUnlisted = MiShowUnlistedFiles->isChecked();
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiShowOnlyBadFilesClick()
+{
+    FShowOnlyBad = MiShowOnlyBadFiles->isChecked();
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiHideCommonPathPartsClick(QAction* Sender)
+{
+    const int tag = Sender->data().toInt();
+    // FPathDisplay mirrors the checked item: choosing it again changes nothing.
+    if (tag == FPathDisplay)
+        return;
+    Sender->setChecked(true);
+    FPathDisplay = static_cast<uint8_t>(tag);
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiShowCRCClick(QAction* Sender)
+{
+    Sender->setChecked(true);
+    FShownCheckKind = static_cast<uint8_t>(Sender->data().toInt());
+    const char* const headings[] = {"CRC-32", "checksum", "32K checksum"};
+    SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, QLatin1String(headings[std::min<int>(FShownCheckKind, 2)]));
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiShowCheckListClick()
+{
+    const bool checkList = MiShowCheckList->isChecked();
+    MiShowResolution->setEnabled(!checkList);
+    MiShowOnlyWantedFiles->setEnabled(checkList);
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiShowOnlyWantedFilesClick()
+{
+    RefreshGrid();
+}
+
+void TFrmRecurDir::MiShowResolutionClick()
+{
+    RefreshGrid();
+}
+
+void TFrmRecurDir::ConnectGridCommands()
+{
+    connect(MiShowUnlistedFiles, &QAction::triggered, this, &TFrmRecurDir::MiShowUnlistedFilesClick);
+    connect(MiShowOnlyBadFiles, &QAction::triggered, this, &TFrmRecurDir::MiShowOnlyBadFilesClick);
+    connect(MiShowCheckList, &QAction::triggered, this, &TFrmRecurDir::MiShowCheckListClick);
+    connect(MiShowOnlyWantedFiles, &QAction::triggered, this, &TFrmRecurDir::MiShowOnlyWantedFilesClick);
+    connect(MiShowResolution, &QAction::triggered, this, &TFrmRecurDir::MiShowResolutionClick);
+    for (QAction* item : {MiShowFullPathnames, MiShowNameOnly, MiHideCommonPathParts})
+        connect(item, &QAction::triggered, this, [this, item] { MiHideCommonPathPartsClick(item); });
+    for (QAction* item : {MiShowCRC, MiShowChecksum, MiShow32KChecksum})
+        connect(item, &QAction::triggered, this, [this, item] { MiShowCRCClick(item); });
+
+    SgFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SgFiles, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { PmGrid->popup(SgFiles->viewport()->mapToGlobal(position)); });
+}

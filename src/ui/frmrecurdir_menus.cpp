@@ -1,0 +1,186 @@
+// The menu tree of the main window and the grid's popup menu, with every
+// item's caption, check mark, enabled state, radio group and Tag at start.
+// An item's Tag (the number a shared handler reads from the clicked item) is
+// its QAction::data(); items without a Tag carry no data. Radio items of one
+// group under one menu form an exclusive QActionGroup. Every item is named
+// after its field, so tests and other parts can find it by name.
+#include "ui/frmrecurdir.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QAction* AddItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QLatin1String(name));
+    return item;
+}
+
+QAction* AddTaggedItem(QMenu* menu, const char* name, const char* caption, int tag)
+{
+    QAction* item = AddItem(menu, name, caption);
+    item->setData(tag);
+    return item;
+}
+
+// An option item: its check mark is the truth of the option.
+QAction* AddCheckItem(QMenu* menu, const char* name, const char* caption, bool checked)
+{
+    QAction* item = AddItem(menu, name, caption);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
+// A radio item of `group`; tag < 0 means the item has no Tag.
+QAction* AddRadioItem(QMenu* menu, QActionGroup* group, const char* name, const char* caption, int tag,
+                      bool checked)
+{
+    QAction* item = tag < 0 ? AddItem(menu, name, caption) : AddTaggedItem(menu, name, caption, tag);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    group->addAction(item);
+    return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QMenu* AddSubmenu(QMenu* parent, const char* name, const char* caption)
+{
+    QMenu* menu = parent->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QActionGroup* RadioGroup(QObject* owner, const char* name)
+{
+    auto* group = new QActionGroup(owner);
+    group->setObjectName(QLatin1String(name));
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    return group;
+}
+
+} // namespace
+
+void TFrmRecurDir::BuildMenus()
+{
+    QMenuBar* MmMain = menuBar();
+    MmMain->setObjectName(QStringLiteral("MmMain"));
+
+    MiOpen = AddMenu(MmMain, "MiOpen", "&Open");
+    MiClearVerificationList = AddItem(MiOpen, "MiClearVerificationList", "Clear verification list");
+    MiClearDirectories = AddItem(MiOpen, "MiClearDirectories", "Clear &directory list");
+    MiOpen->addSeparator();
+    MiPerformFileSearch = AddItem(MiOpen, "MiPerformFileSearch", "&Perform filesearch");
+    MiOpen->addSeparator();
+    MiListHasDimensions = AddCheckItem(MiOpen, "MiListHasDimensions", "List has dimensions", true);
+    MiListHasCheckFigure = AddCheckItem(MiOpen, "MiListHasCheckFigure", "List has check figure", true);
+    MiAllowForSpacedNames = AddCheckItem(MiOpen, "MiAllowForSpacedNames", "Allow for spaces in filenames", true);
+    MiOpen->addSeparator();
+    QActionGroup* listFormats = RadioGroup(this, "ListFormatGroup");
+    MiListIsText = AddRadioItem(MiOpen, listFormats, "MiListIsText", "List is Quillon or free format text", 0, true);
+    MiListIsTableHTML = AddRadioItem(MiOpen, listFormats, "MiListIsTableHTML", "List is table based HTML", 1, false);
+    MiListIsCSV = AddRadioItem(MiOpen, listFormats, "MiListIsCSV", "List is CommaSeparatedValue", 2, false);
+    MiListIsTabDelimited = AddRadioItem(MiOpen, listFormats, "MiListIsTabDelimited", "List is Tab delimited", 3, false);
+    MiOpen->addSeparator();
+    // The read commands carry a radio mark too: it shows the kind of the list
+    // loaded last, so none is marked before the first load.
+    QActionGroup* readKinds = RadioGroup(this, "ReadKindGroup");
+    MiReadCRClist = AddRadioItem(MiOpen, readKinds, "MiReadCRClist", "Read &CRC list....", 1, false);
+    MiReadCheckSumlist = AddRadioItem(MiOpen, readKinds, "MiReadCheckSumlist", "Read check&sum list....", 2, false);
+    MiRead32KChecksumList =
+        AddRadioItem(MiOpen, readKinds, "MiRead32KChecksumList", "Read 32&K checksum list....", 3, false);
+
+    Generate1 = AddMenu(MmMain, "Generate1", "&Generate");
+    MiIncludeFilesize = AddCheckItem(Generate1, "MiIncludeFilesize", "Include filesize", true);
+    MiIncludeDimension = AddCheckItem(Generate1, "MiIncludeDimension", "Include dimension", true);
+    MiIncludeDescriptions = AddCheckItem(Generate1, "MiIncludeDescriptions", "Include descriptions", true);
+    MiGenerateHTML = AddCheckItem(Generate1, "MiGenerateHTML", "Generate HTML", false);
+    MiHTMLTables = AddCheckItem(Generate1, "MiHTMLTables", "HTML Tables", false);
+    MiHTMLTables->setEnabled(false);
+    Generate1->addSeparator();
+    MiCRCchecklist = AddTaggedItem(Generate1, "MiCRCchecklist", "&CRC  checklist.... [preferred]", 0);
+    MiChecksumList = AddTaggedItem(Generate1, "MiChecksumList", "Checksum list.... [opt.]", 1);
+    MiChecksum32KList = AddTaggedItem(Generate1, "MiChecksum32KList", "32K Checksum list.... [opt.]", 2);
+    Generate1->addSeparator();
+    MiBadList = AddItem(Generate1, "MiBadList", "Bad list (clipboard)");
+    MiMissingList = AddItem(Generate1, "MiMissingList", "Missing list (clipboard)");
+    MiWantedList = AddItem(Generate1, "MiWantedList", "Wanted list (clipboard)");
+
+    Marking1 = AddMenu(MmMain, "Marking1", "&Marking");
+    MiDuplicateDetection = AddSubmenu(Marking1, "MiDuplicateDetection", "duplicate detection");
+    QActionGroup* duplicateModes = RadioGroup(this, "DuplicateModeGroup");
+    MiDuplicateNone = AddRadioItem(MiDuplicateDetection, duplicateModes, "MiDuplicateNone", "none", -1, true);
+    MiDuplicateDetection->addSeparator();
+    MiDuplicateByName = AddRadioItem(MiDuplicateDetection, duplicateModes, "MiDuplicateByName", "by name", -1, false);
+    MiDuplicateBySize = AddRadioItem(MiDuplicateDetection, duplicateModes, "MiDuplicateBySize", "by size", -1, false);
+    MiMarkBadFiles = AddItem(Marking1, "MiMarkBadFiles", "&Mark bad files");
+    MiMarkBadFiles->setEnabled(false);
+    Marking1->addSeparator();
+    QActionGroup* markActions = RadioGroup(this, "MarkActionGroup");
+    MiRenameToBAD = AddRadioItem(Marking1, markActions, "MiRenameToBAD", "&Rename marked to *.BAD*", 0, true);
+    MiAddBADToName = AddRadioItem(Marking1, markActions, "MiAddBADToName", "&Add '.BAD' to marked names", 1, false);
+    MiDeleteBadFiles = AddRadioItem(Marking1, markActions, "MiDeleteBadFiles", "&Delete marked bad files", 2, false);
+    Marking1->addSeparator();
+    MiExecuteMarkingOption = AddItem(Marking1, "MiExecuteMarkingOption", "&Execute selected action on marked files");
+
+    MiOptions = AddMenu(MmMain, "MiOptions", "O&ptions");
+    Sortingoptions1 = AddSubmenu(MiOptions, "Sortingoptions1", "Sorting options");
+    QActionGroup* sortOrders = RadioGroup(this, "SortOrderGroup");
+    MiSortName = AddRadioItem(Sortingoptions1, sortOrders, "MiSortName", "Sort on name then path", 1, false);
+    MiSortPath = AddRadioItem(Sortingoptions1, sortOrders, "MiSortPath", "Sort on full pathnames", 2, true);
+    MiSortSizeAsc = AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeAsc", "Sort on size (ascending)", 3, false);
+    MiSortSizeDesc = AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeDesc", "Sort on size (descending)", 4, false);
+    MiOptions->addSeparator();
+    MiRecurseSubdirectories = AddCheckItem(MiOptions, "MiRecurseSubdirectories", "&Recurse subdirectories", true);
+    MiCheckFilesizes = AddCheckItem(MiOptions, "MiCheckFilesizes", "&Check filesizes", true);
+    MiDisplayOptions = AddSubmenu(MiOptions, "MiDisplayOptions", "Display options");
+    MiShowUnlistedFiles = AddCheckItem(MiDisplayOptions, "MiShowUnlistedFiles", "Show &unlisted files", true);
+    MiShowOnlyBadFiles = AddCheckItem(MiDisplayOptions, "MiShowOnlyBadFiles", "Show only bad files", false);
+    MiShowResolution = AddCheckItem(MiDisplayOptions, "MiShowResolution", "Show scan resolution", false);
+    MiDisplayOptions->addSeparator();
+    MiShowCheckList = AddCheckItem(MiDisplayOptions, "MiShowCheckList", "Show checklist", false);
+    MiShowOnlyWantedFiles = AddCheckItem(MiDisplayOptions, "MiShowOnlyWantedFiles", "Show only wanted files", false);
+    MiShowOnlyWantedFiles->setEnabled(false);
+    MiDisplayOptions->addSeparator();
+    QActionGroup* pathDisplays = RadioGroup(this, "PathDisplayGroup");
+    MiShowFullPathnames =
+        AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowFullPathnames", "Show full pathnames", 0, false);
+    MiShowNameOnly = AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowNameOnly", "Show name part only", 1, false);
+    MiHideCommonPathParts =
+        AddRadioItem(MiDisplayOptions, pathDisplays, "MiHideCommonPathParts", "Hide common path parts", 2, true);
+    MiDisplayOptions->addSeparator();
+    QActionGroup* checkKinds = RadioGroup(this, "ShownCheckKindGroup");
+    MiShowCRC = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowCRC", "Show CRC", 0, true);
+    MiShowChecksum = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowChecksum", "Show Checksum", 1, false);
+    MiShow32KChecksum = AddRadioItem(MiDisplayOptions, checkKinds, "MiShow32KChecksum", "Show 32K Checksum", 2, false);
+
+    Extra1 = AddMenu(MmMain, "Extra1", "&Extra");
+    MiRenameToList = AddItem(Extra1, "MiRenameToList", "&Rename to verificationlist");
+    MiRenameToList->setEnabled(false);
+
+    Help1 = AddMenu(MmMain, "Help1", "&Help");
+    MiAbout = AddItem(Help1, "MiAbout", "&About The JPEG Quillon....");
+}
+
+void TFrmRecurDir::BuildGridPopup()
+{
+    PmGrid = new QMenu(this);
+    PmGrid->setObjectName(QStringLiteral("PmGrid"));
+    MiAddToList = AddItem(PmGrid, "MiAddToList", "add to verification list");
+    MiForceToList = AddItem(PmGrid, "MiForceToList", "force to verification list");
+    PmGrid->addSeparator();
+    MiUseColors = AddCheckItem(PmGrid, "MiUseColors", "use color highlighting", true);
+    MiUseBoldFonts = AddCheckItem(PmGrid, "MiUseBoldFonts", "use bold fonts when colored", true);
+    MiUseBackground = AddCheckItem(PmGrid, "MiUseBackground", "use background for colors", false);
+}

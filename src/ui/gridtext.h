@@ -1,0 +1,30 @@
+// The texts the file grid shows for sizes, check figures, statuses and JFIF
+// density units. They are shared by the grid model and whatever else shows the
+// same figures, so every view spells a value the same way.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QLocale;
+
+namespace GridText {
+
+// The size with the locale's thousands separators, no decimals, padded with
+// blanks on the left to at least eight characters ("     512", "1,234,567").
+QString SizeText(int64_t size, const QLocale& locale);
+
+// Eight upper-case hexadecimal digits with leading zeros ("0000001F").
+QString CheckFigureText(uint32_t figure);
+
+// Column text of a verification status: "-", "unlisted", "size", "dimension",
+// the list's check kind for a differing check figure ("CRC", "checksum",
+// "32K checksum"; empty without a kind), empty for verified and unknown codes.
+const char* StatusText(uint8_t status, uint8_t listCheckKind);
+
+// Short name of a JFIF density unit code: "un", "in", "cm", "er". A code
+// outside 0..3 reads as "er", the code the header scan gives odd units.
+const char* DensityUnitAbbrev(int32_t units);
+
+} // namespace GridText

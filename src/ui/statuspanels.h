@@ -1,0 +1,28 @@
+// TStatusPanels: a status bar split into panels of fixed width, each holding
+// one text, like the panels of the window's status line. Qt's status bar has
+// no panels of its own, so each panel is a label of the given width.
+#pragma once
+
+#include <QStatusBar>
+
+#include <vector>
+
+class QLabel;
+
+class TStatusPanels final : public QStatusBar {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TStatusPanels)
+
+public:
+    // One panel per width, in order from the left.
+    TStatusPanels(const std::vector<int>& widths, QWidget* parent = nullptr);
+
+    int Count() const { return static_cast<int>(m_panels.size()); }
+    // Text of a panel; an index outside the panels reads as empty and is not written.
+    QString Text(int panel) const;
+    void SetText(int panel, const QString& text);
+    int PanelWidth(int panel) const;
+
+private:
+    std::vector<QLabel*> m_panels;
+};

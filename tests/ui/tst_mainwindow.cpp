@@ -1,0 +1,281 @@
+// The main window at start-up and its command states: the whole menu tree as
+// one printed table (captions, Tags, radio groups, check marks, enabled
+// states), the layout figures, the window state, and EnableCommands both ways
+// with the two remembered states.
+#include "ui/filegridmodel.h"
+#include "ui/frmrecurdir.h"
+#include "ui/statuspanels.h"
+
+#include <QActionGroup>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// One line per item: depth, name, caption, Tag, radio group, check mark, enabled.
+void PrintMenu(const QMenu* menu, int depth, QStringList& out)
+{
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator()) {
+            out << QString(depth * 2, ' ') + QStringLiteral("---");
+            continue;
+        }
+        QString line = QString(depth * 2, ' ') + item->objectName() + " \"" + item->text() + "\"";
+        if (item->data().isValid())
+            line += " tag=" + QString::number(item->data().toInt());
+        if (item->actionGroup())
+            line += " radio=" + item->actionGroup()->objectName();
+        if (item->isCheckable())
+            line += item->isChecked() ? " [x]" : " [ ]";
+        if (!item->isEnabled())
+            line += " disabled";
+        out << line;
+        if (item->menu())
+            PrintMenu(item->menu(), depth + 1, out);
+    }
+}
+
+QStringList PrintMenuTree(const TFrmRecurDir& window)
+{
+    QStringList out;
+    for (QAction* top : window.menuBar()->actions()) {
+        out << top->objectName() + " \"" + top->text() + "\"";
+        PrintMenu(top->menu(), 1, out);
+    }
+    out << QStringLiteral("PmGrid");
+    PrintMenu(window.PmGrid, 1, out);
+    return out;
+}
+
+const QStringList ExpectedMenuTree{
+    R"-(MiOpen "&Open")-",
+    R"-(  MiClearVerificationList "Clear verification list")-",
+    R"-(  MiClearDirectories "Clear &directory list")-",
+    R"-(  ---)-",
+    R"-(  MiPerformFileSearch "&Perform filesearch")-",
+    R"-(  ---)-",
+    R"-(  MiListHasDimensions "List has dimensions" [x])-",
+    R"-(  MiListHasCheckFigure "List has check figure" [x])-",
+    R"-(  MiAllowForSpacedNames "Allow for spaces in filenames" [x])-",
+    R"-(  ---)-",
+    R"-(  MiListIsText "List is Quillon or free format text" tag=0 radio=ListFormatGroup [x])-",
+    R"-(  MiListIsTableHTML "List is table based HTML" tag=1 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsCSV "List is CommaSeparatedValue" tag=2 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsTabDelimited "List is Tab delimited" tag=3 radio=ListFormatGroup [ ])-",
+    R"-(  ---)-",
+    R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
+    R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
+    R"-(  MiRead32KChecksumList "Read 32&K checksum list...." tag=3 radio=ReadKindGroup [ ])-",
+    R"-(Generate1 "&Generate")-",
+    R"-(  MiIncludeFilesize "Include filesize" [x])-",
+    R"-(  MiIncludeDimension "Include dimension" [x])-",
+    R"-(  MiIncludeDescriptions "Include descriptions" [x])-",
+    R"-(  MiGenerateHTML "Generate HTML" [ ])-",
+    R"-(  MiHTMLTables "HTML Tables" [ ] disabled)-",
+    R"-(  ---)-",
+    R"-(  MiCRCchecklist "&CRC  checklist.... [preferred]" tag=0)-",
+    R"-(  MiChecksumList "Checksum list.... [opt.]" tag=1)-",
+    R"-(  MiChecksum32KList "32K Checksum list.... [opt.]" tag=2)-",
+    R"-(  ---)-",
+    R"-(  MiBadList "Bad list (clipboard)")-",
+    R"-(  MiMissingList "Missing list (clipboard)")-",
+    R"-(  MiWantedList "Wanted list (clipboard)")-",
+    R"-(Marking1 "&Marking")-",
+    R"-(  MiDuplicateDetection "duplicate detection")-",
+    R"-(    MiDuplicateNone "none" radio=DuplicateModeGroup [x])-",
+    R"-(    ---)-",
+    R"-(    MiDuplicateByName "by name" radio=DuplicateModeGroup [ ])-",
+    R"-(    MiDuplicateBySize "by size" radio=DuplicateModeGroup [ ])-",
+    R"-(  MiMarkBadFiles "&Mark bad files" disabled)-",
+    R"-(  ---)-",
+    R"-(  MiRenameToBAD "&Rename marked to *.BAD*" tag=0 radio=MarkActionGroup [x])-",
+    R"-(  MiAddBADToName "&Add '.BAD' to marked names" tag=1 radio=MarkActionGroup [ ])-",
+    R"-(  MiDeleteBadFiles "&Delete marked bad files" tag=2 radio=MarkActionGroup [ ])-",
+    R"-(  ---)-",
+    R"-(  MiExecuteMarkingOption "&Execute selected action on marked files")-",
+    R"-(MiOptions "O&ptions")-",
+    R"-(  Sortingoptions1 "Sorting options")-",
+    R"-(    MiSortName "Sort on name then path" tag=1 radio=SortOrderGroup [ ])-",
+    R"-(    MiSortPath "Sort on full pathnames" tag=2 radio=SortOrderGroup [x])-",
+    R"-(    MiSortSizeAsc "Sort on size (ascending)" tag=3 radio=SortOrderGroup [ ])-",
+    R"-(    MiSortSizeDesc "Sort on size (descending)" tag=4 radio=SortOrderGroup [ ])-",
+    R"-(  ---)-",
+    R"-(  MiRecurseSubdirectories "&Recurse subdirectories" [x])-",
+    R"-(  MiCheckFilesizes "&Check filesizes" [x])-",
+    R"-(  MiDisplayOptions "Display options")-",
+    R"-(    MiShowUnlistedFiles "Show &unlisted files" [x])-",
+    R"-(    MiShowOnlyBadFiles "Show only bad files" [ ])-",
+    R"-(    MiShowResolution "Show scan resolution" [ ])-",
+    R"-(    ---)-",
+    R"-(    MiShowCheckList "Show checklist" [ ])-",
+    R"-(    MiShowOnlyWantedFiles "Show only wanted files" [ ] disabled)-",
+    R"-(    ---)-",
+    R"-(    MiShowFullPathnames "Show full pathnames" tag=0 radio=PathDisplayGroup [ ])-",
+    R"-(    MiShowNameOnly "Show name part only" tag=1 radio=PathDisplayGroup [ ])-",
+    R"-(    MiHideCommonPathParts "Hide common path parts" tag=2 radio=PathDisplayGroup [x])-",
+    R"-(    ---)-",
+    R"-(    MiShowCRC "Show CRC" tag=0 radio=ShownCheckKindGroup [x])-",
+    R"-(    MiShowChecksum "Show Checksum" tag=1 radio=ShownCheckKindGroup [ ])-",
+    R"-(    MiShow32KChecksum "Show 32K Checksum" tag=2 radio=ShownCheckKindGroup [ ])-",
+    R"-(Extra1 "&Extra")-",
+    R"-(  MiRenameToList "&Rename to verificationlist" disabled)-",
+    R"-(Help1 "&Help")-",
+    R"-(  MiAbout "&About The JPEG Quillon....")-",
+    R"-(PmGrid)-",
+    R"-(  MiAddToList "add to verification list")-",
+    R"-(  MiForceToList "force to verification list")-",
+    R"-(  ---)-",
+    R"-(  MiUseColors "use color highlighting" [x])-",
+    R"-(  MiUseBoldFonts "use bold fonts when colored" [x])-",
+    R"-(  MiUseBackground "use background for colors" [ ])-",
+};
+
+// The items EnableCommands switches with its argument (first and last group).
+QStringList SwitchedItems()
+{
+    return {"MiClearDirectories", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
+            "MiRead32KChecksumList", "MiCRCchecklist", "MiChecksumList", "MiChecksum32KList", "MiBadList",
+            "MiMissingList", "MiExecuteMarkingOption", "MiSortName", "MiSortPath", "MiSortSizeAsc",
+            "MiSortSizeDesc", "MiShowCRC", "MiShowChecksum", "MiShow32KChecksum", "MiShowFullPathnames",
+            "MiShowNameOnly", "MiHideCommonPathParts", "MiShowOnlyBadFiles"};
+}
+
+// Enabled state of every named item of the window, menus and popup.
+QMap<QString, bool> EnabledStates(const TFrmRecurDir& window)
+{
+    QMap<QString, bool> states;
+    for (QAction* item : window.findChildren<QAction*>())
+        if (!item->objectName().isEmpty() && !item->menu())
+            states.insert(item->objectName(), item->isEnabled());
+    return states;
+}
+
+} // namespace
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuTreeAtStart()
+    {
+        TFrmRecurDir window;
+        const QStringList printed = PrintMenuTree(window);
+        for (qsizetype i = 0; i < std::max(printed.size(), ExpectedMenuTree.size()); ++i)
+            QCOMPARE(printed.value(i), ExpectedMenuTree.value(i));
+    }
+
+    void layoutAtStart()
+    {
+        TFrmRecurDir window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("The JPEG Quillon (beta release 24 September 1997 19:29)"));
+        QCOMPARE(window.size(), QSize(651, 450));
+        QCOMPARE(window.Panel2->height(), 130);
+        QCOMPARE(window.Panel3->width(), 147);
+        QCOMPARE(window.Label1->text(), QStringLiteral("File pattern:"));
+        QCOMPARE(window.EdName->text(), QStringLiteral("*.JPG*"));
+        QCOMPARE(window.EdName->toolTip(), QStringLiteral("determines which files get listed"));
+        QCOMPARE(window.LbPaths->toolTip(), QStringLiteral("drop a file from a directory you would like to list"));
+        QCOMPARE(window.LbPaths->count(), 0);
+        QVERIFY(window.acceptDrops());
+
+        const QStringList panels{"ready", "list: 0", "count: 0", "bad: 0", "want: 0", "other: 0", "dupes: 0"};
+        const int widths[] = {155, 80, 80, 80, 80, 80, 80};
+        QCOMPARE(window.SbStatus->Count(), 7);
+        for (int panel = 0; panel < 7; ++panel) {
+            QCOMPARE(window.SbStatus->Text(panel), panels[panel]);
+            QCOMPARE(window.SbStatus->PanelWidth(panel), widths[panel]);
+        }
+
+        // Headings and one empty data row without a row reference.
+        const QStringList headings{"filename", "dimension", "size", "CRC-32", "error", "comment"};
+        const int columnWidths[] = {177, 77, 65, 79, 64, 310};
+        QCOMPARE(window.SgFilesModel->rowCount(), 1);
+        QCOMPARE(window.SgFilesModel->columnCount(), 6);
+        for (int column = 0; column < 6; ++column) {
+            QCOMPARE(window.SgFilesModel->headerData(column, Qt::Horizontal).toString(), headings[column]);
+            QCOMPARE(window.SgFiles->columnWidth(column), columnWidths[column]);
+            QCOMPARE(window.SgFilesModel->index(0, column).data().toString(), QString());
+        }
+        QCOMPARE(window.SgFilesModel->index(0, 0).data(TFileGridModel::RowReferenceRole).toInt(), 0);
+        QCOMPARE(window.SgFiles->verticalHeader()->defaultSectionSize(), 19);
+    }
+
+    void windowStateAtStart()
+    {
+        TFrmRecurDir window;
+        QCOMPARE(window.FBusy, false);
+        QCOMPARE(window.FCheckListBusy, false);
+        QVERIFY(window.FFileList.empty());
+        QVERIFY(window.FCheckList.Empty());
+        QVERIFY(window.FCheckListFile.empty());
+        QCOMPARE(window.FListHasDimensions, true);
+        QCOMPARE(window.FListHasCheckFigure, true);
+        QCOMPARE(window.FListFormat, 0);
+        QCOMPARE(window.FListCheckKind, 0);
+        QCOMPARE(window.FMarkAction, 0);
+        QCOMPARE(window.FRecurse, true);
+        QCOMPARE(window.FPathDisplay, 2);
+        QCOMPARE(window.FCheckSizes, true);
+        QCOMPARE(window.FShowUnlisted, true);
+        QCOMPARE(window.FIncludeSize, true);
+        QCOMPARE(window.FIncludeDimension, true);
+        QCOMPARE(window.FIncludeDescriptions, true);
+        QCOMPARE(window.FShownCheckKind, 0);
+        QCOMPARE(window.FSortOrder, 2);
+        QVERIFY(window.FCommonPath.empty());
+        QCOMPARE(window.FShowOnlyBad, false);
+        QCOMPARE(window.FDuplicateCount, 0);
+        QCOMPARE(window.FExamState, esNotStarted);
+        QCOMPARE(window.FAllowSpacedNames, true);
+        QCOMPARE(window.FMarkBadFilesWasEnabled, false);
+        QCOMPARE(window.FRenameToListWasEnabled, false);
+    }
+
+    void enableCommands_data()
+    {
+        QTest::addColumn<bool>("listLoaded");
+        QTest::addRow("no list loaded") << false;
+        QTest::addRow("list loaded") << true;
+    }
+
+    // Disabling touches exactly the two groups and the two list commands;
+    // enabling gives the list commands the state they had before.
+    void enableCommands()
+    {
+        QFETCH(bool, listLoaded);
+        TFrmRecurDir window;
+        window.MiMarkBadFiles->setEnabled(listLoaded);
+        window.MiRenameToList->setEnabled(listLoaded);
+        const QMap<QString, bool> before = EnabledStates(window);
+
+        window.EnableCommands(false);
+        QMap<QString, bool> expected = before;
+        for (const QString& name : SwitchedItems())
+            expected[name] = false;
+        expected["MiMarkBadFiles"] = false;
+        expected["MiRenameToList"] = false;
+        QCOMPARE(EnabledStates(window), expected);
+
+        window.EnableCommands(true);
+        QCOMPARE(EnabledStates(window), before);
+    }
+
+    void recurseSubdirectoriesToggles()
+    {
+        TFrmRecurDir window;
+        window.MiRecurseSubdirectories->trigger();
+        QCOMPARE(window.MiRecurseSubdirectories->isChecked(), false);
+        QCOMPARE(window.FRecurse, false);
+        window.MiRecurseSubdirectories->trigger();
+        QCOMPARE(window.FRecurse, true);
+    }
+};
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
