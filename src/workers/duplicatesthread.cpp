@@ -1,0 +1,37 @@
+#include "workers/duplicatesthread.h"
+
+#include "workers/busyscope.h"
+#include "workers/duplicatefinder.h"
+
+TDuplicatesThread::TDuplicatesThread(TWorkerHost& owner, TPassQueue& queue)
+    : TQuillonThread(owner, queue)
+{
+    FStoreCount = true;
+}
+
+void TDuplicatesThread::Start(TFileList& Files, uint8_t Mode)
+{
+    Request([this, files = &Files, Mode] {
+        FFiles = files;
+        FMode = Mode;
+        Pass();
+    });
+}
+
+void TDuplicatesThread::Pass()
+{
+    TBusyScope busy(FOwner);
+    try {
+        FCount = 0;
+        ResetDuplicates(*FFiles);
+        SyncRefresh();
+    } catch (...) {
+    }
+    if (FMode == dmNone)
+        return;
+    try {
+        FCount = DetectDuplicates(*FFiles, FMode, [this] { return Terminated(); });
+    } catch (...) {
+    }
+    SyncRefresh();
+}

@@ -1,0 +1,137 @@
+#include "workers/examinationthread.h"
+
+#include "workers/busyscope.h"
+#include "workers/examinationprogress.h"
+
+#include "analysis/jfifparser.h"
+#include "analysis/readbuffer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The longest full path the examination opens; a longer one is cut, and then
+// names no file that can be opened.
+constexpr size_t MaxFullPath = 255;
+
+void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
+{
+    std::string fullPath = entry.FullPath();
+    if (fullPath.size() > MaxFullPath)
+        fullPath.resize(MaxFullPath);
+    TJFIFParser parser(fullPath, buffer);
+    entry.Header = std::make_unique<const TJFIFHeader>(std::move(parser.Result));
+}
+
+} // namespace
+
+TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners)
+    : TQuillonThread(owner, queue), m_examiners(std::max(1u, examiners))
+{
+}
+
+unsigned TExaminationThread::DefaultExaminers()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void TExaminationThread::Start(TFileList& Files)
+{
+    Request([this, files = &Files] {
+        FFiles = files;
+        Pass();
+    });
+}
+
+void TExaminationThread::Pass()
+{
+    if (FFiles->empty())
+        return;
+    TBusyScope busy(FOwner);
+    try {
+        ExamineFiles();
+    } catch (...) {
+    }
+}
+
+void TExaminationThread::ExamineFiles()
+{
+    FGaugeVisible = false;
+    FPercent = 0;
+    SetGaugeVisible(true);
+    SetPercent(0);
+
+    try {
+        ExamineSideBySide();
+    } catch (...) {
+        // The gauge is hidden and the end reported whatever went wrong.
+    }
+    SetGaugeVisible(false);
+}
+
+void TExaminationThread::ExamineSideBySide()
+{
+    TFileList& files = *FFiles;
+    const size_t count = files.size();
+    TExaminationProgress progress(count);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const size_t examiners = std::min<size_t>(m_examiners, count);
+
+    auto examine = [&] {
+        try {
+            TReadBuffer buffer;
+            while (!Terminated() && !failed) {
+                const size_t index = next.fetch_add(1);
+                if (index >= count)
+                    break;
+                ExamineEntry(*files[index], buffer);
+                progress.MarkDone(index);
+            }
+        } catch (...) {
+            // Any other failure ends the pass at this file for every examiner.
+            failed = true;
+        }
+        progress.MarkWorkerFinished();
+    };
+    // jthread: the examiners are joined on every way out of this function.
+    std::vector<std::jthread> threads;
+    threads.reserve(examiners);
+    for (size_t i = 0; i < examiners; ++i)
+        threads.emplace_back(examine);
+
+    size_t shown = 0;
+    for (;;) {
+        const size_t done = progress.WaitForProgress(shown, examiners);
+        if (done == shown)
+            break;  // every examiner has finished and nothing more is done
+        TExaminationProgress::Percents(shown, done, count, [this](int percent) { SetPercent(percent); });
+        shown = done;
+    }
+}
+
+void TExaminationThread::SetGaugeVisible(bool Value)
+{
+    if (Value == FGaugeVisible)
+        return;
+    FGaugeVisible = Value;
+    UpdateGauge();
+}
+
+void TExaminationThread::SetPercent(int32_t Value)
+{
+    if (Value == FPercent)
+        return;
+    FPercent = Value;
+    UpdateGauge();
+}
+
+void TExaminationThread::UpdateGauge()
+{
+    const bool visible = FGaugeVisible;
+    const int percent = FPercent;
+    Synchronize([this, visible, percent] { FOwner.UpdateGauge(visible, percent); });
+}

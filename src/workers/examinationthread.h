@@ -1,0 +1,48 @@
+// TExaminationThread: the persistent worker that examines every listed file
+// (a TJFIFParser per entry, hung on the entry as its Header) while the
+// progress gauge shows the share of files done; it reports wkExamination.
+//
+// The files are examined side by side by several threads, each with its own
+// read buffer, taking the next file index from a shared counter; this thread
+// only talks to the gauge. The gauge still follows the one-thread rules
+// (examinationprogress.h): shown at 0, every whole percentage from the files
+// done in list order, at most 101 changes, hidden at the end. A stop request
+// is looked at before each file is taken: the files under way are finished,
+// the files not reached keep no Header.
+#pragma once
+
+#include "workers/quillonthread.h"
+
+#include "model/fileentry.h"
+
+#include <cstdint>
+
+class TExaminationThread final : public TQuillonThread {
+public:
+    // examiners: how many files are examined side by side (at least 1).
+    TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners = DefaultExaminers());
+    ~TExaminationThread() override { Stop(); }
+
+    // Owner thread: queues one pass over Files. A pass over an empty list
+    // reports too, so the pipeline always gets to its end.
+    void Start(TFileList& Files);
+
+    // One examiner per processor.
+    static unsigned DefaultExaminers();
+
+protected:
+    void PassFinished() override { PostDone(wkExamination); }
+
+private:
+    void Pass();
+    void ExamineFiles();
+    void ExamineSideBySide();
+    void SetGaugeVisible(bool Value);
+    void SetPercent(int32_t Value);
+    void UpdateGauge();
+
+    TFileList* FFiles = nullptr;
+    int32_t FPercent = 0;
+    bool FGaugeVisible = false;
+    unsigned m_examiners;
+};

@@ -1,0 +1,117 @@
+// TPipeline: the chain of background passes that one file search sets off,
+// and the entry points through which other commands join it. It holds the
+// examination state and the busy flag, owns the four persistent workers, the
+// pass queue and the one-shot threads, and reaches the window (or a headless
+// owner) only through TPipelineHost. Everything here runs on the owner thread.
+//
+// The chain: search -> SortFiles -> sort -> wkSort -> AfterPass -> verification
+// by names and sizes -> wkVerification -> examination -> wkExamination ->
+// AfterPass (commands back, busy off) -> verification with check figures.
+//
+// What the plain chain leaves open, and how it is closed here:
+// - Passes started by commands that stay enabled (duplicate modes, "&Check
+//   filesizes", a list load) overlap the chain. The pass queue runs one pass
+//   at a time in start order, and the owner's own reads and clears of the
+//   lists go through RunExclusive, so nothing sees a list change under it.
+// - A verification started before a search reports after the search has reset
+//   the examination state; its report would start an examination early. Such
+//   reports are counted at the search and ignored.
+// - A chain over an empty file list would wait for an examination report that
+//   never comes: the examination reports also an empty pass, so the chain
+//   always comes back to idle.
+// - Commands are enabled again only if the pipeline disabled them, so the two
+//   remembered enable states are never restored when nothing stored them.
+#pragma once
+
+#include "workers/duplicatesthread.h"
+#include "workers/examinationthread.h"
+#include "workers/oneshotthreads.h"
+#include "workers/passqueue.h"
+#include "workers/pipelinehost.h"
+#include "workers/sortthread.h"
+#include "workers/verificationthread.h"
+
+#include "model/checklist.h"
+#include "model/fileentry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TExamState : uint8_t {
+    esNotStarted = 0,  // no examination since the last file search
+    esRunning = 1,     // the examination pass has been started
+    esDone = 2,        // every entry has its examination result
+};
+
+class TPipeline final {
+public:
+    // Creates the four workers in the order duplicates, verification, sort,
+    // examination; each waits for its first pass.
+    TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks,
+              unsigned examiners = TExaminationThread::DefaultExaminers());
+    ~TPipeline() { Shutdown(); }
+    TPipeline(const TPipeline&) = delete;
+    TPipeline& operator=(const TPipeline&) = delete;
+
+    // Stops the workers (duplicates, verification, sort, examination), then
+    // every one-shot thread, waiting for each: afterwards no thread touches
+    // the lists and the owner may free them. Safe to call more than once.
+    void Shutdown();
+
+    // "&Perform filesearch" over dirs with pattern.
+    void MiPerformFileSearchClick(const std::vector<std::string>& dirs, const std::string& pattern);
+    // Shows "sorting files" and starts a sort pass in the owner's sort order.
+    void SortFiles();
+    // The handler of WM_WORKERDONE.
+    void WMWorkerDone(int kind);
+    // A verification pass with the options that fit the examination state.
+    void StartVerification();
+    // A duplicate-detection pass in mode (dmNone, dmByName, dmBySize).
+    void StartDuplicates(uint8_t mode);
+    // Completion of the list generator: the commands come back.
+    void GeneratorDone();
+
+    // "&Check filesizes" toggled (the owner has stored the new mark).
+    void CheckFilesizesChanged() { StartVerification(); }
+    // A sort order item chosen (the owner has stored it); a change re-sorts.
+    void SortOrderChosen(uint8_t oldOrder, uint8_t newOrder);
+    // A duplicate-detection mode chosen: a pass, and the grid at once.
+    void DuplicateModeChosen(uint8_t mode);
+
+    // The one-shot threads of other commands. A marking run sets the busy
+    // state and continues the chain in SortFiles; a generator run gives the
+    // commands back in GeneratorDone.
+    void StartMarkingRun(std::unique_ptr<TOneShotThread> marker);
+    void StartGeneratorRun(std::unique_ptr<TOneShotThread> generator);
+
+    // Runs job on the owner thread when no pass works on the lists: at once
+    // when idle, else in turn behind the passes started so far.
+    void RunExclusive(std::function<void()> job) { m_queue.RunExclusive(std::move(job)); }
+    // No pass runs or waits.
+    bool Idle() const { return m_queue.Idle(); }
+
+    uint8_t FExamState = esNotStarted;
+    // A search or a marking run, with the passes that follow it, is under way.
+    bool FBusy = false;
+
+private:
+    void AfterPass();
+    void DisableCommands();
+    void EnableCommands();
+    void RefreshGrid();
+
+    TPipelineHost& m_host;
+    TFileList& m_files;
+    TCheckList& m_checks;
+    TPassQueue m_queue;
+    std::unique_ptr<TDuplicatesThread> FDuplicatesWorker;
+    std::unique_ptr<TVerificationThread> FVerificationWorker;
+    std::unique_ptr<TSortThread> FSortWorker;
+    std::unique_ptr<TExaminationThread> FExaminationWorker;
+    TOneShotThreads m_oneShots;
+    bool m_commandsDisabled = false;
+    int m_verificationsRunning = 0;  // started, not yet reported
+    int m_staleVerifications = 0;    // of those, started before the last search
+};

@@ -1,0 +1,31 @@
+// The four orders of the file list and their comparers. Names and paths
+// compare byte by byte with only the ASCII letters folded to upper case
+// (AsciiCase::Compare), so "_" (above "Z") sorts after every letter and
+// non-ASCII letters compare by byte value whatever their case.
+#pragma once
+
+#include "model/fileentry.h"
+
+#include <cstdint>
+
+enum TSortOrder : uint8_t {
+    soNameThenPath = 1,
+    soFullPath = 2,
+    soSizeAscending = 3,
+    soSizeDescending = 4,
+};
+
+// Each returns <0, 0 or >0 when a comes before, equals or comes after b.
+int CompareNameThenPath(const TFileEntry& a, const TFileEntry& b);
+// By Path, then Name: a directory's files stay together, so "/A" with all its
+// files comes before "/A B" (unlike a comparison of the joined paths).
+int ComparePathThenName(const TFileEntry& a, const TFileEntry& b);
+// By Size, then by name and path. Sizes are compared in full (64-bit), so
+// files of 2 GiB and more take their true place.
+int CompareSizeAscending(const TFileEntry& a, const TFileEntry& b);
+// Largest first; equal sizes by name and path, still ascending.
+int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b);
+
+// Sorts files in place by order; an order outside 1 to 4 leaves them as they
+// are. Not stable: entries that compare equal may end in any order.
+void SortFileList(TFileList& files, uint8_t order);

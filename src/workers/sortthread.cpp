@@ -1,0 +1,24 @@
+#include "workers/sortthread.h"
+
+#include "workers/busyscope.h"
+#include "workers/sortorder.h"
+
+void TSortThread::Start(TFileList& Files, uint8_t Order)
+{
+    Request([this, files = &Files, Order] {
+        FFiles = files;
+        FOrder = Order;
+        Pass();
+    });
+}
+
+void TSortThread::Pass()
+{
+    TBusyScope busy(FOwner);
+    try {
+        SortFileList(*FFiles, FOrder);
+    } catch (...) {
+        // The grid is refreshed and the end reported whatever the sort did.
+    }
+    SyncRefresh();
+}

@@ -1,0 +1,27 @@
+// TSortThread: the persistent worker that puts the file list in one of the
+// four orders (sortorder.h), refreshes the grid and reports wkSort.
+#pragma once
+
+#include "workers/quillonthread.h"
+
+#include "model/fileentry.h"
+
+#include <cstdint>
+
+class TSortThread final : public TQuillonThread {
+public:
+    TSortThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    ~TSortThread() override { Stop(); }
+
+    // Owner thread: queues one pass over Files in Order.
+    void Start(TFileList& Files, uint8_t Order);
+
+protected:
+    void PassFinished() override { PostDone(wkSort); }
+
+private:
+    void Pass();
+
+    TFileList* FFiles = nullptr;
+    uint8_t FOrder = 0;
+};

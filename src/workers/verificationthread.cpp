@@ -1,0 +1,33 @@
+#include "workers/verificationthread.h"
+
+#include "workers/busyscope.h"
+
+void TVerificationThread::Start(TFileList& Files, TCheckList& Checks, bool CompareSizes,
+                                uint8_t FigureKind, bool CompareFigures)
+{
+    Request([this, files = &Files, checks = &Checks,
+             options = TVerifyOptions{CompareSizes, FigureKind, CompareFigures}] {
+        FFiles = files;
+        FChecks = checks;
+        FOptions = options;
+        Pass();
+    });
+}
+
+void TVerificationThread::Pass()
+{
+    if (FFiles->empty() || FChecks->Empty())
+        return;
+    TBusyScope busy(FOwner);
+    try {
+        ResetStatuses(*FFiles, *FChecks);
+        SyncRefresh();
+    } catch (...) {
+    }
+    try {
+        VerifyFiles(*FFiles, *FChecks, FOptions);
+    } catch (...) {
+        // The files after the failing one keep fsUnchecked.
+    }
+    SyncRefresh();
+}

@@ -1,0 +1,31 @@
+// TVerificationThread: the persistent worker that verifies the file list
+// against the loaded verification list (verifyfiles.h) and reports
+// wkVerification. With either list empty it reports at once and changes
+// nothing, without the busy cursor or a refresh.
+#pragma once
+
+#include "workers/quillonthread.h"
+#include "workers/verifyfiles.h"
+
+#include "model/checklist.h"
+#include "model/fileentry.h"
+
+class TVerificationThread final : public TQuillonThread {
+public:
+    TVerificationThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    ~TVerificationThread() override { Stop(); }
+
+    // Owner thread: queues one pass with these options.
+    void Start(TFileList& Files, TCheckList& Checks, bool CompareSizes, uint8_t FigureKind,
+               bool CompareFigures);
+
+protected:
+    void PassFinished() override { PostDone(wkVerification); }
+
+private:
+    void Pass();
+
+    TFileList* FFiles = nullptr;
+    TCheckList* FChecks = nullptr;
+    TVerifyOptions FOptions;
+};

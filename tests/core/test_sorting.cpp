@@ -1,0 +1,112 @@
+// The four orders of the file list. Names and paths fold only the ASCII
+// letters, so the cases below pin down where a locale-aware or joined-path
+// comparison would put entries elsewhere.
+#include "workers/sortorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TFileSpec {
+    const char* Path;
+    const char* Name;
+    int64_t Size;
+};
+
+struct TSortCase {
+    const char* Title;
+    uint8_t Order;
+    std::vector<TFileSpec> Files;
+    std::vector<std::string> Expected;  // Path/Name after the sort
+};
+
+std::ostream& operator<<(std::ostream& out, const TSortCase& c)
+{
+    return out << c.Title;
+}
+
+TFileList MakeFiles(const std::vector<TFileSpec>& specs)
+{
+    TFileList files;
+    for (const TFileSpec& spec : specs) {
+        auto entry = std::make_unique<TFileEntry>();
+        entry->Path = spec.Path;
+        entry->Name = spec.Name;
+        entry->Size = spec.Size;
+        files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+std::vector<std::string> FullPaths(const TFileList& files)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : files)
+        paths.push_back(entry->FullPath());
+    return paths;
+}
+
+const TSortCase SortCases[] = {
+    {"EqualNamesOrderedByDirectory", soNameThenPath,
+     {{"/D1", "b.jpg", 1}, {"/D2", "A.JPG", 1}, {"/D1", "a.jpg", 1}},
+     {"/D1/a.jpg", "/D2/A.JPG", "/D1/b.jpg"}},
+    {"SizeAscendingThenName", soSizeAscending,
+     {{"/d", "x.jpg", 10}, {"/d", "b.jpg", 5}, {"/d", "a.jpg", 5}},
+     {"/d/a.jpg", "/d/b.jpg", "/d/x.jpg"}},
+    {"SizeDescendingKeepsNamesAscending", soSizeDescending,
+     {{"/d", "a.jpg", 5}, {"/d", "x.jpg", 10}, {"/d", "b.jpg", 5}},
+     {"/d/x.jpg", "/d/a.jpg", "/d/b.jpg"}},
+    {"UnderscoreSortsAfterLetters", soNameThenPath,
+     {{"/d", "A_B.JPG", 1}, {"/d", "AB.JPG", 1}},
+     {"/d/AB.JPG", "/d/A_B.JPG"}},
+    {"NonAsciiLettersCompareByByte", soNameThenPath,
+     {{"/d", "\xc3\xa9.jpg", 1}, {"/d", "\xc3\x89.jpg", 1}},
+     {"/d/\xc3\x89.jpg", "/d/\xc3\xa9.jpg"}},
+    {"DirectoryBeforeLongerDirectoryName", soFullPath,
+     {{"/A B", "a.jpg", 1}, {"/A", "z.jpg", 1}, {"/A", "b.jpg", 1}},
+     {"/A/b.jpg", "/A/z.jpg", "/A B/a.jpg"}},
+    {"PathCaseIgnored", soFullPath,
+     {{"/b", "x.jpg", 1}, {"/A", "y.jpg", 1}, {"/a", "x.jpg", 1}},
+     {"/a/x.jpg", "/A/y.jpg", "/b/x.jpg"}},
+    {"LargeFilesTakeTheirTruePlace", soSizeAscending,
+     {{"/d", "big.jpg", int64_t(5) << 30}, {"/d", "mid.jpg", int64_t(3) << 30},
+      {"/d", "small.jpg", 100}},
+     {"/d/small.jpg", "/d/mid.jpg", "/d/big.jpg"}},
+    {"OrderOutsideTheTableSortsNothing", 7,
+     {{"/d", "b.jpg", 1}, {"/d", "a.jpg", 1}},
+     {"/d/b.jpg", "/d/a.jpg"}},
+    {"EmptyList", soFullPath, {}, {}},
+};
+
+class SortOrders : public ::testing::TestWithParam<TSortCase> {};
+
+TEST_P(SortOrders, PutEntriesInTheExpectedOrder)
+{
+    const TSortCase& c = GetParam();
+    TFileList files = MakeFiles(c.Files);
+    SortFileList(files, c.Order);
+    EXPECT_EQ(FullPaths(files), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SortOrders, ::testing::ValuesIn(SortCases),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+TEST(SortComparers, AreConsistentOpposites)
+{
+    TFileList files = MakeFiles({{"/a", "x.jpg", 3}, {"/b", "X.JPG", 3}, {"/a", "y.jpg", 4}});
+    for (auto compare : {CompareNameThenPath, ComparePathThenName, CompareSizeAscending,
+                         CompareSizeDescending}) {
+        for (const auto& a : files)
+            for (const auto& b : files) {
+                const int ab = compare(*a, *b);
+                const int ba = compare(*b, *a);
+                EXPECT_EQ(ab < 0, ba > 0);
+                EXPECT_EQ(ab == 0, ba == 0);
+            }
+    }
+}
+
+} // namespace
