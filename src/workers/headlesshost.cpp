@@ -1,5 +1,7 @@
 #include "workers/headlesshost.h"
 
+#include <chrono>
+
 void THeadlessHost::Post(std::function<void()> call)
 {
     {
@@ -22,9 +24,14 @@ void THeadlessHost::RunUntil(const std::function<bool()>& done)
                 if (done())
                     return;
                 lock.lock();
-                m_posted.wait(lock, [&] { return !m_calls.empty() || m_shutDown; });
+                // done() may turn true without a post (a pass handing on its
+                // turn), so it is looked at again every millisecond.
+                m_posted.wait_for(lock, std::chrono::milliseconds(1),
+                                  [&] { return !m_calls.empty() || m_shutDown; });
                 if (m_shutDown)
                     return;
+                if (m_calls.empty())
+                    continue;
             }
             call = std::move(m_calls.front());
             m_calls.pop_front();

@@ -24,7 +24,9 @@ public:
     void SetWorkerDoneHandler(std::function<void(int)> handler) { m_workerDone = std::move(handler); }
 
     // Owner thread: runs posted calls until done() is true with no call queued.
-    // done is checked before waiting, so it is evaluated on the owner thread.
+    // done runs on the owner thread, between calls. For "everything has come to
+    // rest" pass the pass queue's Idle: passes post their reports before they
+    // hand on their turns, so an idle queue with no call queued is at rest.
     void RunUntil(const std::function<bool()>& done);
     // Owner thread: runs the calls queued now, not those they post; returns how many ran.
     int RunPending();

@@ -23,9 +23,11 @@ void TOneShotThread::Launch(TWorkerHost& owner, TPassQueue& queue, std::function
                 // The completion handler carries the pipeline on regardless.
             }
         }
-        queue.Release(ticket);
+        // Posted before the turn is handed on: whoever sees the queue idle
+        // finds the completion already posted.
         if (!m_signal->StopRequested())
             owner.Post(onDone);
+        queue.Release(ticket);
     });
 }
 

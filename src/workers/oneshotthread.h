@@ -1,8 +1,8 @@
 // TOneShotThread: the base of the threads that run once and end (the directory
 // search, the list generator, the marker). Like a persistent worker's pass,
 // the run takes its turn in the pass queue (taken when the thread is started,
-// on the owner thread) and shows the busy cursor; when it has handed on its
-// turn, its completion handler is posted to the owner thread.
+// on the owner thread) and shows the busy cursor; at its end, its completion
+// handler is posted to the owner thread, then the turn is handed on.
 //
 // The owner holds every one-shot thread in a TOneShotThreads, which starts
 // them, joins each one before its completion handler runs, and at shutdown

@@ -59,8 +59,10 @@ void TQuillonThread::Execute()
         } catch (...) {
             // A failing pass still hands on its turn and reports.
         }
-        m_queue.Release(request.Ticket);
+        // Reported before the turn is handed on: whoever sees the queue idle
+        // finds the report already posted.
         PassFinished();
+        m_queue.Release(request.Ticket);
         if (m_signal->StopRequested())
             break;
     }

@@ -44,7 +44,7 @@ public:
 protected:
     // Owner thread: queues one pass. pass runs on the worker thread when its
     // turn comes; any exception it throws is caught and ignored. PassFinished
-    // follows every pass that ran, once the turn has been handed on.
+    // follows every pass that ran, before the turn is handed on.
     void Request(std::function<void()> pass);
 
     // Reports the end of a pass: each worker calls PostDone with its kind.

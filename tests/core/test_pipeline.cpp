@@ -1,0 +1,379 @@
+// The work pipeline, driven from a headless owner over real files: the worked
+// run of one search step by step, the chains that start with an empty list,
+// the remembered command states, files that change between the search and the
+// examination, and a stress run of overlapping commands (run it under
+// ThreadSanitizer: the owner's refresh reads every entry, so a pass working on
+// the lists beside it would be reported as a race).
+#include "workers/duplicatefinder.h"
+#include "workers/headlesshost.h"
+#include "workers/pipeline.h"
+
+#include "model/lists.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Logs what a window would see, and reads the lists on every refresh as a
+// window's grid would.
+class TRecordingHost final : public THeadlessHost {
+public:
+    void WMWorkerDone(int kind) override
+    {
+        Log.push_back("done " + std::to_string(kind));
+        if (BeforeDone)
+            BeforeDone(kind);
+        THeadlessHost::WMWorkerDone(kind);
+    }
+    void RefreshGrid() override
+    {
+        THeadlessHost::RefreshGrid();
+        Log.push_back("refresh");
+        if (Files)
+            for (const auto& entry : *Files)
+                Checksum += entry->Status + entry->DuplicateFlags + entry->Name.size()
+                            + (entry->Header ? entry->Header->FCRC32 : 0);
+    }
+    void UpdateGauge(bool visible, int percent) override
+    {
+        if (visible != GaugeVisible)
+            Log.push_back(visible ? "gauge shown" : "gauge hidden");
+        THeadlessHost::UpdateGauge(visible, percent);
+    }
+    void EnableCommands(bool value) override
+    {
+        THeadlessHost::EnableCommands(value);
+        Log.push_back(value ? "commands on" : "commands off");
+    }
+    void SetPanelText(std::string_view text) override
+    {
+        THeadlessHost::SetPanelText(text);
+        Log.push_back("panel " + std::string(text));
+    }
+    void ShowFixedCaption() override
+    {
+        THeadlessHost::ShowFixedCaption();
+        Log.push_back("panel caption");
+    }
+
+    std::vector<std::string> Log;
+    std::function<void(int)> BeforeDone;
+    const TFileList* Files = nullptr;
+    uint64_t Checksum = 0;
+};
+
+class Pipeline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillon-pipeline-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        host.Files = &files;
+        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
+        host.SetWorkerDoneHandler([this](int kind) { pipeline->WMWorkerDone(kind); });
+    }
+    void TearDown() override
+    {
+        pipeline->Shutdown();
+        host.Shutdown();
+        ClearFileList(files, checks);
+        for (const auto& item : fs::recursive_directory_iterator(root))
+            chmod(item.path().c_str(), 0755);
+        fs::remove_all(root);
+    }
+
+    // Copies a shared JPEG file into the tree; returns its size.
+    int64_t CopyJpeg(const fs::path& relative)
+    {
+        const fs::path source =
+            fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages/testorig.jpg";
+        fs::create_directories((root / relative).parent_path());
+        fs::copy_file(source, root / relative);
+        return int64_t(fs::file_size(source));
+    }
+    void AddLine(const std::string& name, int64_t size, uint32_t crc)
+    {
+        auto line = std::make_unique<TCheckEntry>();
+        line->Size = size;
+        line->CheckFigure = crc;
+        checks.InsertSorted(name, std::move(line));
+    }
+    void Search(std::vector<std::string> dirs)
+    {
+        pipeline->MiPerformFileSearchClick(dirs, "*.JPG*");
+    }
+    void RunToRest()
+    {
+        host.RunUntil([&] { return pipeline->Idle(); });
+    }
+    std::vector<std::string> Events(std::initializer_list<const char*> keep) const
+    {
+        std::vector<std::string> kept;
+        for (const std::string& event : host.Log)
+            for (const char* prefix : keep)
+                if (event.rfind(prefix, 0) == 0)
+                    kept.push_back(event);
+        return kept;
+    }
+    const TFileEntry& Named(const std::string& name) const
+    {
+        for (const auto& entry : files)
+            if (entry->Name == name)
+                return *entry;
+        throw std::runtime_error("no entry " + name);
+    }
+
+    fs::path root;
+    TRecordingHost host;
+    TFileList files;
+    TCheckList checks;
+    std::unique_ptr<TPipeline> pipeline;
+};
+
+TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
+{
+    const int64_t size = CopyJpeg("one/good.jpg");
+    CopyJpeg("one/wrongcrc.jpg");
+    CopyJpeg("two/bigger.jpg");
+    CopyJpeg("two/unlisted.jpg");
+    host.Settings.FListCheckKind = 1;
+    AddLine("good.jpg", size, 0);  // the CRC is filled in below from an examination
+    AddLine("wrongcrc.jpg", size, 0x12345678);
+    AddLine("bigger.jpg", size + 1, 0);
+
+    std::vector<std::pair<uint8_t, uint8_t>> statesAtReports;  // exam state, status of good.jpg
+    std::vector<uint8_t> statusesBeforeExamination;
+    host.BeforeDone = [&](int kind) {
+        if (kind == wkVerification && pipeline->FExamState == esNotStarted)
+            for (const auto& entry : files)
+                statusesBeforeExamination.push_back(entry->Status);
+    };
+
+    Search({(root / "one").string(), (root / "two").string()});
+    // Step 1: at once, before any thread has reported.
+    EXPECT_EQ(host.PanelText, "searching directories");
+    EXPECT_TRUE(pipeline->FBusy);
+    EXPECT_EQ(pipeline->FExamState, esNotStarted);
+    EXPECT_FALSE(host.CommandsEnabled);
+    EXPECT_EQ(host.DuplicateCount, 0);
+    RunToRest();
+
+    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}),
+              (std::vector<std::string>{
+                  "panel searching directories", "commands off", "panel sorting files",  // 1-2
+                  "done 4",                                                              // 3-4
+                  "done 2",                                                              // 5-6
+                  "gauge shown", "gauge hidden", "done 5",                               // 7-8
+                  "commands on", "panel caption", "done 2"}));                           // 8-10
+    EXPECT_EQ(pipeline->FExamState, esDone);
+    EXPECT_FALSE(pipeline->FBusy);
+    EXPECT_TRUE(host.CommandsEnabled);
+    EXPECT_FALSE(host.GaugeVisible);
+    EXPECT_EQ(host.BusyCount(), 0);
+
+    // Sorted by full path; names and sizes decided before the examination.
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0]->Name, "good.jpg");
+    EXPECT_EQ(statusesBeforeExamination,
+              (std::vector<uint8_t>{fsVerified, fsVerified, fsSizeDiffers, fsUnlisted}));
+    // After it, the check figures too.
+    EXPECT_EQ(Named("wrongcrc.jpg").Status, fsCheckDiffers);
+    EXPECT_EQ(Named("bigger.jpg").Status, fsSizeDiffers);
+    EXPECT_EQ(Named("unlisted.jpg").Status, fsUnlisted);
+    EXPECT_EQ(Named("good.jpg").Status, fsCheckDiffers);  // the line's CRC is still 0
+    for (const auto& entry : files)
+        ASSERT_TRUE(entry->Header);
+
+    // Loading the right figure and verifying while idle uses the figures at once.
+    checks.Entry(checks.Find("good.jpg")).CheckFigure = Named("good.jpg").Header->FCRC32;
+    pipeline->StartVerification();
+    RunToRest();
+    EXPECT_EQ(Named("good.jpg").Status, fsVerified);
+}
+
+TEST_F(Pipeline, SearchWithoutListEndsIdleWithEveryStatusUnchecked)
+{
+    CopyJpeg("a.jpg");
+    CopyJpeg("sub/b.JPG");
+    Search({root.string()});
+    RunToRest();
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& entry : files) {
+        EXPECT_EQ(entry->Status, fsUnchecked);
+        ASSERT_TRUE(entry->Header);
+        EXPECT_EQ(entry->Header->FStatus, jsHeaderOK);
+    }
+    EXPECT_TRUE(host.CommandsEnabled);
+    EXPECT_FALSE(pipeline->FBusy);
+    EXPECT_EQ(host.PanelText, THeadlessHost::FixedCaption);
+    EXPECT_EQ(host.DuplicateCount, 0);
+}
+
+// Chains over an empty file list come back to idle, and the commands are
+// switched on again only when the pipeline switched them off.
+TEST_F(Pipeline, ChainsOverAnEmptyListComeBackToIdle)
+{
+    struct TCase {
+        const char* Title;
+        std::function<void()> Start;
+        std::vector<std::string> Commands;
+    };
+    const TCase cases[] = {
+        {"search finding nothing", [&] { Search({(root / "empty").string()}); },
+         {"commands off", "commands on"}},
+        {"sort order changed before any search", [&] { pipeline->SortOrderChosen(2, 1); },
+         {"commands off", "commands on"}},
+        {"list loaded before any search", [&] { pipeline->StartVerification(); }, {}},
+        {"current sort order chosen", [&] { pipeline->SortOrderChosen(2, 2); }, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        pipeline->Shutdown();
+        host.Log.clear();
+        host.CommandsEnabled = true;
+        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
+        AddLine("x.jpg", 1, 1);
+        c.Start();
+        RunToRest();
+        EXPECT_EQ(Events({"commands"}), c.Commands);
+        EXPECT_TRUE(host.CommandsEnabled);
+        EXPECT_FALSE(pipeline->FBusy);
+        EXPECT_TRUE(files.empty());
+    }
+}
+
+TEST_F(Pipeline, DuplicateModeRunsBesideThePipelineAndASearchResetsIt)
+{
+    CopyJpeg("a/same.jpg");
+    CopyJpeg("b/SAME.JPG");
+    CopyJpeg("c/same.jpg");
+    Search({root.string()});
+    pipeline->DuplicateModeChosen(dmByName);  // stays enabled while the chain runs
+    RunToRest();
+    EXPECT_EQ(host.DuplicateCount, 2);
+    int flagged = 0;
+    for (const auto& entry : files)
+        flagged += entry->DuplicateFlags != 0;
+    EXPECT_EQ(flagged, 3);
+
+    Search({root.string()});
+    RunToRest();
+    EXPECT_EQ(host.DuplicateCount, 0);
+    for (const auto& entry : files)
+        EXPECT_EQ(entry->DuplicateFlags, 0);
+}
+
+// Files that change between the search and the examination still get a
+// result, status 1, and the chain goes on.
+TEST_F(Pipeline, FilesChangedAfterTheSearchGetStatusOne)
+{
+    for (const char* name : {"deleted.jpg", "directory.jpg", "unreadable.jpg", "kept.jpg"})
+        CopyJpeg(name);
+    host.BeforeDone = [&](int kind) {
+        if (kind != wkSort)
+            return;
+        fs::remove(root / "deleted.jpg");
+        fs::remove(root / "directory.jpg");
+        fs::create_directory(root / "directory.jpg");
+        chmod((root / "unreadable.jpg").c_str(), 0);
+    };
+    Search({root.string()});
+    RunToRest();
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(Named("kept.jpg").Header->FStatus, jsHeaderOK);
+    EXPECT_EQ(Named("deleted.jpg").Header->FStatus, jsNotJPEG);
+    EXPECT_EQ(Named("directory.jpg").Header->FStatus, jsNotJPEG);
+    if (geteuid() != 0) {
+        EXPECT_EQ(Named("unreadable.jpg").Header->FStatus, jsNotJPEG);
+    }
+    EXPECT_EQ(pipeline->FExamState, esDone);
+}
+
+TEST_F(Pipeline, NamesThatAreNotUtf8AreExamined)
+{
+    CopyJpeg("\xff\xfe dir/caf\xe9.jpg");
+    Search({root.string()});
+    RunToRest();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]->Name, "caf\xe9.jpg");
+    EXPECT_EQ(files[0]->Header->FStatus, jsHeaderOK);
+}
+
+// Commands fired at random while passes run. Every refresh reads all entries,
+// so under ThreadSanitizer a pass touching the lists beside the owner is a
+// reported race; without it the test still catches lost or doubled entries,
+// a stuck busy count and a pipeline that never comes to rest.
+TEST_F(Pipeline, OverlappingCommandsNeitherRaceNorLoseEntries)
+{
+    for (int i = 0; i < 40; ++i)
+        CopyJpeg("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".jpg");
+    AddLine("f1.jpg", 1, 1);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> command(0, 6);
+    for (int round = 0; round < 150; ++round) {
+        switch (command(random)) {
+        case 0:
+            if (host.CommandsEnabled)
+                Search({root.string()});
+            break;
+        case 1:
+            if (host.CommandsEnabled) {
+                const uint8_t old = host.Settings.FSortOrder;
+                host.Settings.FSortOrder = uint8_t(1 + round % 4);
+                pipeline->SortOrderChosen(old, host.Settings.FSortOrder);
+            }
+            break;
+        case 2: pipeline->DuplicateModeChosen(uint8_t(round % 3)); break;
+        case 3:
+            host.Settings.FCheckSizes = !host.Settings.FCheckSizes;
+            pipeline->CheckFilesizesChanged();
+            break;
+        case 4:
+            // A display toggle: the grid refresh waits for the passes.
+            pipeline->RunExclusive([&] { host.RefreshGrid(); });
+            break;
+        case 5:
+            // "Clear directory list" while passes may run: queued behind them.
+            if (host.CommandsEnabled)
+                pipeline->RunExclusive([&] { ClearFileList(files, checks); });
+            break;
+        default:
+            host.RunPending();
+            break;
+        }
+        host.RunPending();
+    }
+    Search({root.string()});
+    RunToRest();
+    EXPECT_EQ(files.size(), 40u);
+    for (const auto& entry : files)
+        ASSERT_TRUE(entry->Header) << entry->Name;
+    EXPECT_EQ(host.BusyCount(), 0);
+    EXPECT_EQ(pipeline->FExamState, esDone);
+    EXPECT_TRUE(host.CommandsEnabled);
+}
+
+TEST_F(Pipeline, ClosingMidPassStopsEveryThreadBeforeTheListsGo)
+{
+    for (int i = 0; i < 30; ++i)
+        CopyJpeg("f" + std::to_string(i) + ".jpg");
+    Search({root.string()});
+    pipeline->DuplicateModeChosen(dmBySize);
+    host.RunPending();
+    pipeline->Shutdown();  // the owner serves no call meanwhile
+    host.Shutdown();
+    ClearFileList(files, checks);
+    SUCCEED();
+}
+
+} // namespace
