@@ -47,7 +47,8 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     m_host.SetPanelText(SearchingText);
     FBusy = true;
     FExamState = esNotStarted;
-    m_staleVerifications = m_verificationsRunning;
+    for (int kind : {wkVerification, wkSort, wkExamination})
+        m_stale[kind] = m_running[kind];
     m_oneShots.Launch(std::make_unique<TReaderThread>(dirs, m_files, pattern,
                                                       m_host.PipelineSettings().FRecurse),
                       [this] { SortFiles(); });
@@ -57,19 +58,23 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
 void TPipeline::SortFiles()
 {
     m_host.SetPanelText(SortingText);
+    ++m_running[wkSort];
     FSortWorker->Start(m_files, m_host.PipelineSettings().FSortOrder);
 }
 
 void TPipeline::WMWorkerDone(int kind)
 {
-    switch (kind) {
-    case wkVerification:
-        --m_verificationsRunning;
-        if (m_staleVerifications > 0) {
-            --m_staleVerifications;
+    if (kind == wkVerification || kind == wkSort || kind == wkExamination) {
+        --m_running[kind];
+        if (m_stale[kind] > 0) {
+            --m_stale[kind];
             return;
         }
+    }
+    switch (kind) {
+    case wkVerification:
         if (FExamState == esNotStarted) {
+            ++m_running[wkExamination];
             FExaminationWorker->Start(m_files);
             FExamState = esRunning;
         }
@@ -102,7 +107,7 @@ void TPipeline::StartVerification()
 {
     const TPipelineSettings settings = m_host.PipelineSettings();
     const bool examined = FExamState == esDone;
-    ++m_verificationsRunning;
+    ++m_running[wkVerification];
     FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
                                examined ? settings.FListCheckKind : uint8_t(0),
                                examined && settings.FListHasCheckFigure);

@@ -13,8 +13,9 @@
 //   filesizes", a list load) overlap the chain. The pass queue runs one pass
 //   at a time in start order, and the owner's own reads and clears of the
 //   lists go through RunExclusive, so nothing sees a list change under it.
-// - A verification started before a search reports after the search has reset
-//   the examination state; its report would start an examination early. Such
+// - A pass started before a search (a verification from "&Check filesizes", or
+//   the passes of a chain still running) reports after the search has reset
+//   the examination state, and would start or end the new chain early. Such
 //   reports are counted at the search and ignored.
 // - A chain over an empty file list would wait for an examination report that
 //   never comes: the examination reports also an empty pass, so the chain
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<TExaminationThread> FExaminationWorker;
     TOneShotThreads m_oneShots;
     bool m_commandsDisabled = false;
-    int m_verificationsRunning = 0;  // started, not yet reported
-    int m_staleVerifications = 0;    // of those, started before the last search
+    // Per kind code: passes started and not yet reported, and how many of
+    // those were started before the last search.
+    int m_running[wkExamination + 1] = {};
+    int m_stale[wkExamination + 1] = {};
 };
