@@ -1,0 +1,43 @@
+#include "clicommand.h"
+
+#include "examinecommand.h"
+
+#include <cstdio>
+#include <cstring>
+
+const std::vector<TCliCommand>& CliCommands()
+{
+    static const std::vector<TCliCommand> commands{
+        {"examine", "FILE...", RunExamineCommand},
+    };
+    return commands;
+}
+
+namespace {
+
+void PrintUsage(const TCliCommand& Command)
+{
+    std::fprintf(stderr, "usage: quillon-cli %s %s\n", Command.Name, Command.Arguments);
+}
+
+} // namespace
+
+int ReportUsage(std::string_view Name)
+{
+    for (const TCliCommand& command : CliCommands())
+        if (Name == command.Name)
+            PrintUsage(command);
+    return ceUsage;
+}
+
+int RunCliCommand(int argc, char** argv)
+{
+    if (argc >= 2) {
+        for (const TCliCommand& command : CliCommands())
+            if (std::strcmp(argv[1], command.Name) == 0)
+                return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    for (const TCliCommand& command : CliCommands())
+        PrintUsage(command);
+    return ceUsage;
+}

@@ -1,0 +1,108 @@
+#include "jsonwriter.h"
+
+#include <charconv>
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting Text, or 0 if none starts there.
+size_t Utf8SequenceLength(std::string_view Text)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(Text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    uint32_t min = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, min = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, min = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, min = 0x10000;
+    else
+        return 0;
+    if (Text.size() < length)
+        return 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= min && code <= 0x10FFFF && !surrogate ? length : 0;
+}
+
+} // namespace
+
+void TJsonWriter::AppendKey(std::string_view Key)
+{
+    if (!m_first)
+        m_text += ", ";
+    m_first = false;
+    AppendQuoted(Key);
+    m_text += ": ";
+}
+
+void TJsonWriter::AppendQuoted(std::string_view Text)
+{
+    static const char digits[] = "0123456789abcdef";
+    m_text += '"';
+    while (!Text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(Text[0]);
+        size_t used = 1;
+        if (c == '"' || c == '\\') {
+            m_text += '\\';
+            m_text += char(c);
+        } else if (c < 0x20) {
+            m_text += "\\u00";
+            m_text += digits[c >> 4];
+            m_text += digits[c & 15];
+        } else if (c < 0x80) {
+            m_text += char(c);
+        } else if (const size_t length = Utf8SequenceLength(Text); length != 0) {
+            m_text.append(Text.substr(0, length));
+            used = length;
+        } else {
+            m_text += "\xEF\xBF\xBD";
+        }
+        Text.remove_prefix(used);
+    }
+    m_text += '"';
+}
+
+TJsonWriter& TJsonWriter::AddString(std::string_view Key, std::string_view Value)
+{
+    AppendKey(Key);
+    AppendQuoted(Value);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::AddNumber(std::string_view Key, int64_t Value)
+{
+    AppendKey(Key);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+    m_text.append(digits, end);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::AddBool(std::string_view Key, bool Value)
+{
+    AppendKey(Key);
+    m_text += Value ? "true" : "false";
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::AddStringArray(std::string_view Key, const std::vector<std::string>& Values)
+{
+    AppendKey(Key);
+    m_text += '[';
+    for (size_t i = 0; i < Values.size(); ++i) {
+        if (i != 0)
+            m_text += ", ";
+        AppendQuoted(Values[i]);
+    }
+    m_text += ']';
+    return *this;
+}

@@ -1,0 +1,30 @@
+// TJsonWriter builds one JSON object on one line, member by member, in the
+// layout of the project's .jsonl files: {"key": value, "key": value}. Strings
+// are byte strings; text that is not valid UTF-8 has each bad byte replaced by
+// U+FFFD so that every line stays valid JSON.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TJsonWriter final {
+public:
+    TJsonWriter() { m_text = "{"; }
+
+    TJsonWriter& AddString(std::string_view Key, std::string_view Value);
+    TJsonWriter& AddNumber(std::string_view Key, int64_t Value);
+    TJsonWriter& AddBool(std::string_view Key, bool Value);
+    TJsonWriter& AddStringArray(std::string_view Key, const std::vector<std::string>& Values);
+
+    // The object so far, closed, with a line feed.
+    std::string Line() const { return m_text + "}\n"; }
+
+private:
+    void AppendKey(std::string_view Key);
+    void AppendQuoted(std::string_view Text);
+
+    std::string m_text;
+    bool m_first = true;
+};

@@ -1,0 +1,97 @@
+// quillon-cli examine, run as a process: its lines must be those of
+// expected.jsonl for the same paths, a file that cannot be read must still get
+// its line, and the exit code must tell success, unreadable files and bad usage
+// apart.
+#include "expectedfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct TRun {
+    std::string Out;
+    int ExitCode = -1;
+};
+
+// Runs quillon-cli with Arguments (already shell-quoted) in the test data
+// folder; standard error goes to ErrFile.
+TRun RunCli(const std::string& Arguments, const std::string& ErrFile = "/dev/null")
+{
+    const std::string command = "cd '" + ExpectedDir() + "' && '" + QUILLON_CLI_PATH + "' " + Arguments
+                              + " 2>'" + ErrFile + "'";
+    TRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        run.Out.append(chunk, got);
+    const int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadText(const std::string& Path)
+{
+    std::ifstream in(Path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CliExamine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(QUILLON_CLI_PATH).empty())
+            GTEST_SKIP() << "quillon-cli is not built";
+        for (auto& file : ReadExpectedFiles())
+            m_expected[file["path"]] = file.Line + "\n";
+    }
+
+    std::map<std::string, std::string> m_expected;
+};
+
+TEST_F(CliExamine, PrintsTheExpectedLineForEachFileInOrder)
+{
+    const std::vector<std::string> paths{"Pillow/Tests/images/hopper.jpg", "crafted/empty.jpg",
+                                         "crafted/com_past_eof.jpg", "crafted/junk_before_marker.jpg",
+                                         "Pillow/Tests/images/hopper.jpg"};
+    std::string arguments = "examine";
+    std::string expected;
+    for (const auto& path : paths) {
+        arguments += " '" + path + "'";
+        expected += m_expected.at(path);
+    }
+    const TRun run = RunCli(arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, expected);
+}
+
+TEST_F(CliExamine, UnreadableFilesGetStatusOneAndExitCodeOne)
+{
+    const TRun run = RunCli("examine no/such/file.jpg crafted crafted/soi_eoi.jpg");
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::string missing = m_expected.at("crafted/empty.jpg");
+    auto lineFor = [&](const std::string& path) {
+        std::string line = missing;
+        line.replace(line.find("crafted/empty.jpg"), 17, path);
+        return line;
+    };
+    EXPECT_EQ(run.Out, lineFor("no/such/file.jpg") + lineFor("crafted") + m_expected.at("crafted/soi_eoi.jpg"));
+}
+
+TEST_F(CliExamine, BadUsageExitsWithTwoAndAUsageLine)
+{
+    const std::string errFile = ::testing::TempDir() + "cli_usage.txt";
+    for (const std::string arguments : {"", "examine", "frobnicate x.jpg"}) {
+        SCOPED_TRACE("arguments: " + arguments);
+        const TRun run = RunCli(arguments, errFile);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(ReadText(errFile).find("usage: quillon-cli examine FILE..."), std::string::npos);
+    }
+}
+
+} // namespace
