@@ -72,7 +72,7 @@ void TFileMapping::Close()
 
 void TFileMapping::CheckRead(int64_t Count) const
 {
-    if (Position < 0 || Count < 0 || Count > m_size - Position)
+    if (!m_file.IsOpen() || Position < 0 || Count < 0 || Count > m_size - Position)
         RaisePastEnd();
 }
 
@@ -82,8 +82,6 @@ const uint8_t* TFileMapping::Fetch(int64_t Offset, int64_t Count)
         return m_buffer.Head() + Offset;
     if (Offset >= m_windowOffset && Offset + Count <= m_windowOffset + m_windowLength)
         return m_buffer.Window() + (Offset - m_windowOffset);
-    if (!m_file.IsOpen())
-        RaisePastEnd();
     const int64_t length = std::min(Chunk, m_size - Offset);
     m_windowLength = 0;
     if (length < Count || m_file.ReadAt(m_buffer.Window(), size_t(length), Offset) != length)

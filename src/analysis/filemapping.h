@@ -41,8 +41,8 @@ public:
     // Length of the file in bytes, taken once at opening.
     int64_t Size() const { return m_size; }
 
-    // Raises "Would read past End Of File" unless Position + Count <= Size.
-    // Position is unchanged either way.
+    // Raises "Would read past End Of File" unless Position + Count <= Size and
+    // the file is still open. Position is unchanged either way.
     void CheckRead(int64_t Count) const;
     // The byte at Position, advancing by 1. A failed read leaves Position.
     uint8_t ReadByte();

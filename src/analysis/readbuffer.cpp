@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 namespace {
 // Page alignment lets the kernel copy whole pages into the buffer.
@@ -16,7 +17,17 @@ TReadBuffer::TReadBuffer()
         throw std::bad_alloc();
 }
 
+TReadBuffer::TReadBuffer(uint8_t* Memory, size_t Capacity)
+    : m_data(Memory)
+    , m_capacity(Capacity)
+    , m_owned(false)
+{
+    if (Capacity < 2 * ChunkSize)
+        throw std::invalid_argument("TReadBuffer needs two chunks of memory");
+}
+
 TReadBuffer::~TReadBuffer()
 {
-    std::free(m_data);
+    if (m_owned)
+        std::free(m_data);
 }

@@ -18,6 +18,9 @@ public:
     static constexpr size_t ChunkSize = 128 * 1024;
 
     TReadBuffer();
+    // Uses Memory, which the caller owns and keeps for the buffer's life, of at
+    // least 2 * ChunkSize bytes (tests place guard pages around it).
+    TReadBuffer(uint8_t* Memory, size_t Capacity);
     ~TReadBuffer();
     TReadBuffer(const TReadBuffer&) = delete;
     TReadBuffer& operator=(const TReadBuffer&) = delete;
@@ -31,4 +34,5 @@ public:
 private:
     uint8_t* m_data = nullptr;
     size_t m_capacity = 0;
+    bool m_owned = true;
 };

@@ -1,0 +1,247 @@
+// TFileMapping: the three opening failures with their exact messages and no
+// descriptor left open, bounded reads at and around the end of a tiny file,
+// the figures for sizes around the word, 32K and chunk boundaries, reads that
+// reach beyond the chunk kept in memory, and a file of more than 2 GiB.
+#include "analysis/crc32.h"
+#include "analysis/filemapping.h"
+#include "tempfiles.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
+
+std::vector<uint8_t> RandomBytes(size_t Count, uint32_t Seed)
+{
+    std::mt19937 rng(Seed);
+    std::vector<uint8_t> bytes(Count);
+    for (auto& byte : bytes)
+        byte = uint8_t(rng());
+    return bytes;
+}
+
+uint32_t ReferenceSum(const std::vector<uint8_t>& Bytes, size_t Limit)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 4 <= std::min(Limit, Bytes.size()); i += 4)
+        sum += uint32_t(Bytes[i]) | uint32_t(Bytes[i + 1]) << 8 | uint32_t(Bytes[i + 2]) << 16
+             | uint32_t(Bytes[i + 3]) << 24;
+    return sum;
+}
+
+// ---- opening
+
+struct TOpenCase {
+    const char* Name;
+    std::string (*MakePath)(const TTempDir& Dir);
+    TMappingFailure Kind;
+    const char* MessageStart;
+};
+
+class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
+
+TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
+{
+    TTempDir dir;
+    TReadBuffer buffer;
+    const std::string path = GetParam().MakePath(dir);
+    const size_t descriptors = OpenDescriptorCount();
+    try {
+        TFileMapping mapping(path, buffer);
+        FAIL() << "opening succeeded";
+    } catch (const TMappingError& error) {
+        EXPECT_EQ(error.Kind, GetParam().Kind);
+        EXPECT_EQ(error.what(), GetParam().MessageStart + path + (GetParam().Kind == mfNotFound ? " not found" : ""));
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningFails,
+    ::testing::Values(
+        TOpenCase{"MissingFile", [](const TTempDir& d) { return d.Path() + "/missing.jpg"; }, mfNotFound, "File "},
+        TOpenCase{"Directory", [](const TTempDir& d) { return d.Path(); }, mfNotFound, "File "},
+        TOpenCase{"DevNull", [](const TTempDir&) { return std::string("/dev/null"); }, mfNotFound, "File "},
+        // a named pipe must neither block the open nor be read
+        TOpenCase{"NamedPipe",
+                  [](const TTempDir& d) {
+                      const std::string path = d.Path() + "/pipe";
+                      ::mkfifo(path.c_str(), 0600);
+                      return path;
+                  },
+                  mfNotFound, "File "},
+        TOpenCase{"EmptyFile", [](const TTempDir& d) { return d.Write("empty.jpg", {}); }, mfNoMapping,
+                  "Could not create mapping for "}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- bounded reads on a one-byte and a three-byte file
+
+enum TReadKind { rkByte, rkWord, rkCheck3 };
+
+struct TReadCase {
+    const char* Name;
+    size_t FileSize;
+    int64_t Position;
+    TReadKind Kind;
+    bool Succeeds;
+};
+
+class BoundedRead : public ::testing::TestWithParam<TReadCase> {};
+
+TEST_P(BoundedRead, SucceedsUpToTheEndAndLeavesPositionOnFailure)
+{
+    const TReadCase& c = GetParam();
+    TTempDir dir;
+    TReadBuffer buffer;
+    const std::vector<uint8_t> bytes{0x41, 0x42, 0x43};
+    TFileMapping mapping(dir.Write("f", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.FileSize))),
+                         buffer);
+    mapping.Position = c.Position;
+    auto read = [&]() -> int64_t {
+        switch (c.Kind) {
+        case rkByte: return mapping.ReadByte();
+        case rkWord: return mapping.ReadWord();
+        case rkCheck3: mapping.CheckRead(3); return 0;
+        }
+        return -1;
+    };
+    if (c.Succeeds) {
+        const int64_t value = read();
+        if (c.Kind == rkByte) {
+            EXPECT_EQ(value, bytes[size_t(c.Position)]);
+        } else if (c.Kind == rkWord) {  // low byte first
+            EXPECT_EQ(value, bytes[size_t(c.Position)] | bytes[size_t(c.Position) + 1] << 8);
+        }
+        const int64_t step = c.Kind == rkByte ? 1 : c.Kind == rkWord ? 2 : 0;
+        EXPECT_EQ(mapping.Position, c.Position + step);
+    } else {
+        try {
+            read();
+            FAIL() << "read succeeded";
+        } catch (const TMappingError& error) {
+            EXPECT_EQ(error.Kind, mfPastEnd);
+            EXPECT_STREQ(error.what(), "Would read past End Of File");
+        }
+        EXPECT_EQ(mapping.Position, c.Position);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundedRead,
+    ::testing::Values(TReadCase{"OneByteFirstByte", 1, 0, rkByte, true},
+                      TReadCase{"OneByteSecondByte", 1, 1, rkByte, false},
+                      TReadCase{"OneByteWord", 1, 0, rkWord, false},
+                      TReadCase{"WordEndingAtLastByte", 3, 1, rkWord, true},
+                      TReadCase{"WordOneBytePastEnd", 3, 2, rkWord, false},
+                      TReadCase{"CheckExactlyToEnd", 3, 0, rkCheck3, true},
+                      TReadCase{"CheckOneBytePastEnd", 3, 1, rkCheck3, false},
+                      TReadCase{"PositionFarBeyondSize", 3, 70000, rkByte, false},
+                      TReadCase{"NegativePosition", 3, -1, rkByte, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FileMapping, ReadsFailAfterClose)
+{
+    TTempDir dir;
+    TReadBuffer buffer;
+    TFileMapping mapping(dir.Write("f", {1, 2, 3}), buffer);
+    mapping.Close();
+    mapping.Close();
+    EXPECT_THROW(mapping.ReadByte(), TMappingError);
+}
+
+// ---- figures
+
+class Figures : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(Figures, MatchZlibAndTheWordSumDefinition)
+{
+    const size_t size = GetParam();
+    const auto bytes = RandomBytes(size, uint32_t(size));
+    TTempDir dir;
+    TReadBuffer buffer;
+    TFileMapping mapping(dir.Write("f", bytes), buffer);
+    EXPECT_EQ(mapping.Size(), int64_t(size));
+    EXPECT_EQ(mapping.CRC32(), uint32_t(crc32_z(0, bytes.data(), size)));
+    EXPECT_EQ(mapping.WordSum(mapping.Size()), ReferenceSum(bytes, size));
+    EXPECT_EQ(mapping.WordSum(TFileMapping::Checksum32KLimit), ReferenceSum(bytes, 32768));
+    // Limits other than the two figures' are summed again from the file.
+    for (int64_t limit : {int64_t(0), int64_t(5), int64_t(size) / 2 + 3, Chunk + 6, 2 * Chunk + 3})
+        EXPECT_EQ(mapping.WordSum(limit), ReferenceSum(bytes, size_t(limit))) << "limit " << limit;
+    EXPECT_EQ(mapping.Position, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Figures,
+                         ::testing::Values(1, 3, 4, 5, 9, 32767, 32768, 32771, 32772, 32773, size_t(Chunk) - 1,
+                                           size_t(Chunk), size_t(Chunk) + 1, size_t(Chunk) + 4,
+                                           3 * size_t(Chunk) + 5));
+
+TEST(FileMapping, TheChecksumsDifferFrom32772BytesOn)
+{
+    TTempDir dir;
+    TReadBuffer buffer;
+    for (size_t size : {32768, 32769, 32770, 32771, 32772}) {
+        TFileMapping mapping(dir.Write("f", std::vector<uint8_t>(size, 1)), buffer);
+        EXPECT_EQ(mapping.WordSum(mapping.Size()) == mapping.WordSum(32768), size < 32772) << size;
+    }
+}
+
+TEST(FileMapping, ReadsBeyondTheKeptChunkGiveTheFileBytes)
+{
+    const auto bytes = RandomBytes(3 * size_t(Chunk) + 5, 11);
+    TTempDir dir;
+    TReadBuffer buffer;
+    TFileMapping mapping(dir.Write("f", bytes), buffer);
+    for (int64_t at : {int64_t(0), Chunk - 1, Chunk, 2 * Chunk + 7, int64_t(bytes.size()) - 2, Chunk - 1}) {
+        mapping.Position = at;
+        EXPECT_EQ(mapping.ReadWord(), bytes[size_t(at)] | bytes[size_t(at) + 1] << 8) << "at " << at;
+    }
+    mapping.Position = Chunk - 10;
+    EXPECT_EQ(mapping.ReadBytes(Chunk + 20),
+              std::string(bytes.begin() + Chunk - 10, bytes.begin() + 2 * Chunk + 10));
+    EXPECT_EQ(mapping.Position, 2 * Chunk + 10);
+    mapping.Position = int64_t(bytes.size()) - 1;
+    EXPECT_THROW(mapping.ReadWord(), TMappingError);
+    EXPECT_THROW(mapping.ReadBytes(2), TMappingError);
+    EXPECT_EQ(mapping.Position, int64_t(bytes.size()) - 1);
+}
+
+// A sparse file just over 2 GiB: the size must stay whole and the figures must
+// cover every byte (the tail words lie beyond 2^31). On tmpfs, reading the
+// hole costs no disk and little time.
+TEST(FileMapping, FilesOfMoreThanTwoGiBKeepTheirSizeAndFigures)
+{
+    TTempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : ::testing::TempDir());
+    const std::string path = dir.Path() + "/big";
+    const int64_t size = (int64_t(1) << 31) + 12;
+    const std::vector<uint8_t> tail{1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD};
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - int64_t(tail.size()))), ssize_t(tail.size()));
+        ::close(fd);
+    }
+    // zlib's own combination gives the CRC of 2 GiB of zeros without reading them.
+    std::vector<uint8_t> zeros(1 << 20, 0);
+    const uLong megabyte = crc32_z(0, zeros.data(), zeros.size());
+    uLong crc = megabyte;
+    for (int i = 1; i < 2048; ++i)
+        crc = crc32_combine(crc, megabyte, long(zeros.size()));
+    crc = crc32_combine(crc, crc32_z(0, tail.data(), tail.size()), long(tail.size()));
+
+    TReadBuffer buffer;
+    TFileMapping mapping(path, buffer);
+    EXPECT_EQ(mapping.Size(), size);
+    EXPECT_EQ(mapping.CRC32(), uint32_t(crc));
+    EXPECT_EQ(mapping.WordSum(mapping.Size()), 0xDDCCBBAAu + 3);
+    EXPECT_EQ(mapping.WordSum(32768), 0u);
+    mapping.Position = size - 4;
+    EXPECT_EQ(mapping.ReadWord(), 0xBBAA);
+}
+
+} // namespace
