@@ -13,8 +13,9 @@
 
 class TTempDir final {
 public:
-    // Base ends with a separator; the default is GoogleTest's temporary folder.
-    explicit TTempDir(const std::string& Base = ::testing::TempDir())
+    // Base ends with a separator. The default prefers tmpfs: tests rewrite
+    // files many times, and a disk file system may flush each rewrite.
+    explicit TTempDir(const std::string& Base = DefaultBase())
     {
         std::string pattern = Base + "quillon-XXXXXX";
         if (!::mkdtemp(pattern.data()))
@@ -41,6 +42,11 @@ public:
     }
 
 private:
+    static std::string DefaultBase()
+    {
+        return std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : ::testing::TempDir();
+    }
+
     std::string m_path;
 };
 

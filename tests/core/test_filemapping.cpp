@@ -216,7 +216,7 @@ TEST(FileMapping, ReadsBeyondTheKeptChunkGiveTheFileBytes)
 // hole costs no disk and little time.
 TEST(FileMapping, FilesOfMoreThanTwoGiBKeepTheirSizeAndFigures)
 {
-    TTempDir dir(std::filesystem::is_directory("/dev/shm") ? "/dev/shm/" : ::testing::TempDir());
+    TTempDir dir;
     const std::string path = dir.Path() + "/big";
     const int64_t size = (int64_t(1) << 31) + 12;
     const std::vector<uint8_t> tail{1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD};
