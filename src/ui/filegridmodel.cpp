@@ -139,7 +139,7 @@ TGridRows& TFileGridModel::BeginRefill(uint8_t listCheckKind)
     m_rows.Clear();
     m_typedDescriptions.clear();
     m_listCheckKind = listCheckKind;
-    m_locale = QLocale();
+    m_locale = TLocaleFormat::Current();
     return m_rows;
 }
 

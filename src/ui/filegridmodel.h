@@ -11,11 +11,11 @@
 // Description().
 #pragma once
 
+#include "lists/localeformat.h"
 #include "ui/gridrows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -76,7 +76,7 @@ private:
 
     TGridRows m_rows;
     uint8_t m_listCheckKind = 0;
-    QLocale m_locale;
+    TLocaleFormat m_locale;
     QHash<int, QString> m_typedDescriptions;
     std::array<QString, gcColumnCount> m_headings;
 };

@@ -7,6 +7,7 @@
 #include "model/lists.h"
 #include "ui/filegridmodel.h"
 #include "ui/statuspanels.h"
+#include "ui/trkgauge.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,6 +78,15 @@ void TFrmRecurDir::BuildLayout()
     sideLayout->addWidget(Label1);
     sideLayout->addWidget(EdName);
     sideLayout->addStretch(1);
+    GgCRC = new TrkGauge(Panel3);
+    GgCRC->setObjectName(QStringLiteral("GgCRC"));
+    GgCRC->setFixedHeight(26);
+    GgCRC->SetBevel(TBevelShape::bvFrame);
+    GgCRC->SetBevelMargin(3);
+    GgCRC->SetForeColor(QColor(255, 255, 0));
+    GgCRC->SetBackColor(QColor(0, 0, 128));
+    GgCRC->setVisible(false);
+    sideLayout->addWidget(GgCRC);
     topLayout->addWidget(Panel3);
 
     Panel1 = new QWidget(central);

@@ -32,6 +32,7 @@ class QTableView;
 class QWidget;
 class TFileGridModel;
 class TStatusPanels;
+class TrkGauge;
 
 // Examination state of the file list (see the pipeline).
 enum TExamState : uint8_t {
@@ -90,6 +91,7 @@ public:
     QWidget* Panel3 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* EdName = nullptr;
+    TrkGauge* GgCRC = nullptr;     // hidden; shown while files are examined
     QWidget* Panel1 = nullptr;
     QTableView* SgFiles = nullptr;
     TFileGridModel* SgFilesModel = nullptr;

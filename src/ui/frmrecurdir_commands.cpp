@@ -6,6 +6,8 @@
 // enable gives it back instead of enabling them blindly.
 #include "ui/frmrecurdir.h"
 
+#include "ui/frmabout.h"
+
 #include <QAction>
 
 void TFrmRecurDir::EnableCommands(bool Value)
@@ -42,4 +44,5 @@ void TFrmRecurDir::ConnectCommands()
 {
     connect(MiRecurseSubdirectories, &QAction::triggered, this, &TFrmRecurDir::MiRecurseSubdirectoriesClick);
     connect(MiClearDirectories, &QAction::triggered, this, &TFrmRecurDir::MiClearDirectoriesClick);
+    connect(MiAbout, &QAction::triggered, this, [this] { TFrmAbout::Execute(this, windowTitle()); });
 }

@@ -1,25 +1,18 @@
 #include "ui/gridtext.h"
 
+#include "lists/localeformat.h"
 #include "model/fileentry.h"
-
-#include <QLocale>
 
 namespace GridText {
 
-QString SizeText(int64_t size, const QLocale& locale)
+QString SizeText(int64_t size, const TLocaleFormat& locale)
 {
-    return locale.toString(qlonglong(size)).rightJustified(8, QLatin1Char(' '));
+    return QString::fromStdString(PadLeft(FormatThousands(size, locale), 8));
 }
 
 QString CheckFigureText(uint32_t figure)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    char text[8];
-    for (int i = 7; i >= 0; --i) {
-        text[i] = digits[figure & 0xF];
-        figure >>= 4;
-    }
-    return QString::fromLatin1(text, 8);
+    return QString::fromStdString(FormatCheckFigure(figure));
 }
 
 const char* StatusText(uint8_t status, uint8_t listCheckKind)

@@ -5,6 +5,7 @@
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
+#include "ui/trkgauge.h"
 
 #include <QActionGroup>
 #include <QHeaderView>
@@ -183,6 +184,18 @@ private slots:
         QCOMPARE(window.LbPaths->toolTip(), QStringLiteral("drop a file from a directory you would like to list"));
         QCOMPARE(window.LbPaths->count(), 0);
         QVERIFY(window.acceptDrops());
+
+        // The gauge: hidden, 127 x 26 at the bottom of the right-hand panel.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.GgCRC->isHidden());
+        window.GgCRC->show();
+        QCOMPARE(window.GgCRC->size(), QSize(127, 26));
+        QCOMPARE(window.GgCRC->Bevel(), TBevelShape::bvFrame);
+        QCOMPARE(window.GgCRC->BevelMargin(), 3);
+        QCOMPARE(window.GgCRC->ForeColor(), QColor(Qt::yellow));
+        QCOMPARE(window.GgCRC->BackColor(), QColor(0, 0, 128));
+        QCOMPARE(window.GgCRC->Kind(), TGaugeKind::gkHorizontalBar);
 
         const QStringList panels{"ready", "list: 0", "count: 0", "bad: 0", "want: 0", "other: 0", "dupes: 0"};
         const int widths[] = {155, 80, 80, 80, 80, 80, 80};
