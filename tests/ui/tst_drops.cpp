@@ -1,0 +1,224 @@
+// The directory list and the drop target: the common leading path as a table
+// of folds, and drops delivered as real QDropEvents carrying a text/uri-list,
+// over a small tree of real files (a drop only counts names that exist).
+#include "ui/commonpath.h"
+#include "ui/dropnames.h"
+#include "ui/filegridmodel.h"
+#include "ui/frmrecurdir.h"
+
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace {
+
+std::vector<std::string> Split(const QString& lines)
+{
+    std::vector<std::string> out;
+    for (const QString& line : lines.split('|'))
+        out.push_back(line.toStdString());
+    return out;
+}
+
+// A uri-list of the given file system names, percent-encoded byte for byte.
+QByteArray UriList(const std::vector<std::string>& names)
+{
+    QByteArray list;
+    for (const std::string& name : names)
+        list += "file://" + QByteArray::fromStdString(name).toPercentEncoding("/") + "\r\n";
+    return list;
+}
+
+// Delivers a drag-enter and, when accepted, a drop; returns whether the window
+// accepted the drag.
+bool Drop(TFrmRecurDir& window, QMimeData* mime)
+{
+    const QPoint where = window.rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(where), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    return enter.isAccepted();
+}
+
+bool DropNamesOn(TFrmRecurDir& window, const std::vector<std::string>& names)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), UriList(names));
+    return Drop(window, &mime);
+}
+
+} // namespace
+
+class TstDrops : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    std::string m_base;
+
+    std::string MakeDir(const std::string& relative)
+    {
+        const std::string path = m_base + "/" + relative;
+        ::mkdir(path.c_str(), 0755);
+        return path;
+    }
+    std::string MakeFile(const std::string& relative)
+    {
+        const std::string path = m_base + "/" + relative;
+        std::ofstream(path) << "x";
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_base = QFile::encodeName(m_root.path()).toStdString();
+        MakeDir("PHOTOS");
+        MakeDir("photos2");
+        MakeDir("PHOTOS/SUB");
+        MakeFile("PHOTOS/a.jpg");
+        MakeFile("PHOTOS/b.jpg");
+        MakeFile("PHOTOS/SUB/c.jpg");
+        MakeFile("photos2/d.jpg");
+        MakeDir("\xff\xfe");
+        MakeFile("\xff\xfe/e.jpg");
+    }
+
+    void commonPath_data()
+    {
+        QTest::addColumn<QString>("directories");
+        QTest::addColumn<QString>("common");
+        QTest::addRow("siblings") << R"(C:\PHOTOS\A|C:\PHOTOS\B)" << R"(C:\PHOTOS)";
+        QTest::addRow("parent first") << R"(C:\PHOTOS|C:\PHOTOS\SUB)" << R"(C:\PHOTOS)";
+        QTest::addRow("parent last") << R"(C:\PHOTOS\SUB|C:\PHOTOS)" << R"(C:\PHOTOS)";
+        QTest::addRow("cut inside a name") << R"(C:\PIC|C:\PICS)" << "C:";
+        QTest::addRow("other drive") << R"(C:\X|D:\X)" << "";
+        QTest::addRow("lone drive") << "C:" << "C:";
+        QTest::addRow("drive and folder") << R"(C:|C:\X)" << "C:";
+        QTest::addRow("numbered folders") << R"(D:\PICS\1|D:\PICS\2)" << R"(D:\PICS)";
+        QTest::addRow("case ignored, first spelling kept") << R"(C:\Photos\A|C:\PHOTOS\B)" << R"(C:\Photos)";
+        QTest::addRow("three lines fold in order") << "/a/b/c|/a/b/d|/a/x" << "/a";
+        QTest::addRow("slashes") << "/home/u/pics/2023|/home/u/pics/2024" << "/home/u/pics";
+        QTest::addRow("root and below") << "/|/home" << "";
+        QTest::addRow("nothing shared") << "/a|b" << "";
+        QTest::addRow("one directory") << "/home/u/pics" << "/home/u/pics";
+    }
+
+    void commonPath()
+    {
+        QFETCH(QString, directories);
+        QFETCH(QString, common);
+        QCOMPARE(QString::fromStdString(CommonPath::Of(Split(directories))), common);
+    }
+
+    void directoryOfDroppedName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("directory");
+        QTest::addRow("file") << "/home/u/a.jpg" << "/home/u";
+        QTest::addRow("folder") << "/home/u/pics" << "/home/u";
+        QTest::addRow("folder with slash") << "/home/u/pics/" << "/home/u";
+        QTest::addRow("file in root") << "/a.jpg" << "/";
+    }
+
+    void directoryOfDroppedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, directory);
+        QCOMPARE(QString::fromStdString(DropNames::DirectoryOf(name.toStdString())), directory);
+    }
+
+    void uriListParsing()
+    {
+        const QByteArray list = "# a comment\r\n"
+                                "file:///tmp/a%20b.jpg\r\n"
+                                "http://example.org/c.jpg\r\n"
+                                "file://localhost/tmp/%FF.jpg\r\n"
+                                "file://elsewhere.example.org/tmp/d.jpg\r\n"
+                                "file:///tmp/nul%00.jpg\r\n";
+        const std::vector<std::string> expected{"/tmp/a b.jpg", "/tmp/\xff.jpg"};
+        QCOMPARE(DropNames::FromUriList(list), expected);
+    }
+
+    void dropsAddDirectories()
+    {
+        TFrmRecurDir window;
+        QVERIFY(DropNamesOn(window, {m_base + "/PHOTOS/a.jpg"}));
+        // The same directory again, and spelled in another letter case.
+        DropNamesOn(window, {m_base + "/PHOTOS/b.jpg"});
+        DropNamesOn(window, {m_base + "/photos/a.jpg"});
+        // A folder adds its parent; several names add theirs in drop order.
+        DropNamesOn(window, {m_base + "/PHOTOS/SUB/c.jpg", m_base + "/photos2/d.jpg", m_base + "/PHOTOS/SUB"});
+
+        const std::vector<std::string> expected{m_base + "/PHOTOS", m_base + "/PHOTOS/SUB", m_base + "/photos2"};
+        QCOMPARE(window.DirectoryLines(), expected);
+        QCOMPARE(window.LbPaths->count(), 3);
+        QCOMPARE(window.FCommonPath, m_base);
+    }
+
+    void dropOfUndecodableName()
+    {
+        TFrmRecurDir window;
+        DropNamesOn(window, {m_base + "/\xff\xfe/e.jpg"});
+        const std::vector<std::string> expected{m_base + "/\xff\xfe"};
+        QCOMPARE(window.DirectoryLines(), expected);
+        QCOMPARE(window.FCommonPath, m_base + "/\xff\xfe");
+    }
+
+    void dropsThatAddNothing_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addRow("web address") << "text/uri-list" << QByteArray("http://example.org/a.jpg\r\n");
+        QTest::addRow("name gone") << "text/uri-list" << QByteArray("file:///no/such/dir/a.jpg\r\n");
+        QTest::addRow("empty list") << "text/uri-list" << QByteArray();
+        QTest::addRow("plain text") << "text/plain" << QByteArray("/tmp/a.jpg");
+    }
+
+    void dropsThatAddNothing()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, payload);
+        TFrmRecurDir window;
+        DropNamesOn(window, {m_base + "/PHOTOS/a.jpg"});
+        const std::string common = window.FCommonPath;
+
+        QMimeData mime;
+        mime.setData(format, payload);
+        QVERIFY(!Drop(window, &mime));
+        QCOMPARE(window.LbPaths->count(), 1);
+        QCOMPARE(window.FCommonPath, common);
+    }
+
+    void clearDirectoryList()
+    {
+        TFrmRecurDir window;
+        DropNamesOn(window, {m_base + "/PHOTOS/a.jpg", m_base + "/photos2/d.jpg"});
+        auto entry = std::make_unique<TFileEntry>();
+        entry->Path = m_base + "/PHOTOS";
+        entry->Name = "a.jpg";
+        window.FFileList.push_back(std::move(entry));
+        window.RefreshGrid();
+        QCOMPARE(window.SgFilesModel->index(0, 0).data(TFileGridModel::RowReferenceRole).toInt(), 1);
+
+        window.MiClearDirectories->trigger();
+        QCOMPARE(window.LbPaths->count(), 0);
+        QVERIFY(window.FFileList.empty());
+        QCOMPARE(window.SgFilesModel->rowCount(), 1);
+        QCOMPARE(window.SgFilesModel->index(0, 0).data(TFileGridModel::RowReferenceRole).toInt(), 0);
+        QCOMPARE(window.SgFilesModel->index(0, 0).data().toString(), QString());
+
+        DropNamesOn(window, {m_base + "/photos2/d.jpg"});
+        QCOMPARE(window.FCommonPath, m_base + "/photos2");
+    }
+};
+
+QTEST_MAIN(TstDrops)
+#include "tst_drops.moc"
