@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -64,10 +65,9 @@ bool TFrmRecurDir::FillFileView()
         }
     }
 
-    SgFilesModel->SetHeading(TFileGridModel::gcDimension, MiShowResolution->isChecked()
-                                                              ? QStringLiteral("resolution")
-                                                              : QStringLiteral("dimension"));
     const bool resolution = MiShowResolution->isChecked();
+    SgFilesModel->SetHeading(TFileGridModel::gcDimension,
+                             resolution ? QStringLiteral("resolution") : QStringLiteral("dimension"));
     // The hidden common part is the common directory and the separator after it.
     const size_t skip = FCommonPath.empty() ? 0 : FCommonPath.size() + 1;
     {

@@ -2,18 +2,37 @@
 
 #include <QLabel>
 
+namespace {
+
+// A panel label that asks for its design width but, like a status panel,
+// gives way when the window is narrower than all panels together, instead of
+// forcing the window wider.
+class TPanelLabel final : public QLabel {
+public:
+    TPanelLabel(int width, QWidget* parent)
+        : QLabel(parent)
+        , m_width(width)
+    {
+        setMinimumWidth(1);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
 TStatusPanels::TStatusPanels(const std::vector<int>& widths, QWidget* parent)
     : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     m_panels.reserve(widths.size());
     for (int width : widths) {
-        auto* label = new QLabel(this);
-        label->setFixedWidth(width);
+        auto* label = new TPanelLabel(width, this);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        // Long progress words must not widen the panel and push the others away.
-        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         addWidget(label);
         m_panels.push_back(label);
     }
@@ -37,5 +56,5 @@ int TStatusPanels::PanelWidth(int panel) const
 {
     if (panel < 0 || panel >= Count())
         return 0;
-    return m_panels[size_t(panel)]->width();
+    return m_panels[size_t(panel)]->sizeHint().width();
 }

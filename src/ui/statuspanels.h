@@ -1,6 +1,7 @@
 // TStatusPanels: a status bar split into panels of fixed width, each holding
 // one text, like the panels of the window's status line. Qt's status bar has
-// no panels of its own, so each panel is a label of the given width.
+// no panels of its own, so each panel is a label of the given width; a long
+// text is cut at the panel's edge rather than widening it.
 #pragma once
 
 #include <QStatusBar>
@@ -21,6 +22,7 @@ public:
     // Text of a panel; an index outside the panels reads as empty and is not written.
     QString Text(int panel) const;
     void SetText(int panel, const QString& text);
+    // The width a panel takes when the window leaves room for all of them.
     int PanelWidth(int panel) const;
 
 private:

@@ -183,11 +183,17 @@ private slots:
         QCOMPARE(window.EdName->toolTip(), QStringLiteral("determines which files get listed"));
         QCOMPARE(window.LbPaths->toolTip(), QStringLiteral("drop a file from a directory you would like to list"));
         QCOMPARE(window.LbPaths->count(), 0);
+        // Files dropped anywhere on the window reach its drop handler: no
+        // control inside takes a drop for itself.
         QVERIFY(window.acceptDrops());
+        for (QWidget* child : window.findChildren<QWidget*>())
+            QVERIFY2(!child->acceptDrops(), qPrintable(child->metaObject()->className()));
 
         // The gauge: hidden, 127 x 26 at the bottom of the right-hand panel.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // No control's minimum size widens the window beyond its design size.
+        QCOMPARE(window.size(), QSize(651, 450));
         QVERIFY(window.GgCRC->isHidden());
         window.GgCRC->show();
         QCOMPARE(window.GgCRC->size(), QSize(127, 26));
@@ -277,6 +283,24 @@ private slots:
 
         window.EnableCommands(true);
         QCOMPARE(EnabledStates(window), before);
+    }
+
+    void aboutOpensModallyWithTheCaption()
+    {
+        TFrmRecurDir window;
+        window.show();
+        QString shownTitle;
+        bool modal = false;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            shownTitle = dialog->windowTitle();
+            modal = dialog->isModal();
+            dialog->close();
+        });
+        window.MiAbout->trigger();
+        QCOMPARE(shownTitle, window.windowTitle());
+        QVERIFY(modal);
     }
 
     void recurseSubdirectoriesToggles()
