@@ -1,6 +1,7 @@
 #include "clicommand.h"
 
 #include "examinecommand.h"
+#include "scancommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,8 @@ const std::vector<TCliCommand>& CliCommands()
 {
     static const std::vector<TCliCommand> commands{
         {"examine", "FILE...", RunExamineCommand},
+        {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] DIR...",
+         RunScanCommand},
     };
     return commands;
 }

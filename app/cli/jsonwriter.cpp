@@ -94,6 +94,13 @@ TJsonWriter& TJsonWriter::AddBool(std::string_view Key, bool Value)
     return *this;
 }
 
+TJsonWriter& TJsonWriter::AddNull(std::string_view Key)
+{
+    AppendKey(Key);
+    m_text += "null";
+    return *this;
+}
+
 TJsonWriter& TJsonWriter::AddStringArray(std::string_view Key, const std::vector<std::string>& Values)
 {
     AppendKey(Key);

@@ -16,6 +16,7 @@ public:
     TJsonWriter& AddString(std::string_view Key, std::string_view Value);
     TJsonWriter& AddNumber(std::string_view Key, int64_t Value);
     TJsonWriter& AddBool(std::string_view Key, bool Value);
+    TJsonWriter& AddNull(std::string_view Key);
     TJsonWriter& AddStringArray(std::string_view Key, const std::vector<std::string>& Values);
 
     // The object so far, closed, with a line feed.

@@ -2,6 +2,7 @@
 
 #include "lists/localeformat.h"
 #include "model/fileentry.h"
+#include "model/statustext.h"
 
 namespace GridText {
 
@@ -17,29 +18,7 @@ QString CheckFigureText(uint32_t figure)
 
 const char* StatusText(uint8_t status, uint8_t listCheckKind)
 {
-    switch (status) {
-    case fsUnchecked:
-        return "-";
-    case fsUnlisted:
-        return "unlisted";
-    case fsSizeDiffers:
-        return "size";
-    case fsDimensionDiffers:
-        return "dimension";
-    case fsCheckDiffers:
-        switch (listCheckKind) {
-        case 1:
-            return "CRC";
-        case 2:
-            return "checksum";
-        case 3:
-            return "32K checksum";
-        default:
-            return "";
-        }
-    default:
-        return "";
-    }
+    return FileStatusText(status, listCheckKind);
 }
 
 const char* DensityUnitAbbrev(int32_t units)

@@ -1,0 +1,30 @@
+#include "fileentryjson.h"
+
+#include "jsonwriter.h"
+
+#include "model/statustext.h"
+
+std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind)
+{
+    TJsonWriter line;
+    line.AddString("path", entry.FullPath())
+        .AddString("name", entry.Name)
+        .AddNumber("size", entry.Size)
+        .AddNumber("status", entry.Status)
+        .AddString("status_text", FileStatusText(entry.Status, listCheckKind));
+    if (const TJFIFHeader* header = entry.Header.get()) {
+        line.AddString("header", header->StatusText())
+            .AddNumber("width", header->FWidth)
+            .AddNumber("height", header->FHeight)
+            .AddNumber("crc32", header->FCRC32)
+            .AddNumber("checksum", header->FChecksum)
+            .AddNumber("checksum32k", header->FChecksum32K);
+    } else {
+        for (const char* key : {"header", "width", "height", "crc32", "checksum", "checksum32k"})
+            line.AddNull(key);
+    }
+    return line.AddNumber("duplicate_flags", entry.DuplicateFlags)
+        .AddNumber("next_duplicate", entry.NextDuplicate)
+        .AddNumber("prev_duplicate", entry.PrevDuplicate)
+        .Line();
+}

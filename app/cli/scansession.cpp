@@ -1,0 +1,40 @@
+#include "scansession.h"
+
+#include "model/lists.h"
+
+TScanSession::TScanSession()
+    : m_pipeline(std::make_unique<TPipeline>(m_host, m_files, m_checks))
+{
+    m_host.SetWorkerDoneHandler([this](int kind) { m_pipeline->WMWorkerDone(kind); });
+}
+
+TScanSession::~TScanSession()
+{
+    m_pipeline->Shutdown();
+    m_host.Shutdown();
+    ClearFileList(m_files, m_checks);
+    ClearCheckList(m_files, m_checks);
+}
+
+void TScanSession::Search(const std::vector<std::string>& dirs, const std::string& pattern)
+{
+    m_pipeline->MiPerformFileSearchClick(dirs, pattern);
+    RunToRest();
+}
+
+void TScanSession::Verify()
+{
+    m_pipeline->StartVerification();
+    RunToRest();
+}
+
+void TScanSession::DetectDuplicates(uint8_t mode)
+{
+    m_pipeline->StartDuplicates(mode);
+    RunToRest();
+}
+
+void TScanSession::RunToRest()
+{
+    m_host.RunUntil([this] { return m_pipeline->Idle(); });
+}

@@ -1,0 +1,47 @@
+// TScanSession: the window's lists and pipeline without a window. It runs the
+// same workers and the same pipeline as the window does, with a headless host
+// whose event queue is served by the calling thread, so a command can search,
+// verify against a loaded list and detect duplicates from the command line.
+#pragma once
+
+#include "workers/headlesshost.h"
+#include "workers/pipeline.h"
+
+#include "model/checklist.h"
+#include "model/fileentry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TScanSession final {
+public:
+    TScanSession();
+    ~TScanSession();
+    TScanSession(const TScanSession&) = delete;
+    TScanSession& operator=(const TScanSession&) = delete;
+
+    // The option fields a window would take from its menu check marks; set
+    // them before Search.
+    TPipelineSettings& Settings() { return m_host.Settings; }
+
+    // A file search over dirs with pattern, followed through the whole chain
+    // (sort, verification, examination, final verification) until all is at rest.
+    void Search(const std::vector<std::string>& dirs, const std::string& pattern);
+    // A verification pass with the options of the examination state, to rest.
+    void Verify();
+    // A duplicate-detection pass in mode, to rest.
+    void DetectDuplicates(uint8_t mode);
+
+    TFileList& Files() { return m_files; }
+    TCheckList& Checks() { return m_checks; }
+    int DuplicateCount() const { return m_host.DuplicateCount; }
+
+private:
+    void RunToRest();
+
+    THeadlessHost m_host;
+    TFileList m_files;
+    TCheckList m_checks;
+    std::unique_ptr<TPipeline> m_pipeline;
+};

@@ -1,0 +1,30 @@
+#include "model/statustext.h"
+
+#include "model/fileentry.h"
+
+const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
+{
+    switch (status) {
+    case fsUnchecked:
+        return "-";
+    case fsUnlisted:
+        return "unlisted";
+    case fsSizeDiffers:
+        return "size";
+    case fsDimensionDiffers:
+        return "dimension";
+    case fsCheckDiffers:
+        switch (listCheckKind) {
+        case 1:
+            return "CRC";
+        case 2:
+            return "checksum";
+        case 3:
+            return "32K checksum";
+        default:
+            return "";
+        }
+    default:
+        return "";
+    }
+}

@@ -1,0 +1,28 @@
+// Runs the built quillon-cli as a process and collects its standard output
+// and exit code, for tests of the command line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+struct TCliRun {
+    std::string Out;
+    int ExitCode = -1;
+};
+
+// Arguments must already be quoted for the shell; standard error is dropped.
+inline TCliRun RunQuillonCli(const std::string& Arguments)
+{
+    const std::string command = std::string("'") + QUILLON_CLI_PATH + "' " + Arguments + " 2>/dev/null";
+    TCliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        run.Out.append(chunk, got);
+    const int status = ::pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}

@@ -1,0 +1,111 @@
+// quillon-cli scan, run as a process over a small tree of real JPEG files: the
+// whole pipeline must run headless, print every entry in the final list order
+// with the keys scripts rely on, give the duplicate count last, and tell bad
+// usage by its exit code.
+#include "clirun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliScan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(QUILLON_CLI_PATH).empty())
+            GTEST_SKIP() << "quillon-cli is not built";
+        char pattern[] = "/tmp/quillon-cliscan-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
+        fs::create_directories(root / "b");
+        fs::copy_file(images / "testorig.jpg", root / "a.jpg");
+        fs::copy_file(images / "testorig.jpg", root / "b/A.JPG");
+        fs::copy_file(images / "testimgint.jpg", root / "b/c.jpg");
+        std::ofstream(root / "b/broken.jpg") << "not a jpeg";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::vector<std::string> Lines(const std::string& out) const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+
+    fs::path root;
+};
+
+bool Has(const std::string& line, const std::string& member)
+{
+    return line.find(member) != std::string::npos;
+}
+
+TEST_F(CliScan, PrintsEveryEntryInTheFinalOrderThenTheDuplicateCount)
+{
+    const TCliRun run = RunQuillonCli("scan --sort 1 --duplicates name " + Quoted(root));
+    ASSERT_EQ(run.ExitCode, 0);
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 5u);
+    // Order 1: by name (ASCII case folded), then path.
+    EXPECT_TRUE(Has(lines[0], "\"path\": \"" + (root / "a.jpg").string() + "\""));
+    EXPECT_TRUE(Has(lines[1], "\"name\": \"A.JPG\""));
+    EXPECT_TRUE(Has(lines[2], "\"name\": \"broken.jpg\""));
+    EXPECT_TRUE(Has(lines[3], "\"name\": \"c.jpg\""));
+    for (size_t i = 0; i < 4; ++i) {
+        for (const char* key : {"\"size\": ", "\"status\": 0", "\"status_text\": \"-\"", "\"header\": ",
+                                "\"width\": ", "\"height\": ", "\"crc32\": ", "\"checksum\": ",
+                                "\"checksum32k\": ", "\"duplicate_flags\": ", "\"next_duplicate\": ",
+                                "\"prev_duplicate\": "})
+            EXPECT_TRUE(Has(lines[i], key)) << key << " in " << lines[i];
+    }
+    EXPECT_TRUE(Has(lines[0], "\"header\": \"File header OK\""));
+    EXPECT_TRUE(Has(lines[2], "\"header\": \"Not a JPEG file\""));
+    // The two copies form one chain sharing everything.
+    EXPECT_TRUE(Has(lines[0], "\"duplicate_flags\": 31, \"next_duplicate\": 1, \"prev_duplicate\": -1"));
+    EXPECT_TRUE(Has(lines[1], "\"duplicate_flags\": 31, \"next_duplicate\": -1, \"prev_duplicate\": 0"));
+    EXPECT_EQ(lines[4], "{\"duplicates\": 1}");
+}
+
+TEST_F(CliScan, OptionsReachTheSearch)
+{
+    const TCliRun flat = RunQuillonCli("scan --no-recurse " + Quoted(root));
+    EXPECT_EQ(Lines(flat.Out).size(), 2u);
+    const TCliRun pattern = RunQuillonCli("scan --pattern 'c.*' " + Quoted(root));
+    ASSERT_EQ(Lines(pattern.Out).size(), 2u);
+    EXPECT_TRUE(Has(pattern.Out, "\"name\": \"c.jpg\""));
+    const TCliRun bySize = RunQuillonCli("scan --sort 4 --duplicates size " + Quoted(root));
+    const auto lines = Lines(bySize.Out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(Has(lines[3], "\"name\": \"broken.jpg\""));  // the smallest last
+    EXPECT_EQ(lines[4], "{\"duplicates\": 1}");
+}
+
+TEST_F(CliScan, NameThatIsNotUtf8StaysValidJson)
+{
+    fs::copy_file(root / "a.jpg", root / "caf\xe9.jpg");
+    const TCliRun run = RunQuillonCli("scan --pattern 'caf*' " + Quoted(root));
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(Has(run.Out, "\"name\": \"caf\xEF\xBF\xBD.jpg\""));
+    EXPECT_TRUE(Has(run.Out, "\"header\": \"File header OK\""));
+}
+
+TEST_F(CliScan, BadUsageExitsTwo)
+{
+    for (const char* arguments : {"scan", "scan --sort 5 /tmp", "scan --duplicates crc /tmp",
+                                  "scan --frobnicate /tmp", "scan --pattern"})
+        EXPECT_EQ(RunQuillonCli(arguments).ExitCode, 2) << arguments;
+    EXPECT_EQ(RunQuillonCli("scan /no/such/dir").Out, "{\"duplicates\": 0}\n");
+}
+
+} // namespace
