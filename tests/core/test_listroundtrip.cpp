@@ -1,0 +1,169 @@
+// Every list the tool writes must read back: for each layout, check kind and
+// include option that a list can be read back with, a list generated from a
+// real tree of JPEG files (examined by the header scan), read with the
+// matching options and verified, gives every file fsVerified and its
+// description back. Lists of other programs with the same columns read too.
+#include "analysis/jfifparser.h"
+#include "lists/listgenerator.h"
+#include "lists/listreader.h"
+#include "lists/localeformat.h"
+#include "lists/tokenizer.h"
+#include "model/asciicase.h"
+#include "workers/listkey.h"
+#include "workers/verifyfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names a file system allows and lists must carry through every layout.
+const char* const OddNames[] = {"my holiday pic.jpg", "a&b<c>.jpg", "say \"hi\".JPG", "caf\xC3\xA9.Jpg"};
+const char* const Descriptions[] = {"", "Sunset at the beach", "Tom & Jerry <1997>", "\"quoted\" text"};
+
+class RoundTrip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = fs::temp_directory_path() / ("quillon-roundtrip-" + std::to_string(::getpid()));
+        fs::create_directories(s_dir / "a");
+        fs::create_directories(s_dir / "b");
+        std::set<std::string> keys;
+        std::vector<fs::path> sources;
+        for (const auto& item : fs::recursive_directory_iterator(QUILLON_TESTDATA_DIR))
+            if (item.is_regular_file())
+                sources.push_back(item.path());
+        std::sort(sources.begin(), sources.end());
+        size_t odd = 0;
+        for (const fs::path& source : sources) {
+            std::string name = source.filename().string();
+            std::string key;
+            // A list names a file by what comes up to ".JPG"; only files whose
+            // key is that name can be found by it, and each key only once.
+            if (!ListKey(name, key) || AsciiCase::ToUpper(CutAfterSuffix(name, ".JPG")) != key)
+                continue;
+            if (fs::file_size(source) <= 100)  // a list size must be above 100
+                continue;
+            // A list with dimensions holds only lines whose width and height are above 0.
+            const TJFIFHeader header = TJFIFParser(source.string()).Result;
+            if (header.FWidth <= 0 || header.FHeight <= 0)
+                continue;
+            if (odd < std::size(OddNames) && keys.size() % 7 == 3) {
+                name = OddNames[odd++];
+                ListKey(name, key);
+            }
+            if (!keys.insert(key).second)
+                continue;
+            const fs::path target = s_dir / (keys.size() % 2 ? "a" : "b") / name;
+            fs::copy_file(source, target);
+        }
+        ASSERT_EQ(odd, std::size(OddNames));
+    }
+
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+
+    void SetUp() override
+    {
+        size_t index = 0;
+        for (const char* sub : {"a", "b"}) {
+            for (const auto& item : fs::directory_iterator(s_dir / sub)) {
+                auto entry = std::make_unique<TFileEntry>();
+                entry->Path = (s_dir / sub).string();
+                entry->Name = item.path().filename().string();
+                entry->Size = int64_t(fs::file_size(item.path()));
+                entry->Description = Descriptions[index++ % std::size(Descriptions)];
+                entry->Header = std::make_unique<TJFIFHeader>(TJFIFParser(entry->FullPath()).Result);
+                m_files.push_back(std::move(entry));
+            }
+        }
+        ASSERT_GT(m_files.size(), 200u);
+        m_stamp.Date = FormatListDateNow(m_stamp.Locale);
+    }
+
+    // Reads the list back, verifies the files against it, and checks that every
+    // file is verified and got its description back (when the list holds them).
+    void ExpectEveryFileVerified(const TListOptions& options, uint8_t figureKind, bool descriptions)
+    {
+        TCheckList checks;
+        const TIoResult read = ReadVerificationList(m_list, options, checks);
+        ASSERT_TRUE(read.Ok()) << read.Message;
+        ASSERT_EQ(size_t(checks.Count()), m_files.size());
+
+        std::vector<std::string> written;
+        for (auto& file : m_files) {
+            written.push_back(file->Description);
+            file->Description.clear();
+        }
+        TVerifyOptions verify;
+        verify.CompareSizes = true;
+        verify.FigureKind = figureKind;
+        verify.CompareFigures = true;
+        ResetStatuses(m_files, checks);
+        VerifyFiles(m_files, checks, verify);
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            const TFileEntry& file = *m_files[i];
+            EXPECT_EQ(file.Status, fsVerified) << file.Name;
+            EXPECT_EQ(file.Description, descriptions ? written[i] : "") << file.Name;
+            m_files[i]->Description = written[i];
+        }
+    }
+
+    static fs::path s_dir;
+    TFileList m_files;
+    TListStamp m_stamp;
+    const std::string m_list = (s_dir / "list.crc").string();
+};
+
+fs::path RoundTrip::s_dir;
+
+enum TLayout { plainText, preformattedHtml, htmlTable };
+
+TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
+{
+    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
+        for (uint8_t kind = gkCRC32; kind < gkCount; ++kind) {
+            for (const bool dimension : {true, false}) {
+                for (const bool descriptions : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "layout " << layout << " kind " << int(kind)
+                                                    << " dimension " << dimension << " descriptions "
+                                                    << descriptions);
+                    TGenerateOptions generate;
+                    generate.CheckKind = kind;
+                    generate.IncludeDimension = dimension;
+                    generate.IncludeDescriptions = descriptions;
+                    generate.Html = layout != plainText;
+                    generate.HtmlTables = layout == htmlTable;
+                    const TIoResult written = GenerateList(m_files, m_list, generate, m_stamp, {});
+                    ASSERT_TRUE(written.Ok()) << written.Message;
+
+                    TListOptions read;
+                    read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+                    read.HasDimensions = dimension;
+                    ExpectEveryFileVerified(read, uint8_t(kind + 1), descriptions);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
+{
+    // name, size and an upper-case CRC-32 per line, LF ends, no heading.
+    std::ofstream list(m_list, std::ios::binary);
+    list << "; made by another checker\n";
+    for (const auto& file : m_files)
+        list << file->Name << " " << file->Size << " " << FormatCheckFigure(file->Header->FCRC32) << "\n";
+    list.close();
+
+    TListOptions read;
+    read.HasDimensions = false;
+    ExpectEveryFileVerified(read, 1, false);
+}
+
+} // namespace
