@@ -44,12 +44,7 @@ QUILLON_TARGET_PCLMUL uint32_t Finish(__m128i Acc, const uint8_t* Data, size_t L
     return SliceBy8Raw(SliceBy8Raw(0, block, sizeof block), Data, Length);
 }
 
-QUILLON_TARGET_VPCLMUL inline __m512i Fold(__m512i Acc, __m512i K)
-{
-    return _mm512_xor_si512(_mm512_clmulepi64_epi128(Acc, K, 0x00), _mm512_clmulepi64_epi128(Acc, K, 0x11));
-}
-
-// Fold(Acc, K) ^ Next in one three-way XOR.
+// Acc * x^D mod P XOR Next, in one three-way XOR, four blocks at a time.
 QUILLON_TARGET_VPCLMUL inline __m512i FoldInto(__m512i Acc, __m512i K, __m512i Next)
 {
     return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(Acc, K, 0x00),
