@@ -39,6 +39,10 @@
 // bytes of the input that fill no whole block follow the same way. The
 // running CRC enters by XORing its register into the first four bytes.
 //
+// The word sum (wordsum.cpp) needs the same bytes, so the 512-bit kernel can
+// add them up from the registers it has loaded anyway (Crc32WithWordSum): one
+// walk over a chunk instead of two.
+//
 // The fastest kernel is picked once, at run time, from what the CPU reports
 // (__builtin_cpu_supports), and each x86 kernel is compiled for its own
 // instruction set with a target attribute, so the program itself needs no
@@ -46,6 +50,7 @@
 #include "analysis/crc32.h"
 
 #include "analysis/crc32kernels.h"
+#include "analysis/wordsum.h"
 
 namespace CheckFigures {
 
@@ -93,12 +98,10 @@ std::vector<TCrc32Kernel> Crc32Kernels()
     std::vector<TCrc32Kernel> kernels{{"byte-wise", Crc32ByteWise},
                                       {"slice-by-8", Complemented<Detail::SliceBy8Raw>}};
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1")) {
+    if (Detail::CpuHasPclmul())
         kernels.push_back({"pclmulqdq", Complemented<Detail::FoldPclmulRaw>});
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq"))
-            kernels.push_back({"vpclmulqdq-avx512", Complemented<Detail::FoldVpclmulRaw>});
-    }
+    if (Detail::CpuHasVpclmul())
+        kernels.push_back({"vpclmulqdq-avx512", Complemented<Detail::FoldVpclmulRaw>});
 #endif
     return kernels;
 }
@@ -107,6 +110,17 @@ uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length)
 {
     static const TCrc32Function best = Crc32Kernels().back().Update;
     return best(Crc, Data, Length);
+}
+
+uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length)
+{
+#if defined(__x86_64__)
+    static const bool fused = Detail::CpuHasVpclmul();
+    if (fused)
+        return ~Detail::FoldVpclmulSumRaw(~Crc, Sum, Data, Length);
+#endif
+    Sum = WordSum(Sum, Data, Length);
+    return Crc32(Crc, Data, Length);
 }
 
 } // namespace CheckFigures

@@ -26,7 +26,11 @@ struct TCrc32Kernel {
 // CPU runs (chosen once, on first use).
 uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length);
 
-// The same with one table look-up per byte: the reference form, slow.
+// The CRC as Crc32 gives it and, in the same walk over the bytes, the word sum
+// of Data added to Sum as WordSum (wordsum.h) gives it.
+uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length);
+
+// The CRC with one table look-up per byte: the reference form, slow.
 uint32_t Crc32ByteWise(uint32_t Crc, const uint8_t* Data, size_t Length);
 
 // Every kernel this CPU can run, slowest first; the last is the one Crc32 uses.

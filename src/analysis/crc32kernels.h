@@ -18,6 +18,12 @@ uint32_t FoldPclmulRaw(uint32_t Register, const uint8_t* Data, size_t Length);
 // 512-bit folding with VPCLMULQDQ on AVX-512 registers; needs avx512f and
 // vpclmulqdq as well. Any length.
 uint32_t FoldVpclmulRaw(uint32_t Register, const uint8_t* Data, size_t Length);
+// The same, adding the word sum of Data (CheckFigures::WordSum) to Sum.
+uint32_t FoldVpclmulSumRaw(uint32_t Register, uint32_t& Sum, const uint8_t* Data, size_t Length);
+
+// What the CPU offers: the first kernel's instructions; both kernels'.
+bool CpuHasPclmul();
+bool CpuHasVpclmul();
 #endif
 
 } // namespace CheckFigures::Detail

@@ -45,9 +45,9 @@ void TFileMapping::ReadAndFold(const std::string& FileName)
         throw TMappingError(mfNoView, "Could not map view for " + FileName);
     }
     const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
-    m_crc = CheckFigures::Crc32(0, head, size_t(m_headLength));
-    m_sum32K = CheckFigures::WordSum(0, head, prefix);
-    m_sum = CheckFigures::WordSum(m_sum32K, head + prefix, size_t(m_headLength) - prefix);
+    m_crc = CheckFigures::Crc32WithWordSum(0, m_sum32K, head, prefix);
+    m_sum = m_sum32K;
+    m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, head + prefix, size_t(m_headLength) - prefix);
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -56,8 +56,7 @@ void TFileMapping::ReadAndFold(const std::string& FileName)
             m_file.Close();
             throw TMappingError(mfNoView, "Could not map view for " + FileName);
         }
-        m_crc = CheckFigures::Crc32(m_crc, chunk, size_t(length));
-        m_sum = CheckFigures::WordSum(m_sum, chunk, size_t(length));
+        m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, chunk, size_t(length));
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of

@@ -3,6 +3,7 @@
 // pieces: the folding kernels have separate paths for head, bulk, the fold-down
 // and the tail, and a fault in any of them shows only at some lengths.
 #include "analysis/crc32.h"
+#include "analysis/wordsum.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -98,6 +99,25 @@ TEST(Crc32, TableFollowsTheShiftAndXorRule)
             c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
         ASSERT_EQ(CRCTable[n], c) << "entry " << n;
     }
+}
+
+// The one-walk form must give both figures exactly as the separate functions,
+// whatever the length and alignment (its bulk, its 64-byte steps and its tail
+// each add words).
+TEST(Crc32, WithWordSumGivesBothFiguresAtEveryLengthAndAlignment)
+{
+    const auto bytes = RandomBytes(4096 + 64, 6);
+    std::mt19937 rng(8);
+    for (size_t align = 0; align < 64; align += 3)
+        for (size_t length = 0; length <= 4096; ++length) {
+            const uint8_t* data = bytes.data() + align;
+            const uint32_t crc = rng(), sum = rng();
+            uint32_t fusedSum = sum;
+            ASSERT_EQ(CheckFigures::Crc32WithWordSum(crc, fusedSum, data, length), Zlib(crc, data, length))
+                << "length " << length << " alignment " << align;
+            ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length))
+                << "length " << length << " alignment " << align;
+        }
 }
 
 TEST(Crc32, UsesTheFastestKernel)
