@@ -1,0 +1,60 @@
+// TPhotoCollection: a scratch collection of real JPEG files, laid out as a
+// user's photo folders: two albums of copies of files from the shared test
+// folder, under fresh names, with what the examination must find in each file
+// taken from the folder's expected.jsonl (an oracle independent of our code).
+//
+// The albums hold good files, one file the header scan rejects, and one file
+// that sits in both albums under the same name with the same bytes (a
+// duplicate by name and by size). One name is in lower case, so a list that
+// spells it in upper case gives "&Rename to verificationlist" work to do.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <vector>
+
+struct TPhoto {
+    QString Album;        // directory holding the file
+    QString Name;         // file name in that directory
+    int64_t Size = 0;
+    int Width = 0;
+    int Height = 0;
+    uint32_t Crc32 = 0;
+    uint32_t Checksum = 0;
+    uint32_t Checksum32K = 0;
+    bool HeaderOk = true; // the header scan reports "File header OK"
+
+    QString Path() const { return Album + QLatin1Char('/') + Name; }
+};
+
+class TPhotoCollection final {
+public:
+    // Copies the files; Valid() tells whether that worked.
+    TPhotoCollection();
+
+    bool Valid() const { return m_valid; }
+    QString Root() const { return m_root.path(); }
+    QString AlbumA() const { return Root() + QStringLiteral("/AlbumA"); }
+    QString AlbumB() const { return Root() + QStringLiteral("/AlbumB"); }
+    const std::vector<TPhoto>& Photos() const { return m_photos; }
+    // The photo of that name in that album; the first photo when there is none
+    // (callers name only photos the collection holds).
+    const TPhoto& Photo(const QString& album, const QString& name) const;
+    // Adds a sparse file of size bytes (all zero: no JPEG) to album A, big
+    // enough that examining it takes a while; returns its path, empty on failure.
+    QString AddLargeFile(const QString& name, int64_t size);
+
+    // The good photos, the bad one, the one listed in lower case, the duplicate.
+    static constexpr const char* BadName = "A05.JPG";
+    static constexpr const char* LowerCaseName = "b02.jpg";
+    static constexpr const char* DuplicateName = "SAME.JPG";
+
+private:
+    bool Build();
+
+    QTemporaryDir m_root;
+    std::vector<TPhoto> m_photos;
+    bool m_valid = false;
+};

@@ -1,0 +1,198 @@
+#include "windowdriver.h"
+
+#include "ui/filegridmodel.h"
+#include "ui/statuspanels.h"
+#include "ui/trkgauge.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QMimeData>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+TWindowDriver::TWindowDriver()
+    : m_window(std::make_unique<TFrmRecurDir>())
+{
+    m_window->show();
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("the main window was not shown");
+}
+
+TWindowDriver::~TWindowDriver()
+{
+    CloseWindow();
+}
+
+void TWindowDriver::CloseWindow()
+{
+    if (!m_window)
+        return;
+    m_window->close();
+    m_window.reset();
+}
+
+bool TWindowDriver::DropFiles(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    QMimeData mime;
+    mime.setUrls(urls);
+    // Drop onto the grid, the largest target a user aims at; the window takes
+    // drops anywhere on it.
+    QWidget* target = m_window.get();
+    const QPoint where = target->rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(where), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return true;
+}
+
+bool TWindowDriver::Pick(QAction* item)
+{
+    if (!item || !item->isEnabled())
+        return false;
+    item->trigger();
+    return true;
+}
+
+bool TWindowDriver::WaitUntilIdle(int timeoutMs)
+{
+    const auto idle = [this] {
+        return !m_window->FBusy && m_window->MiPerformFileSearch->isEnabled() &&
+               Panel(0) == QLatin1String(TFrmRecurDir::FixedStatusCaption);
+    };
+    return QTest::qWaitFor(idle, timeoutMs);
+}
+
+void TWindowDriver::WatchProgress()
+{
+    m_phases.clear();
+    m_gaugeSeen = false;
+    // A zero timer runs on every pass of the event loop, so it sees each
+    // text that stays up while any event is handled.
+    auto* watch = new QTimer(m_window.get());
+    watch->setInterval(0);
+    QObject::connect(watch, &QTimer::timeout, watch, [this] {
+        const QString phase = Panel(0);
+        if (m_phases.isEmpty() || m_phases.back() != phase)
+            m_phases << phase;
+        m_gaugeSeen = m_gaugeSeen || m_window->GgCRC->isVisible();
+    });
+    watch->start();
+}
+
+void TWindowDriver::AnswerFileDialog(const QString& path)
+{
+    WhenModalShown([path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->selectFile(path);
+        // accept() takes the typed name like the Open or Save button does.
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+void TWindowDriver::AnswerMessageBox(bool ok, QString* text)
+{
+    WhenModalShown([ok, text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        if (text)
+            *text = box->text();
+        QAbstractButton* button = box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (!button)
+            button = box->buttons().value(0);
+        button->click();
+    });
+}
+
+QString TWindowDriver::Panel(int panel) const
+{
+    return m_window->SbStatus->Text(panel);
+}
+
+QString TWindowDriver::Cell(int row, int column) const
+{
+    const QAbstractItemModel* model = m_window->SgFiles->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+int TWindowDriver::RowCount() const
+{
+    return m_window->SgFiles->model()->rowCount();
+}
+
+QStringList TWindowDriver::Column(int column) const
+{
+    QStringList texts;
+    for (int row = 0; row < RowCount(); ++row)
+        texts << Cell(row, column);
+    return texts;
+}
+
+int TWindowDriver::RowEndingWith(const QString& name) const
+{
+    for (int row = 0; row < RowCount(); ++row)
+        if (Cell(row, TFileGridModel::gcFileName).endsWith(name))
+            return row;
+    return -1;
+}
+
+void TWindowDriver::WhenModalShown(std::function<void(QWidget* modal)> Handle)
+{
+    *m_modalHandled = false;
+    auto handled = m_modalHandled;
+    // Polls from the event loop that the modal window runs, so the handler
+    // sees it fully shown, as a user would.
+    // A window that never comes must not leave the poll to catch a later one.
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, handled, deadline, Handle] {
+        if (deadline->hasExpired()) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        Handle(modal);
+        *handled = true;
+    });
+    poll->start();
+}
+
+void TWindowDriver::Screenshot(QWidget* widget, const QString& name)
+{
+    const QString directory = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
+    if (directory.isEmpty())
+        return;
+    QDir().mkpath(directory);
+    widget->grab().save(directory + QLatin1Char('/') + name + QStringLiteral(".png"));
+}

@@ -1,0 +1,84 @@
+// TWindowDriver: the real main window, shown on screen, and the few things a
+// user does with it: drop files from a file manager, pick menu commands, wait
+// for the background passes, read the grid and the status line, answer a
+// modal window, take a picture of a window.
+//
+// Reading goes through the same model and widgets the user looks at (grid
+// cells as the model gives them to the view, status panel labels), never
+// through the window's lists, so a scenario checks what is seen.
+#pragma once
+
+#include "ui/frmrecurdir.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QWidget;
+
+class TWindowDriver final {
+public:
+    // Creates the window and waits until it is on screen.
+    TWindowDriver();
+    ~TWindowDriver();
+    TWindowDriver(const TWindowDriver&) = delete;
+    TWindowDriver& operator=(const TWindowDriver&) = delete;
+
+    TFrmRecurDir& Window() { return *m_window; }
+    bool WindowOpen() const { return m_window != nullptr; }
+    // Closes the window as its close button does and destroys it; returns once
+    // it is gone (the destructor joins every thread).
+    void CloseWindow();
+
+    // Drags the given files or folders onto the window as a file manager
+    // does (text/uri-list) and drops them; returns whether the drop was taken.
+    bool DropFiles(const QStringList& paths);
+
+    // Picks a menu command the way a click does; false when it is disabled.
+    bool Pick(QAction* item);
+    // Waits until the window is idle again after a pass: the file search
+    // command enabled and status panel 0 back at the fixed caption.
+    bool WaitUntilIdle(int timeoutMs = 60000);
+
+    // Starts noting, on every turn of the event loop, each new text of status
+    // panel 0 and whether the progress gauge is shown, as a user watching the
+    // window would; PhasesSeen() gives the texts in order.
+    void WatchProgress();
+    QStringList PhasesSeen() const { return m_phases; }
+    bool GaugeSeen() const { return m_gaugeSeen; }
+
+    // Answers the next file dialog with path (open or save), as a user typing
+    // the name and pressing Enter does.
+    void AnswerFileDialog(const QString& path);
+    // Answers the next message box with OK (or Cancel, or the only button);
+    // its text is kept in *text when given.
+    void AnswerMessageBox(bool ok, QString* text = nullptr);
+
+    // The text of a status panel.
+    QString Panel(int panel) const;
+    // Cell text of a grid row (0 is the first row under the headings).
+    QString Cell(int row, int column) const;
+    int RowCount() const;
+    QStringList Column(int column) const;
+    // The first row whose file name ends with the given text; -1 for none.
+    int RowEndingWith(const QString& name) const;
+
+    // Runs Handle on the next modal window, once it is shown, from the event
+    // loop, while the caller goes on to open it. Handle closes it (accept,
+    // reject, or answers a box). Handled() tells whether it ran.
+    void WhenModalShown(std::function<void(QWidget* modal)> Handle);
+    bool Handled() const { return *m_modalHandled; }
+
+    // Writes a picture of the widget to <name>.png in the directory named by
+    // QUILLON_SCREENSHOT_DIR; does nothing when that is not set.
+    static void Screenshot(QWidget* widget, const QString& name);
+
+private:
+    std::unique_ptr<TFrmRecurDir> m_window;
+    QStringList m_phases;
+    bool m_gaugeSeen = false;
+    std::shared_ptr<bool> m_modalHandled = std::make_shared<bool>(false);
+};
