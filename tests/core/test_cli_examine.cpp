@@ -3,6 +3,7 @@
 // its line, and the exit code must tell success, unreadable files and bad usage
 // apart.
 #include "expectedfiles.h"
+#include "tempfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,20 @@ TEST_F(CliExamine, UnreadableFilesGetStatusOneAndExitCodeOne)
         return line;
     };
     EXPECT_EQ(run.Out, lineFor("no/such/file.jpg") + lineFor("crafted") + m_expected.at("crafted/soi_eoi.jpg"));
+}
+
+// File names are bytes: quotes and backslashes are escaped, control bytes
+// written as \u00XX, valid UTF-8 kept, and a byte that is no UTF-8 replaced,
+// so that every line stays valid JSON.
+TEST_F(CliExamine, OddFileNamesStayValidJson)
+{
+    TTempDir dir;
+    const std::string name = "q\"b\\s\tt\xff\xc3\xa9.jpg";
+    dir.Write(name, {0xFF, 0xD8, 0xFF, 0xD9});
+    const TRun run = RunCli("examine '" + dir.Path() + "/" + name + "'");
+    EXPECT_EQ(run.ExitCode, 0);
+    const std::string printed = "\"path\": \"" + dir.Path() + "/q\\\"b\\\\s\\u0009t\xEF\xBF\xBD\xc3\xa9.jpg\"";
+    EXPECT_EQ(run.Out.substr(1, printed.size()), printed);
 }
 
 TEST_F(CliExamine, BadUsageExitsWithTwoAndAUsageLine)
