@@ -24,7 +24,6 @@ void LoadBatch(std::vector<std::string>& batch, const TListOptions& options, TCh
     else if (options.Format == lfCsv)
         CsvLinesToTabLines(batch);
     BuildCheckEntries(batch, options, list);
-    batch.clear();
 }
 
 } // namespace
@@ -62,18 +61,23 @@ TIoResult ReadVerificationList(const std::string& path, TListOptions options, TC
 
     options.DecodeEntities = false;
     bool startSeen = false;  // the first non-blank line has decided on HTML
-    std::vector<std::string> batch;
+    // The batch's strings are reused from batch to batch, so reading a line
+    // allocates nothing once they have grown to the file's line lengths.
+    std::vector<std::string> batch(BatchLines);
+    size_t used = 0;
     size_t batchBytes = 0;
-    std::string line;
-    while (reader.Next(line)) {
+    while (reader.Next(batch[used])) {
+        const std::string& line = batch[used++];
         if (!startSeen && !TrimControls(line).empty()) {
             startSeen = true;
             options.DecodeEntities = IsHtmlStart(line);
         }
         batchBytes += line.size();
-        batch.push_back(std::move(line));
-        if (batch.size() == BatchLines || batchBytes >= BatchBytes) {
+        if (used == batch.size() || batchBytes >= BatchBytes) {
+            batch.resize(used);
             LoadBatch(batch, options, list);
+            batch.resize(BatchLines);
+            used = 0;
             batchBytes = 0;
         }
     }
@@ -81,6 +85,7 @@ TIoResult ReadVerificationList(const std::string& path, TListOptions options, TC
         list.Clear();
         return reader.Result();
     }
+    batch.resize(used);
     LoadBatch(batch, options, list);
     list.Sort();
     return TIoResult::Success();

@@ -22,6 +22,9 @@ int Compare(std::string_view a, std::string_view b)
 {
     const size_t common = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < common; ++i) {
+        // Equal bytes are the common case in sorted names with shared prefixes.
+        if (a[i] == b[i])
+            continue;
         const auto x = static_cast<unsigned char>(Upper(a[i]));
         const auto y = static_cast<unsigned char>(Upper(b[i]));
         if (x != y)

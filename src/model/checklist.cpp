@@ -3,17 +3,51 @@
 #include "model/asciicase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void TCheckList::Append(std::string name, std::unique_ptr<TCheckEntry> entry)
 {
     m_lines.push_back(TLine{std::move(name), std::move(entry)});
 }
 
+namespace {
+
+// The first eight bytes of a name, upper-cased, as a number that orders like
+// AsciiCase::Compare does on them (missing bytes count as 0).
+uint64_t OrderPrefix(const std::string& name)
+{
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const auto byte = i < name.size() ? static_cast<unsigned char>(AsciiCase::Upper(name[i])) : 0u;
+        prefix = (prefix << 8) | byte;
+    }
+    return prefix;
+}
+
+} // namespace
+
 void TCheckList::Sort()
 {
-    std::sort(m_lines.begin(), m_lines.end(), [](const TLine& a, const TLine& b) {
-        return AsciiCase::Compare(a.Name, b.Name) < 0;
+    // Comparing the names themselves means two cache misses per comparison
+    // once a list is large; sorting small keys that hold each name's first
+    // bytes settles most comparisons without touching the names.
+    struct TKey {
+        uint64_t Prefix;
+        size_t Index;
+    };
+    std::vector<TKey> keys(m_lines.size());
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        keys[i] = TKey{OrderPrefix(m_lines[i].Name), i};
+    std::sort(keys.begin(), keys.end(), [this](const TKey& a, const TKey& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        return AsciiCase::Compare(m_lines[a.Index].Name, m_lines[b.Index].Name) < 0;
     });
+    std::vector<TLine> sorted;
+    sorted.reserve(m_lines.size());
+    for (const TKey& key : keys)
+        sorted.push_back(std::move(m_lines[key.Index]));
+    m_lines = std::move(sorted);
 }
 
 int TCheckList::InsertSorted(std::string name, std::unique_ptr<TCheckEntry> entry)
