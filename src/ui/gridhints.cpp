@@ -1,0 +1,57 @@
+// Hint texts of the file grid.
+#include "ui/gridhints.h"
+
+#include <QFile>
+
+namespace GridHints {
+
+namespace {
+
+constexpr int CommentColumn = 5;
+constexpr const char* DensityUnitNames[] = {"unknown", "inch", "cm", "error"};
+
+TGridHint Resizeable() { return {QString::fromLatin1(ResizeableHint)}; }
+
+}  // namespace
+
+const char* DensityUnitName(int32_t DensityUnits)
+{
+    return DensityUnits >= 0 && DensityUnits <= 3 ? DensityUnitNames[DensityUnits] : DensityUnitNames[3];
+}
+
+QString FileHint(const TFileEntry& Entry)
+{
+    const QString name = QFile::decodeName(QByteArray::fromStdString(Entry.Name));
+    if (!Entry.Header)
+        return name;
+    const TJFIFHeader& header = *Entry.Header;
+    return QStringLiteral("%1: %2\r\ndensity is X = %3 by Y = %4 dots per %5")
+        .arg(name, QString::fromLatin1(header.StatusText()))
+        .arg(header.FXDensity)
+        .arg(header.FYDensity)
+        .arg(QString::fromLatin1(DensityUnitName(header.FDensityUnits)));
+}
+
+TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& Files, bool FilesReadable,
+                  const TCheckList& Lines, bool LinesReadable)
+{
+    if (Heading || Reference == 0 || Column == CommentColumn)
+        return Resizeable();
+    if (Reference < 0) {
+        const int64_t line = -int64_t(Reference) - 1;
+        if (LinesReadable && line < Lines.Count())
+            return {QString::fromLatin1(ListLineHint)};
+        return Resizeable();
+    }
+    const int64_t index = int64_t(Reference) - 1;
+    if (!FilesReadable || index >= int64_t(Files.size()))
+        return Resizeable();
+    const TFileEntry& entry = *Files[size_t(index)];
+    TGridHint hint{FileHint(entry)};
+    hint.AddToListEnabled = entry.Status == fsUnlisted;
+    hint.ForceToListEnabled = IsBadStatus(entry.Status);
+    hint.Tag = int32_t(index);
+    return hint;
+}
+
+}  // namespace GridHints

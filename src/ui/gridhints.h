@@ -1,0 +1,48 @@
+// The hint the file grid shows for the cell under the mouse, and what the
+// grid's popup menu may offer there. A file row's hint names the file and,
+// once it is examined, the examination message and its JFIF density; every
+// cell that stands for no readable record says "all columns are resizeable".
+// The two list commands of the popup are offered only for a file that
+// suits them: "add to verification list" for an unlisted file, "force to
+// verification list" for a bad one.
+#pragma once
+
+#include "model/checklist.h"
+#include "model/fileentry.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct TGridHint {
+    QString Text;
+    bool AddToListEnabled = false;
+    bool ForceToListEnabled = false;
+    // The file index PmGrid's tag takes, or -1 to leave the tag as it is.
+    int32_t Tag = -1;
+
+    bool operator==(const TGridHint&) const = default;
+};
+
+namespace GridHints {
+
+inline constexpr const char* ResizeableHint = "all columns are resizeable";
+inline constexpr const char* ListLineHint = "from verification list";
+
+// The unit names of the JFIF density codes 0 to 3 ("error" for any other).
+const char* DensityUnitName(int32_t DensityUnits);
+
+// The hint of a file entry: its name alone until it is examined, else its name,
+// the examination message and, on a second line after CR LF, its density.
+QString FileHint(const TFileEntry& Entry);
+
+// The hint and popup state for the cell at Column of a grid row whose
+// reference is Reference (Heading: the heading row). FilesReadable and
+// LinesReadable say whether the file entries and the list lines may be read
+// now (no pass changing them, FBusy and FCheckListBusy off); a record that may
+// not be read, or that a stale reference no longer names, gets the resizeable
+// hint. Reads nothing else and changes nothing.
+TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& Files, bool FilesReadable,
+                  const TCheckList& Lines, bool LinesReadable);
+
+}  // namespace GridHints
