@@ -29,6 +29,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     BuildGridPopup();
     ConnectCommands();
     ConnectGridCommands();
+    ConnectGridDrawing();
     FormCreate();
 }
 

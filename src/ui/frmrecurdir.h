@@ -9,6 +9,7 @@
 //   frmrecurdir_commands.cpp  EnableCommands and the plain option commands
 //   frmrecurdir_dirlist.cpp   the directory list and file drops
 //   frmrecurdir_grid.cpp      grid fill, status counters, display options
+//   frmrecurdir_drawing.cpp   cell colours, hints and the popup's colour options
 // Further concerns (pipeline, lists, marking, drawing) add files of their own
 // and their members to the matching section below.
 #pragma once
@@ -17,6 +18,8 @@
 #include "model/fileentry.h"
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -204,6 +207,17 @@ public:
     void MiShowOnlyWantedFilesClick();
     void MiShowResolutionClick();
 
+    // ---- Cell drawing and hints (frmrecurdir_drawing.cpp) ------------------
+    QPoint LastHintCell{0, 0};  // column and row whose hint was last prepared
+    QString SgFilesHint;        // the grid's hint text, shown as its tooltip
+    int32_t PmGridTag = 0;      // PmGrid's tag: the file the popup's list commands act on
+    // Column and Row are grid cell coordinates: row 0 is the heading row, -1
+    // means outside every cell.
+    void SgFilesMouseMove(int Column, int Row);
+    void MiUseColorsClick();
+    void MiUseBoldFontsClick();
+    void MiUseBackgroundClick();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -216,6 +230,7 @@ private:
     void BuildGridPopup();
     void ConnectCommands();
     void ConnectGridCommands();
+    void ConnectGridDrawing();
     void FormCreate();
     void FormDestroy();
 };

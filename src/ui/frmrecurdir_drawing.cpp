@@ -1,0 +1,66 @@
+// Cell drawing and hints of the file grid: the delegate that colours the
+// rows, bold headings, the three colour options of the popup menu, and what
+// moving the mouse over the grid does (the hint text, the popup menu offered
+// or not, its two list commands and its tag).
+#include "ui/frmrecurdir.h"
+
+#include "ui/filegridmodel.h"
+#include "ui/gridcelldelegate.h"
+#include "ui/gridhints.h"
+#include "ui/gridmousewatcher.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolTip>
+
+void TFrmRecurDir::ConnectGridDrawing()
+{
+    SgFiles->setItemDelegate(new TGridCellDelegate(MiUseColors, MiUseBoldFonts, MiUseBackground, SgFiles));
+    QFont headingFont = SgFiles->horizontalHeader()->font();
+    headingFont.setBold(true);
+    SgFiles->horizontalHeader()->setFont(headingFont);
+
+    new TGridMouseWatcher(
+        SgFiles, [this](int Column, int Row) { SgFilesMouseMove(Column, Row); }, [this] { return SgFilesHint; });
+
+    connect(MiUseColors, &QAction::triggered, this, &TFrmRecurDir::MiUseColorsClick);
+    connect(MiUseBoldFonts, &QAction::triggered, this, &TFrmRecurDir::MiUseBoldFontsClick);
+    connect(MiUseBackground, &QAction::triggered, this, &TFrmRecurDir::MiUseBackgroundClick);
+}
+
+void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
+{
+    // The comment column has its own editor and no popup.
+    SgFiles->setContextMenuPolicy(Column == TFileGridModel::gcComment ? Qt::NoContextMenu : Qt::CustomContextMenu);
+    MiAddToList->setEnabled(false);
+    MiForceToList->setEnabled(false);
+    if (Column < 0 || Row < 0)
+        return;
+    if (QPoint(Column, Row) != LastHintCell) {
+        QToolTip::hideText();
+        LastHintCell = QPoint(Column, Row);
+    }
+    const bool heading = Row == 0;
+    const int32_t reference =
+        heading ? 0 : SgFilesModel->index(Row - 1, 0).data(TFileGridModel::RowReferenceRole).toInt();
+    const TGridHint hint =
+        GridHints::HintFor(Column, heading, reference, FFileList, !FBusy, FCheckList, !FCheckListBusy);
+    MiAddToList->setEnabled(hint.AddToListEnabled);
+    MiForceToList->setEnabled(hint.ForceToListEnabled);
+    if (hint.Tag >= 0)
+        PmGridTag = hint.Tag;
+    SgFilesHint = hint.Text;
+}
+
+void TFrmRecurDir::MiUseColorsClick()
+{
+    // The item's check mark has already been toggled by the click.
+    MiUseBoldFonts->setEnabled(MiUseColors->isChecked());
+    MiUseBackground->setEnabled(MiUseColors->isChecked());
+    SgFiles->viewport()->update();
+}
+
+void TFrmRecurDir::MiUseBoldFontsClick() { SgFiles->viewport()->update(); }
+
+void TFrmRecurDir::MiUseBackgroundClick() { SgFiles->viewport()->update(); }

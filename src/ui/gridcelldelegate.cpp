@@ -1,0 +1,67 @@
+// Painting of the file grid's cells.
+#include "ui/gridcelldelegate.h"
+
+#include "ui/filegridmodel.h"
+
+#include <QAction>
+#include <QPainter>
+
+TGridCellDelegate::TGridCellDelegate(const QAction* UseColors, const QAction* UseBoldFonts,
+                                     const QAction* UseBackground, QObject* parent)
+    : QStyledItemDelegate(parent), m_useColors(UseColors), m_useBoldFonts(UseBoldFonts),
+      m_useBackground(UseBackground)
+{
+}
+
+THighlightOptions TGridCellDelegate::Options() const
+{
+    return {m_useColors->isChecked(), m_useBoldFonts->isChecked(), m_useBackground->isChecked()};
+}
+
+int TGridCellDelegate::TextLeft(int Column, const QRect& Cell, int TextWidth)
+{
+    switch (Column) {
+    case TFileGridModel::gcSize:
+        return Cell.left() + Cell.width() - TextWidth - 3;
+    case TFileGridModel::gcDimension:
+    case TFileGridModel::gcCheckFigure:
+        return Cell.left() + Cell.width() / 2 - TextWidth / 2;
+    default:
+        return Cell.left() + 2;
+    }
+}
+
+void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const bool selected = cell.state & QStyle::State_Selected;
+    const TRowFacts row{index.data(TFileGridModel::RowReferenceRole).toInt(),
+                        uint8_t(index.data(TFileGridModel::StatusRole).toInt()),
+                        index.data(TFileGridModel::DuplicateFlagsRole).toInt()};
+    const TCellLook look = CellHighlight::CellLook(selected, row, Options());
+
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (cell.state & QStyle::State_Active) ? QPalette::Active
+                                                                            : QPalette::Inactive;
+    const QPalette::ColorRole plainBackground = selected ? QPalette::Highlight
+                                                : cell.features & QStyleOptionViewItem::Alternate
+                                                    ? QPalette::AlternateBase
+                                                    : QPalette::Base;
+    const QColor background = look.Background.isValid() ? look.Background : cell.palette.color(group, plainBackground);
+    const QColor text = look.Text.isValid() ? look.Text
+                                            : cell.palette.color(group, selected ? QPalette::HighlightedText
+                                                                                 : QPalette::Text);
+    QFont font = cell.font;
+    font.setBold(look.Bold);
+    const QFontMetrics metrics(font);
+
+    painter->save();
+    painter->setClipRect(cell.rect);
+    painter->fillRect(cell.rect, background);
+    painter->setFont(font);
+    painter->setPen(text);
+    const int x = TextLeft(index.column(), cell.rect, metrics.horizontalAdvance(cell.text));
+    painter->drawText(x, cell.rect.top() + 1 + metrics.ascent(), cell.text);
+    painter->restore();
+}

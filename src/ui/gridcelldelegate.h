@@ -1,0 +1,36 @@
+// TGridCellDelegate: draws the cells of the file grid. Each cell is filled
+// with its background and its text placed by the column's alignment: file
+// name, error and comment from the left edge + 2, the size ending 3 pixels
+// before the right edge, dimension and check figure centred. Colours and
+// weight come from CellHighlight, with the three colour options read from the
+// check marks of their popup items at every paint, since those marks are
+// where the options live.
+#pragma once
+
+#include "ui/cellhighlight.h"
+
+#include <QStyledItemDelegate>
+
+class QAction;
+
+class TGridCellDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TGridCellDelegate)
+
+public:
+    TGridCellDelegate(const QAction* UseColors, const QAction* UseBoldFonts, const QAction* UseBackground,
+                      QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The options as the popup items are checked now.
+    THighlightOptions Options() const;
+
+    // The x position of a text TextWidth pixels wide in a cell of Column.
+    static int TextLeft(int Column, const QRect& Cell, int TextWidth);
+
+private:
+    const QAction* m_useColors;
+    const QAction* m_useBoldFonts;
+    const QAction* m_useBackground;
+};
