@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole suite, the
-# core suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# Installs what is missing, builds, and runs every test: the whole suite (the
+# end-to-end scenarios, labelled "e2e", under a real X server through
+# xvfb-run), the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the pipeline tests under ThreadSanitizer, and
 # each fuzz target for its time budget. Any failure or sanitizer report fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,11 +16,24 @@ echo "== build and test"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DQUILLON_SANITIZE=address,undefined -DQUILLON_BUILD_UI=OFF -DQUILLON_BUILD_BENCH=OFF
+    -DQUILLON_SANITIZE=address,undefined -DQUILLON_BUILD_BENCH=OFF
+# Qt and the libraries under it keep some allocations for the life of the
+# process; only those are suppressed (tests/sanitizers/lsan.supp).
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+echo "== pipeline tests under ThreadSanitizer"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=OFF \
+    -DQUILLON_BUILD_BENCH=OFF >/dev/null
+tsan_tests=(test_pipeline test_workerbase)
+cmake --build "$root/build-tsan" -j "$(nproc)" --target "${tsan_tests[@]}"
+for test in "${tsan_tests[@]}"; do
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build-tsan/tests/$test" --gtest_brief=1
+done
 
 echo "== fuzz targets, ${fuzz_seconds} s each"
 scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -37,4 +52,4 @@ for target in build-fuzz/fuzz/fuzz_*; do
     "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
     rm -rf "$corpus"
 done
-echo "all test stages passed"
+echo "all test stages passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"
