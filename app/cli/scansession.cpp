@@ -3,7 +3,7 @@
 #include "model/lists.h"
 
 TScanSession::TScanSession()
-    : m_pipeline(std::make_unique<TPipeline>(m_host, m_files, m_checks))
+    : m_pipeline(std::make_unique<TPipeline>(m_host, m_files, m_checks, m_examState, m_busy))
 {
     m_host.SetWorkerDoneHandler([this](int kind) { m_pipeline->WMWorkerDone(kind); });
 }

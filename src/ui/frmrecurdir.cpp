@@ -5,6 +5,8 @@
 #include "ui/frmrecurdir.h"
 
 #include "model/lists.h"
+#include "ui/windowhost.h"
+#include "workers/pipeline.h"
 #include "ui/filegridmodel.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
@@ -30,6 +32,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectCommands();
     ConnectGridCommands();
     ConnectGridDrawing();
+    ConnectPipelineCommands();
     FormCreate();
 }
 
@@ -131,6 +134,7 @@ void TFrmRecurDir::BuildLayout()
 void TFrmRecurDir::FormCreate()
 {
     setWindowTitle(QLatin1String(WindowCaption));
+    CreateWorkers();
 
     FExamState = esNotStarted;
     FFileList.clear();
@@ -167,6 +171,7 @@ void TFrmRecurDir::FormCreate()
 
 void TFrmRecurDir::FormDestroy()
 {
+    StopWorkers();
     ClearFileList(FFileList, FCheckList);
     ClearCheckList(FFileList, FCheckList);
 }

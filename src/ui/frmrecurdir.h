@@ -16,11 +16,14 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "workers/examstate.h"
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +37,10 @@ class QMimeData;
 class QTableView;
 class QWidget;
 class TFileGridModel;
+class TPipeline;
+class TWindowHost;
 class TStatusPanels;
 class TrkGauge;
-
-// Examination state of the file list (see the pipeline).
-enum TExamState : uint8_t {
-    esNotStarted = 0,
-    esRunning = 1,
-    esDone = 2,
-};
 
 class TFrmRecurDir final : public QMainWindow {
     Q_OBJECT
@@ -218,6 +216,35 @@ public:
     void MiUseBoldFontsClick();
     void MiUseBackgroundClick();
 
+    // ---- Work pipeline (frmrecurdir_pipeline.cpp) ---------------------------
+    // "&Perform filesearch" over the lines of LbPaths with the pattern of EdName.
+    void MiPerformFileSearchClick();
+    // Shows "sorting files" and starts a sort pass; the completion handler of
+    // the search and of a marking run.
+    void SortFiles();
+    // The handler of WM_WORKERDONE, delivered in posting order.
+    void WMWorkerDone(int Kind);
+    // A verification pass with the options that fit FExamState (list loads,
+    // "&Mark bad files", "add to verification list" call it).
+    void StartVerification();
+    void StartDuplicates(uint8_t Mode);
+    // Completion handler of the list generator.
+    void GeneratorDone();
+    // Runs Job on the GUI thread when no pass works on the lists: at once when
+    // none runs or waits, else in turn behind them. Commands that change or
+    // read the lists outside a pass's refresh go through here.
+    void RunWhenIdle(std::function<void()> Job);
+    // No pass runs or waits (commands that must be refused while one does).
+    bool PassesIdle() const;
+    void MiCheckFilesizesClick();
+    void MiSortNameClick(QAction* Sender);
+    void MiDuplicateNoneClick();
+    void MiDuplicateByNameClick();
+    void MiDuplicateBySizeClick();
+    // The pipeline with the four workers and the one-shot threads.
+    std::unique_ptr<TWindowHost> FHost;
+    std::unique_ptr<TPipeline> FPipeline;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -231,6 +258,9 @@ private:
     void ConnectCommands();
     void ConnectGridCommands();
     void ConnectGridDrawing();
+    void ConnectPipelineCommands();
+    void CreateWorkers();
+    void StopWorkers();
     void FormCreate();
     void FormDestroy();
 };

@@ -63,8 +63,11 @@ void TFrmRecurDir::UpdateCommonPath()
 void TFrmRecurDir::MiClearDirectoriesClick()
 {
     LbPaths->clear();
-    ClearFileList(FFileList, FCheckList);
-    RefreshGrid();
+    // The entries are freed only once no pass works on them.
+    RunWhenIdle([this] {
+        ClearFileList(FFileList, FCheckList);
+        RefreshGrid();
+    });
 }
 
 void TFrmRecurDir::dragEnterEvent(QDragEnterEvent* event)

@@ -215,13 +215,13 @@ std::string TFrmRecurDir::GridDescription(int Row) const
 void TFrmRecurDir::MiShowUnlistedFilesClick()
 {
     FShowUnlisted = MiShowUnlistedFiles->isChecked();
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowOnlyBadFilesClick()
 {
     FShowOnlyBad = MiShowOnlyBadFiles->isChecked();
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiHideCommonPathPartsClick(QAction* Sender)
@@ -232,7 +232,7 @@ void TFrmRecurDir::MiHideCommonPathPartsClick(QAction* Sender)
         return;
     Sender->setChecked(true);
     FPathDisplay = static_cast<uint8_t>(tag);
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowCRCClick(QAction* Sender)
@@ -241,7 +241,7 @@ void TFrmRecurDir::MiShowCRCClick(QAction* Sender)
     FShownCheckKind = static_cast<uint8_t>(Sender->data().toInt());
     const char* const headings[] = {"CRC-32", "checksum", "32K checksum"};
     SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, QLatin1String(headings[std::min<int>(FShownCheckKind, 2)]));
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowCheckListClick()
@@ -249,17 +249,17 @@ void TFrmRecurDir::MiShowCheckListClick()
     const bool checkList = MiShowCheckList->isChecked();
     MiShowResolution->setEnabled(!checkList);
     MiShowOnlyWantedFiles->setEnabled(checkList);
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowOnlyWantedFilesClick()
 {
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowResolutionClick()
 {
-    RefreshGrid();
+    RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::ConnectGridCommands()

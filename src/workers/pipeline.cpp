@@ -10,8 +10,9 @@ constexpr const char* SortingText = "sorting files";
 
 } // namespace
 
-TPipeline::TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, unsigned examiners)
-    : m_host(host), m_files(files), m_checks(checks), m_queue(host),
+TPipeline::TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, uint8_t& examState,
+                     bool& busy, unsigned examiners)
+    : FExamState(examState), FBusy(busy), m_host(host), m_files(files), m_checks(checks), m_queue(host),
       FDuplicatesWorker(std::make_unique<TDuplicatesThread>(host, m_queue)),
       FVerificationWorker(std::make_unique<TVerificationThread>(host, m_queue)),
       FSortWorker(std::make_unique<TSortThread>(host, m_queue)),

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "workers/duplicatesthread.h"
+#include "workers/examstate.h"
 #include "workers/examinationthread.h"
 #include "workers/oneshotthreads.h"
 #include "workers/passqueue.h"
@@ -40,18 +41,13 @@
 #include <string>
 #include <vector>
 
-enum TExamState : uint8_t {
-    esNotStarted = 0,  // no examination since the last file search
-    esRunning = 1,     // the examination pass has been started
-    esDone = 2,        // every entry has its examination result
-};
-
 class TPipeline final {
 public:
     // Creates the four workers in the order duplicates, verification, sort,
-    // examination; each waits for its first pass.
-    TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks,
-              unsigned examiners = TExaminationThread::DefaultExaminers());
+    // examination; each waits for its first pass. examState and busy are the
+    // owner's fields (a window shows them); the pipeline keeps them current.
+    TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, uint8_t& examState,
+              bool& busy, unsigned examiners = TExaminationThread::DefaultExaminers());
     ~TPipeline() { Shutdown(); }
     TPipeline(const TPipeline&) = delete;
     TPipeline& operator=(const TPipeline&) = delete;
@@ -93,9 +89,10 @@ public:
     // No pass runs or waits.
     bool Idle() const { return m_queue.Idle(); }
 
-    uint8_t FExamState = esNotStarted;
+    // TExamState of the file list.
+    uint8_t& FExamState;
     // A search or a marking run, with the passes that follow it, is under way.
-    bool FBusy = false;
+    bool& FBusy;
 
 private:
     void AfterPass();

@@ -79,7 +79,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         host.Files = &files;
-        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
+        pipeline = std::make_unique<TPipeline>(host, files, checks, examState, busy, 2);
         host.SetWorkerDoneHandler([this](int kind) { pipeline->WMWorkerDone(kind); });
     }
     void TearDown() override
@@ -137,6 +137,8 @@ protected:
     TRecordingHost host;
     TFileList files;
     TCheckList checks;
+    uint8_t examState = esNotStarted;
+    bool busy = false;
     std::unique_ptr<TPipeline> pipeline;
 };
 
@@ -241,7 +243,7 @@ TEST_F(Pipeline, ChainsOverAnEmptyListComeBackToIdle)
         pipeline->Shutdown();
         host.Log.clear();
         host.CommandsEnabled = true;
-        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
+        pipeline = std::make_unique<TPipeline>(host, files, checks, examState, busy, 2);
         AddLine("x.jpg", 1, 1);
         c.Start();
         RunToRest();

@@ -1,0 +1,88 @@
+#include "ui/windowhost.h"
+
+#include "ui/frmrecurdir.h"
+#include "ui/statuspanels.h"
+#include "ui/trkgauge.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+
+TWindowHost::~TWindowHost()
+{
+    for (; m_busyCount > 0; --m_busyCount)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TWindowHost::Post(std::function<void()> call)
+{
+    // The window is the context: calls still queued when it goes are dropped.
+    QMetaObject::invokeMethod(&m_window, std::move(call), Qt::QueuedConnection);
+}
+
+void TWindowHost::BeginBusy()
+{
+    // Cursors belong to the GUI thread. A pass's EndBusy is posted after its
+    // BeginBusy, so the count never goes below zero.
+    Post([this] { ChangeBusyCount(+1); });
+}
+
+void TWindowHost::EndBusy()
+{
+    Post([this] { ChangeBusyCount(-1); });
+}
+
+void TWindowHost::ChangeBusyCount(int change)
+{
+    m_busyCount += change;
+    if (change > 0 && m_busyCount == 1)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else if (change < 0 && m_busyCount == 0)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TWindowHost::WMWorkerDone(int kind)
+{
+    m_window.WMWorkerDone(kind);
+}
+
+void TWindowHost::RefreshGrid()
+{
+    m_window.RefreshGrid();
+}
+
+void TWindowHost::StoreDuplicateCount(int count)
+{
+    m_window.FDuplicateCount = count;
+}
+
+void TWindowHost::UpdateGauge(bool visible, int percent)
+{
+    m_window.GgCRC->setVisible(visible);
+    m_window.GgCRC->SetProgress(percent);
+}
+
+void TWindowHost::EnableCommands(bool value)
+{
+    m_window.EnableCommands(value);
+}
+
+void TWindowHost::SetPanelText(std::string_view text)
+{
+    m_window.SbStatus->SetText(0, QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TWindowHost::ShowFixedCaption()
+{
+    m_window.SbStatus->SetText(0, QLatin1String(TFrmRecurDir::FixedStatusCaption));
+}
+
+TPipelineSettings TWindowHost::PipelineSettings() const
+{
+    TPipelineSettings settings;
+    settings.FRecurse = m_window.FRecurse;
+    settings.FCheckSizes = m_window.FCheckSizes;
+    settings.FSortOrder = m_window.FSortOrder;
+    settings.FListCheckKind = m_window.FListCheckKind;
+    settings.FListHasCheckFigure = m_window.FListHasCheckFigure;
+    return settings;
+}
