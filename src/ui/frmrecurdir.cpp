@@ -33,6 +33,8 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectGridCommands();
     ConnectGridDrawing();
     ConnectPipelineCommands();
+    ConnectMarkingCommands();
+    ConnectListEditCommands();
     FormCreate();
 }
 

@@ -10,12 +10,15 @@
 //   frmrecurdir_dirlist.cpp   the directory list and file drops
 //   frmrecurdir_grid.cpp      grid fill, status counters, display options
 //   frmrecurdir_drawing.cpp   cell colours, hints and the popup's colour options
+//   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
+//   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
 // Further concerns (pipeline, lists, marking, drawing) add files of their own
 // and their members to the matching section below.
 #pragma once
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "ui/messagedialogs.h"
 #include "workers/examstate.h"
 
 #include <QMainWindow>
@@ -245,6 +248,18 @@ public:
     std::unique_ptr<TWindowHost> FHost;
     std::unique_ptr<TPipeline> FPipeline;
 
+    // ---- Marking and list editing (frmrecurdir_marking.cpp, frmrecurdir_listedit.cpp)
+    // Every question, warning and notice of the window; tests answer through it.
+    TMessageDialogs Dialogs;
+    void MiMarkBadFilesClick();
+    // Shared by the three action items; the clicked item's Tag is the action.
+    void MiRenameToBADClick(QAction* Sender);
+    void MiExecuteMarkingOptionClick();
+    void MiAddToListClick();
+    void MiForceToListClick();
+    void MiClearVerificationListClick();
+    void MiRenameToListClick();
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -259,6 +274,8 @@ private:
     void ConnectGridCommands();
     void ConnectGridDrawing();
     void ConnectPipelineCommands();
+    void ConnectMarkingCommands();
+    void ConnectListEditCommands();
     void CreateWorkers();
     void StopWorkers();
     void FormCreate();

@@ -1,0 +1,112 @@
+// Editing the verification list from the window: the grid popup's "add to
+// verification list" and "force to verification list", "Clear verification
+// list", and "&Rename to verificationlist". Each reads and changes the lists,
+// so each runs only when no pass works on them: at once when idle, otherwise
+// in turn behind the passes already started. The clearing is refused instead,
+// with its own warning, as the user expects to see the list go at once.
+#include "ui/frmrecurdir.h"
+
+#include "lists/checklistedit.h"
+#include "lists/renametolist.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace {
+
+QString DisplayName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+} // namespace
+
+void TFrmRecurDir::ConnectListEditCommands()
+{
+    connect(MiAddToList, &QAction::triggered, this, &TFrmRecurDir::MiAddToListClick);
+    connect(MiForceToList, &QAction::triggered, this, &TFrmRecurDir::MiForceToListClick);
+    connect(MiClearVerificationList, &QAction::triggered, this, &TFrmRecurDir::MiClearVerificationListClick);
+    connect(MiRenameToList, &QAction::triggered, this, &TFrmRecurDir::MiRenameToListClick);
+}
+
+void TFrmRecurDir::MiAddToListClick()
+{
+    RunWhenIdle([this] {
+        const int index = PmGridTag;
+        const TFileEntry* entry = CheckListEdit::FileToAdd(FFileList, index);
+        if (!entry)
+            return;
+        const QString question = QStringLiteral("Add verification entry for %1?").arg(DisplayName(entry->Name));
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return;
+        const std::string description = entry->Row > 0 ? GridDescription(entry->Row) : std::string();
+        CheckListEdit::AddLine(FFileList, FCheckList, index, description, FListCheckKind);
+        // The new line moved later lines: the pass links every file again.
+        StartVerification();
+    });
+}
+
+void TFrmRecurDir::MiForceToListClick()
+{
+    RunWhenIdle([this] {
+        const int index = PmGridTag;
+        switch (CheckListEdit::CheckForce(FFileList, FCheckList, index)) {
+        case CheckListEdit::fcNoFile:
+        case CheckListEdit::fcNotExamined:
+            return;
+        case CheckListEdit::fcBrokenLink:
+            Dialogs.Show(this, TMessageDialogs::mdInformation, QStringLiteral("error: encountered broken link"));
+            return;
+        case CheckListEdit::fcReady:
+            break;
+        }
+        const QString name = DisplayName(FFileList[size_t(index)]->Name);
+        const QString question = QStringLiteral("Update verification entry for %1?").arg(name);
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return;
+        if (CheckListEdit::ForceLine(FFileList, FCheckList, index, FListCheckKind))
+            RefreshGrid();
+    });
+}
+
+void TFrmRecurDir::MiClearVerificationListClick()
+{
+    if (FCheckListBusy || FBusy || !PassesIdle()) {
+        Dialogs.Show(this, TMessageDialogs::mdWarning,
+                     QStringLiteral("Please wait: verification list currently in use"));
+        return;
+    }
+    FCheckListBusy = true;
+    FBusy = true;
+    try {
+        CheckListEdit::UncheckAndClear(FFileList, FCheckList);
+        RefreshGrid();
+    } catch (...) {
+        // Whatever failed, the flags, the commands and the caption come back below.
+    }
+    FCheckListBusy = false;
+    FBusy = false;
+    MiMarkBadFiles->setEnabled(false);
+    MiRenameToList->setEnabled(false);
+    setWindowTitle(QLatin1String(WindowCaption));
+}
+
+void TFrmRecurDir::MiRenameToListClick()
+{
+    // The question as the users have always read it, spelling included.
+    const QString question = QStringLiteral(" Rename files defiating in case from verification list name?");
+    if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+        return;
+    RunWhenIdle([this] {
+        setCursor(Qt::WaitCursor);
+        int count = 0;
+        try {
+            count = RenameToList(FFileList, FCheckList);
+        } catch (...) {
+            // Out of memory part-way: the names changed so far show at the next refresh.
+        }
+        unsetCursor();
+        if (count > 0)
+            RefreshGrid();
+    });
+}

@@ -1,0 +1,395 @@
+// The marking menu and the verification-list editing commands, driven through
+// the real window over real JPEG files in a temporary directory: the whole
+// pipeline runs (search, sort, verification, examination), the questions are
+// answered through the window's message seam, and the outcome is checked on
+// disk, in the lists and in the window's command states.
+#include "ui/filegridmodel.h"
+#include "ui/frmrecurdir.h"
+
+#include "lists/markfiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Four examined files: a, b and c are listed (b with a wrong size), d is not.
+const char* const Sources[][2] = {
+    {"Pillow/Tests/images/app13.jpg", "a.jpg"},
+    {"Pillow/Tests/images/broken_exif_dpi.jpg", "b.jpg"},
+    {"Pillow/Tests/images/empty_gps_ifd.jpg", "c.jpg"},
+    {"Pillow/Tests/images/exif-200dpcm.jpg", "d.jpg"},
+};
+
+struct TAsked {
+    TMessageDialogs::TKind Kind;
+    QString Text;
+};
+
+} // namespace
+
+class TstMarking : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void executeAction_data();
+    void executeAction();
+    void cancelStartsNothing();
+    void vanishedAndProtectedFilesAreSkipped();
+    void markBadFilesVerifiesAgain();
+    void markingAnEmptyListComesBackToIdle();
+    void addToListTakesTheTypedDescription();
+    void addToListOfAListedFileAsksNothing();
+    void forceToListKeepsNameAndDescription();
+    void forceToListReportsABrokenLink();
+    void clearWhileAPassRunsIsRefused();
+    void clearDropsTheList();
+    void renameToListFollowsTheListsCase();
+    void renameToListCancelled();
+
+private:
+    void LoadList();
+    void Search();
+    void WaitIdle();
+    int IndexOf(const std::string& name) const;
+    QStringList NamesOnDisk() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TFrmRecurDir> m_window;
+    QList<TAsked> m_asked;
+    bool m_answer = true;
+};
+
+void TstMarking::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    for (const auto& source : Sources) {
+        const QString target = m_dir->filePath(source[1]);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLON_TESTDATA_DIR "/") + source[0], target));
+        // The shared copies may be write-protected, which would keep them from being deleted.
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    m_window = std::make_unique<TFrmRecurDir>();
+    m_asked.clear();
+    m_answer = true;
+    m_window->Dialogs.Answer = [this](TMessageDialogs::TKind kind, const QString& text) {
+        m_asked.append({kind, text});
+        return m_answer;
+    };
+    m_window->WMDropFiles({QFile::encodeName(m_dir->filePath("a.jpg")).toStdString()});
+}
+
+void TstMarking::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+// A list as a read would leave it: sizes only, so no figure is compared.
+void TstMarking::LoadList()
+{
+    TFrmRecurDir& w = *m_window;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        auto line = std::make_unique<TCheckEntry>();
+        line->Size = QFileInfo(m_dir->filePath(name)).size() + (name[0] == 'b' ? 1 : 0);
+        line->Description = std::string("line ") + name;
+        w.FCheckList.Append(QByteArray(name).toUpper().toStdString(), std::move(line));
+    }
+    w.FCheckList.Sort();
+    w.FListCheckKind = 1;
+    w.FListHasCheckFigure = false;
+    w.MiMarkBadFiles->setEnabled(true);
+    w.MiRenameToList->setEnabled(true);
+}
+
+void TstMarking::Search()
+{
+    m_window->MiPerformFileSearch->trigger();
+    WaitIdle();
+    QCOMPARE(m_window->FFileList.size(), size_t(4));
+}
+
+void TstMarking::WaitIdle()
+{
+    TFrmRecurDir& w = *m_window;
+    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.FExamState == esDone && w.PassesIdle(), 20000);
+}
+
+int TstMarking::IndexOf(const std::string& name) const
+{
+    const TFileList& files = m_window->FFileList;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i]->Name == name)
+            return int(i);
+    return -1;
+}
+
+QStringList TstMarking::NamesOnDisk() const
+{
+    QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    std::sort(names.begin(), names.end());  // byte order: upper case first
+    return names;
+}
+
+void TstMarking::executeAction_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<int>("entries");
+
+    QTest::addRow("rename to BAD") << "MiRenameToBAD" << "Rename marked (other than unknown) files to *.BAD"
+                                   << QStringList{"a.jpg", "b.BAD", "c.jpg", "d.jpg"} << 4;
+    QTest::addRow("add BAD") << "MiAddBADToName" << "Add '.BAD' to marked (other than unknown) files' names"
+                             << QStringList{"a.jpg", "b.jpg.BAD", "c.jpg", "d.jpg"} << 4;
+    QTest::addRow("delete") << "MiDeleteBadFiles" << "Delete all marked (other than unknown) files"
+                            << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3;
+}
+
+void TstMarking::executeAction()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, question);
+    QFETCH(QStringList, onDisk);
+    QFETCH(int, entries);
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    QCOMPARE(w.FFileList[size_t(IndexOf("b.jpg"))]->Status, uint8_t(fsSizeDiffers));
+
+    w.findChild<QAction*>(item)->trigger();
+    QVERIFY(w.findChild<QAction*>(item)->isChecked());
+    w.MiExecuteMarkingOption->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_asked[0].Text, question);
+    WaitIdle();
+
+    QCOMPARE(NamesOnDisk(), onDisk);
+    QCOMPARE(int(w.FFileList.size()), entries);
+    QVERIFY(w.MiExecuteMarkingOption->isEnabled());
+    QVERIFY(w.MiMarkBadFiles->isEnabled());
+    QVERIFY(w.MiRenameToList->isEnabled());
+    // The verification after the re-sort links every remaining file again; a
+    // renamed file still matches its line and is still bad.
+    for (const auto& entry : w.FFileList) {
+        if (entry->Name.front() == 'b')
+            QCOMPARE(entry->Status, uint8_t(fsSizeDiffers));
+        if (entry->ListIndex >= 0)
+            QCOMPARE(w.FCheckList.Entry(entry->ListIndex).FileIndex, IndexOf(entry->Name));
+    }
+    const int lineB = w.FCheckList.Find("B.JPG");
+    if (entries == 3)
+        QCOMPARE(w.FCheckList.Entry(lineB).FileIndex, -1);
+}
+
+void TstMarking::cancelStartsNothing()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    m_answer = false;
+    w.MiDeleteBadFiles->trigger();
+    w.MiExecuteMarkingOption->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY(!w.FBusy);
+    QVERIFY(w.PassesIdle());
+    QVERIFY(w.MiExecuteMarkingOption->isEnabled());
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+// Bad files that cannot go (one removed behind the tool's back, one
+// write-protected) keep their entries; the pipeline still comes back to idle.
+void TstMarking::vanishedAndProtectedFilesAreSkipped()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    w.FCheckList.Entry(w.FCheckList.Find("C.JPG")).Size += 1;
+    w.MiMarkBadFiles->trigger();
+    WaitIdle();
+    QVERIFY(QFile::remove(m_dir->filePath("b.jpg")));
+    QVERIFY(QFile::setPermissions(m_dir->filePath("c.jpg"), QFile::ReadOwner));
+    w.MiDeleteBadFiles->trigger();
+    w.MiExecuteMarkingOption->trigger();
+    WaitIdle();
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
+    QCOMPARE(w.FFileList.size(), size_t(4));
+    QVERIFY(w.MiExecuteMarkingOption->isEnabled());
+}
+
+void TstMarking::markBadFilesVerifiesAgain()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    w.FCheckList.Entry(w.FCheckList.Find("C.JPG")).Size += 7;
+    w.MiMarkBadFiles->trigger();
+    WaitIdle();
+    QCOMPARE(w.FFileList[size_t(IndexOf("c.jpg"))]->Status, uint8_t(fsSizeDiffers));
+    QVERIFY(m_asked.isEmpty());
+}
+
+void TstMarking::markingAnEmptyListComesBackToIdle()
+{
+    TFrmRecurDir& w = *m_window;
+    w.MiExecuteMarkingOption->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.PassesIdle() && w.MiExecuteMarkingOption->isEnabled(), 20000);
+    QCOMPARE(NamesOnDisk().size(), 4);
+}
+
+void TstMarking::addToListTakesTheTypedDescription()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    const int d = IndexOf("d.jpg");
+    const TFileEntry& entry = *w.FFileList[size_t(d)];
+    QCOMPARE(entry.Status, uint8_t(fsUnlisted));
+    QVERIFY(entry.Row > 0);
+    QVERIFY(w.SgFilesModel->setData(w.SgFilesModel->index(entry.Row - 1, 5), QStringLiteral("sunset")));
+
+    w.SgFilesMouseMove(0, entry.Row);  // as the mouse passing over its row
+    QCOMPARE(w.PmGridTag, d);
+    QVERIFY(w.MiAddToList->isEnabled());
+    w.MiAddToList->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Text, QStringLiteral("Add verification entry for d.jpg?"));
+    WaitIdle();
+
+    const int line = w.FCheckList.Find("D.JPG");
+    QVERIFY(line >= 0);
+    QCOMPARE(w.FCheckList.Name(line), std::string("d.jpg"));
+    QCOMPARE(w.FCheckList.Entry(line).Description, std::string("sunset"));
+    QCOMPARE(w.FCheckList.Entry(line).Size, entry.Size);
+    QCOMPARE(w.FCheckList.Entry(line).CheckFigure, entry.Header->FCRC32);
+    QCOMPARE(entry.Status, uint8_t(fsVerified));
+    QCOMPARE(entry.ListIndex, line);
+    QCOMPARE(w.FCheckList.Entry(line).FileIndex, d);
+}
+
+void TstMarking::addToListOfAListedFileAsksNothing()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    w.PmGridTag = IndexOf("a.jpg");
+    w.MiAddToListClick();
+    w.PmGridTag = 99;  // stale: beyond the list
+    w.MiAddToListClick();
+    WaitIdle();
+    QVERIFY(m_asked.isEmpty());
+    QCOMPARE(w.FCheckList.Count(), 3);
+}
+
+void TstMarking::forceToListKeepsNameAndDescription()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    const int b = IndexOf("b.jpg");
+    w.SgFilesMouseMove(0, w.FFileList[size_t(b)]->Row);
+    QCOMPARE(w.PmGridTag, b);
+    QVERIFY(w.MiForceToList->isEnabled());
+    w.MiForceToList->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_asked[0].Text, QStringLiteral("Update verification entry for b.jpg?"));
+    // Verified at once, without waiting for a pass.
+    const TFileEntry& entry = *w.FFileList[size_t(b)];
+    QCOMPARE(entry.Status, uint8_t(fsVerified));
+    const TCheckEntry& line = w.FCheckList.Entry(entry.ListIndex);
+    QCOMPARE(w.FCheckList.Name(entry.ListIndex), std::string("B.JPG"));
+    QCOMPARE(line.Description, std::string("line b.jpg"));
+    QCOMPARE(line.Size, entry.Size);
+    QCOMPARE(line.Width, entry.Header->FWidth);
+    QCOMPARE(line.Height, entry.Header->FHeight);
+    QCOMPARE(line.CheckFigure, entry.Header->FCRC32);
+}
+
+void TstMarking::forceToListReportsABrokenLink()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    const int b = IndexOf("b.jpg");
+    w.FCheckList.Entry(w.FFileList[size_t(b)]->ListIndex).FileIndex = IndexOf("a.jpg");
+    w.PmGridTag = b;
+    w.MiForceToListClick();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdInformation);
+    QCOMPARE(m_asked[0].Text, QStringLiteral("error: encountered broken link"));
+    QCOMPARE(w.FFileList[size_t(b)]->Status, uint8_t(fsSizeDiffers));
+}
+
+void TstMarking::clearWhileAPassRunsIsRefused()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    w.MiPerformFileSearch->trigger();
+    w.MiClearVerificationList->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdWarning);
+    QCOMPARE(m_asked[0].Text, QStringLiteral("Please wait: verification list currently in use"));
+    WaitIdle();
+    QCOMPARE(w.FCheckList.Count(), 3);
+    QVERIFY(w.MiMarkBadFiles->isEnabled());
+}
+
+void TstMarking::clearDropsTheList()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    w.setWindowTitle(QStringLiteral("list loaded"));
+    w.MiClearVerificationList->trigger();
+    QVERIFY(m_asked.isEmpty());
+    QVERIFY(w.FCheckList.Empty());
+    for (const auto& entry : w.FFileList) {
+        QCOMPARE(entry->Status, uint8_t(fsUnchecked));
+        QCOMPARE(entry->ListIndex, -1);
+    }
+    QVERIFY(!w.FBusy);
+    QVERIFY(!w.FCheckListBusy);
+    QVERIFY(!w.MiMarkBadFiles->isEnabled());
+    QVERIFY(!w.MiRenameToList->isEnabled());
+    QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon (beta release 24 September 1997 19:29)"));
+}
+
+void TstMarking::renameToListFollowsTheListsCase()
+{
+    TFrmRecurDir& w = *m_window;
+    LoadList();
+    Search();
+    w.MiRenameToList->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Text, QStringLiteral(" Rename files defiating in case from verification list name?"));
+    QCOMPARE(NamesOnDisk(), (QStringList{"A.jpg", "B.jpg", "C.jpg", "d.jpg"}));
+    QVERIFY(IndexOf("A.jpg") >= 0);
+    QVERIFY(IndexOf("d.jpg") >= 0);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstMarking::renameToListCancelled()
+{
+    LoadList();
+    Search();
+    m_answer = false;
+    m_window->MiRenameToList->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+QTEST_MAIN(TstMarking)
+#include "tst_marking.moc"
