@@ -69,13 +69,16 @@ bool TWindowDriver::Pick(QAction* item)
     if (!item || !item->isEnabled())
         return false;
     item->trigger();
+    // A command shows its first phase before any event is handled.
+    if (m_watching)
+        NotePhase();
     return true;
 }
 
 bool TWindowDriver::WaitUntilIdle(int timeoutMs)
 {
     const auto idle = [this] {
-        return !m_window->FBusy && m_window->MiPerformFileSearch->isEnabled() &&
+        return !m_window->FBusy && m_window->PassesIdle() && m_window->MiPerformFileSearch->isEnabled() &&
                Panel(0) == QLatin1String(TFrmRecurDir::FixedStatusCaption);
     };
     return QTest::qWaitFor(idle, timeoutMs);
@@ -85,17 +88,21 @@ void TWindowDriver::WatchProgress()
 {
     m_phases.clear();
     m_gaugeSeen = false;
+    m_watching = true;
     // A zero timer runs on every pass of the event loop, so it sees each
     // text that stays up while any event is handled.
     auto* watch = new QTimer(m_window.get());
     watch->setInterval(0);
-    QObject::connect(watch, &QTimer::timeout, watch, [this] {
-        const QString phase = Panel(0);
-        if (m_phases.isEmpty() || m_phases.back() != phase)
-            m_phases << phase;
-        m_gaugeSeen = m_gaugeSeen || m_window->GgCRC->isVisible();
-    });
+    QObject::connect(watch, &QTimer::timeout, watch, [this] { NotePhase(); });
     watch->start();
+}
+
+void TWindowDriver::NotePhase()
+{
+    const QString phase = Panel(0);
+    if (m_phases.isEmpty() || m_phases.back() != phase)
+        m_phases << phase;
+    m_gaugeSeen = m_gaugeSeen || m_window->GgCRC->isVisible();
 }
 
 void TWindowDriver::AnswerFileDialog(const QString& path)

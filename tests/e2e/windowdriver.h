@@ -77,7 +77,10 @@ public:
     static void Screenshot(QWidget* widget, const QString& name);
 
 private:
+    void NotePhase();
+
     std::unique_ptr<TFrmRecurDir> m_window;
+    bool m_watching = false;
     QStringList m_phases;
     bool m_gaugeSeen = false;
     std::shared_ptr<bool> m_modalHandled = std::make_shared<bool>(false);
