@@ -1,7 +1,10 @@
 #include "clicommand.h"
 
 #include "examinecommand.h"
+#include "generatecommand.h"
+#include "reportcommand.h"
 #include "scancommand.h"
+#include "verifycommand.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,19 @@ const std::vector<TCliCommand>& CliCommands()
         {"examine", "FILE...", RunExamineCommand},
         {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] DIR...",
          RunScanCommand},
+        {"verify",
+         "--list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] [--no-dimensions] "
+         "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] DIR...",
+         RunVerifyCommand},
+        {"generate",
+         "--out FILE [--layout text|html|html-table] [--kind crc|checksum|32k] [--no-size] [--no-dimension] "
+         "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
+         RunGenerateCommand},
+        {"report",
+         "bad|missing|wanted --list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] "
+         "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "
+         "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
+         RunReportCommand},
     };
     return commands;
 }

@@ -6,6 +6,11 @@
 
 std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind)
 {
+    return FileEntryJson(entry, listCheckKind).Line();
+}
+
+TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind)
+{
     TJsonWriter line;
     line.AddString("path", entry.FullPath())
         .AddString("name", entry.Name)
@@ -25,6 +30,5 @@ std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind)
     }
     return line.AddNumber("duplicate_flags", entry.DuplicateFlags)
         .AddNumber("next_duplicate", entry.NextDuplicate)
-        .AddNumber("prev_duplicate", entry.PrevDuplicate)
-        .Line();
+        .AddNumber("prev_duplicate", entry.PrevDuplicate);
 }

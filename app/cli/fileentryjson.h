@@ -4,6 +4,8 @@
 // been examined are null.
 #pragma once
 
+#include "jsonwriter.h"
+
 #include "model/fileentry.h"
 
 #include <cstdint>
@@ -11,3 +13,5 @@
 
 // listCheckKind names the loaded list's figure kind, for the status text.
 std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind);
+// The same members, still open for a command that adds its own.
+TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind);

@@ -1,0 +1,38 @@
+// The command-line options of the list commands (verify, generate, report),
+// mirroring the window's menu items and starting at the same defaults, and the
+// one step verify and report share: load the list, then run the search with
+// the whole pipeline, so the files end up verified as the window would have them.
+#pragma once
+
+#include "scansession.h"
+
+#include "lists/listgenerator.h"
+#include "lists/listoptions.h"
+
+#include <string>
+#include <vector>
+
+// Which options a command takes.
+enum TListCommandKind { lcVerify, lcGenerate, lcReport };
+
+struct TListCommandOptions {
+    std::string List;               // --list: the verification list to read
+    std::string Out;                // --out: the list to write
+    TListOptions Read;              // --layout (reading), --no-dimensions, --no-check-figure, --no-spaced-names
+    uint8_t ListCheckKind = 1;      // --kind when reading: 1 CRC-32, 2 checksum, 3 32K checksum
+    TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
+    bool CheckSizes = true;         // --no-size-check
+    bool Recurse = true;            // --no-recurse
+    std::string Pattern = "*.JPG*"; // --pattern
+    std::vector<std::string> Dirs;
+};
+
+// Fills options from arguments for a command of kind; false on an unknown or
+// incomplete option, or when a required option or every directory is missing.
+bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListCommandKind kind,
+                               TListCommandOptions& options);
+
+// Reads options.List into the session's verification list and runs the search
+// over options.Dirs through the whole pipeline. Returns false, after writing the
+// system's error text to standard error, when the list cannot be read.
+bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);

@@ -1,0 +1,47 @@
+#include "reportcommand.h"
+
+#include "clicommand.h"
+#include "listcommandoptions.h"
+
+#include "lists/reports.h"
+#include "lists/tokenizer.h"
+
+#include <clocale>
+#include <cstdio>
+
+int RunReportCommand(const std::vector<std::string>& Arguments)
+{
+    if (Arguments.empty())
+        return ReportUsage("report");
+    const std::string& kindName = Arguments[0];
+    TReportKind kind;
+    if (kindName == "bad")
+        kind = rpBad;
+    else if (kindName == "missing")
+        kind = rpMissing;
+    else if (kindName == "wanted")
+        kind = rpWanted;
+    else
+        return ReportUsage("report");
+
+    TListCommandOptions options;
+    if (!ParseListCommandArguments({Arguments.begin() + 1, Arguments.end()}, lcReport, options))
+        return ReportUsage("report");
+    TScanSession session;
+    if (!LoadListAndSearch(options, session))
+        return ceUsage;
+
+    TReportOptions report;
+    report.IncludeSize = options.Generate.IncludeSize;
+    report.IncludeDescriptions = options.Generate.IncludeDescriptions;
+    report.ListHasDimensions = options.Read.HasDimensions;
+    report.ListHasCheckFigure = options.Read.HasCheckFigure;
+    report.ListCheckKind = options.ListCheckKind;
+    report.CheckListFile = NamePart(options.List);
+    std::setlocale(LC_NUMERIC, "");
+    std::setlocale(LC_TIME, "");
+    const std::string text =
+        BuildReport(kind, session.Checks(), session.Files(), report, TListStamp::Now(TListSettings{}));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? ceSuccess : ceFileError;
+}

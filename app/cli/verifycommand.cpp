@@ -1,0 +1,44 @@
+#include "verifycommand.h"
+
+#include "clicommand.h"
+#include "fileentryjson.h"
+#include "jsonwriter.h"
+#include "listcommandoptions.h"
+
+#include <cstdio>
+
+int RunVerifyCommand(const std::vector<std::string>& Arguments)
+{
+    TListCommandOptions options;
+    if (!ParseListCommandArguments(Arguments, lcVerify, options))
+        return ReportUsage("verify");
+    TScanSession session;
+    if (!LoadListAndSearch(options, session))
+        return ceUsage;
+
+    int64_t verified = 0;
+    int64_t bad = 0;
+    std::string out;
+    for (const auto& entry : session.Files()) {
+        verified += IsGoodStatus(entry->Status);
+        bad += IsBadStatus(entry->Status);
+        out += FileEntryJson(*entry, options.ListCheckKind).AddNumber("list_index", entry->ListIndex).Line();
+        if (out.size() >= 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    int64_t missing = 0;
+    for (const auto& line : session.Checks())
+        missing += line.Entry->FileIndex == -1;
+    out += TJsonWriter()
+               .AddNumber("list", session.Checks().Count())
+               .AddNumber("verified", verified)
+               .AddNumber("bad", bad)
+               .AddNumber("missing", missing)
+               .Line();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return ceFileError;
+    return bad == 0 && missing == 0 ? ceSuccess : ceFileError;
+}

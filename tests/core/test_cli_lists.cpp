@@ -1,0 +1,106 @@
+// quillon-cli generate, verify and report, run as processes over a small tree
+// of real JPEG files: a generated list verifies the tree it came from, a
+// changed or missing file shows in the summary, the exit code and the
+// reports, and an unreadable list or bad usage is told by exit code 2.
+#include "clirun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliLists : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(QUILLON_CLI_PATH).empty())
+            GTEST_SKIP() << "quillon-cli is not built";
+        char pattern[] = "/tmp/quillon-clilists-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
+        fs::create_directories(root / "tree/sub");
+        fs::copy_file(images / "testorig.jpg", root / "tree/a.jpg");
+        fs::copy_file(images / "testimgint.jpg", root / "tree/sub/my pic.jpg");
+        fs::copy_file(images / "testorig.jpg", root / "tree/sub/b&c.jpg");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+    std::string LastLine(const std::string& out) const
+    {
+        std::istringstream in(out);
+        std::string line, last;
+        while (std::getline(in, line))
+            last = line;
+        return last;
+    }
+
+    fs::path root;
+};
+
+TEST_F(CliLists, GeneratedListsVerifyTheirTreeInEveryLayout)
+{
+    const struct {
+        const char* write;
+        const char* read;
+    } layouts[] = {{"text", "text"}, {"html", "text"}, {"html-table", "html"}};
+    for (const auto& layout : layouts) {
+        for (const char* kind : {"crc", "checksum", "32k"}) {
+            const std::string list = Quoted(root / "list.crc");
+            ASSERT_EQ(RunQuillonCli(std::string("generate --out ") + list + " --layout " + layout.write +
+                                    " --kind " + kind + " " + Quoted(root / "tree"))
+                          .ExitCode,
+                      0);
+            const TCliRun verify = RunQuillonCli(std::string("verify --list ") + list + " --layout " +
+                                                 layout.read + " --kind " + kind + " " + Quoted(root / "tree"));
+            EXPECT_EQ(verify.ExitCode, 0) << layout.write << " " << kind << "\n" << verify.Out;
+            EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"missing\": 0}");
+            EXPECT_NE(verify.Out.find("\"list_index\": 0}"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(CliLists, BadAndMissingFilesShowInSummaryExitCodeAndReports)
+{
+    const std::string list = Quoted(root / "list.crc");
+    ASSERT_EQ(RunQuillonCli("generate --out " + list + " " + Quoted(root / "tree")).ExitCode, 0);
+    std::ofstream(root / "tree/a.jpg", std::ios::app) << "damage";
+    fs::remove(root / "tree/sub/b&c.jpg");
+
+    const TCliRun verify = RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree"));
+    EXPECT_EQ(verify.ExitCode, 1);
+    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"missing\": 1}");
+    EXPECT_EQ(RunQuillonCli("verify --no-size-check --list " + list + " " + Quoted(root / "tree")).ExitCode, 1);
+
+    const TCliRun bad = RunQuillonCli("report bad --list " + list + " " + Quoted(root / "tree"));
+    EXPECT_EQ(bad.ExitCode, 0);
+    EXPECT_NE(bad.Out.find("Generated as: bad files list\r\nVerification: list.crc\r\n"), std::string::npos);
+    EXPECT_NE(bad.Out.find("\r\na.jpg "), std::string::npos);
+    EXPECT_EQ(bad.Out.find("b&c.jpg"), std::string::npos);
+    EXPECT_NE(bad.Out.find("Count of files: 1   \r\n"), std::string::npos);
+
+    const TCliRun wanted = RunQuillonCli("report wanted --list " + list + " " + Quoted(root / "tree"));
+    EXPECT_NE(wanted.Out.find("\r\na.jpg "), std::string::npos);
+    EXPECT_NE(wanted.Out.find("\r\nb&c.jpg "), std::string::npos);
+    EXPECT_EQ(wanted.Out.find("my pic.jpg"), std::string::npos);
+}
+
+TEST_F(CliLists, UnreadableListsAndBadUsageExitTwo)
+{
+    const std::string tree = Quoted(root / "tree");
+    EXPECT_EQ(RunQuillonCli("verify --list " + Quoted(root / "none.crc") + " " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("report missing --list " + Quoted(root) + " " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("verify " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("verify --list x --layout xml " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("generate --out x --layout csv " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("report all --list x " + tree).ExitCode, 2);
+    EXPECT_EQ(RunQuillonCli("generate --out " + Quoted(root / "no/dir/list.crc") + " " + tree).ExitCode, 1);
+}
+
+} // namespace
