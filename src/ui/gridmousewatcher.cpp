@@ -19,6 +19,10 @@ TGridMouseWatcher::TGridMouseWatcher(QTableView* Grid, TMoveHandler OnMove, THin
 
 bool TGridMouseWatcher::eventFilter(QObject* watched, QEvent* event)
 {
+    // Other events reach the filter also while the grid is being destroyed,
+    // when it is no longer a QTableView: they must not touch it.
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::ToolTip)
+        return false;
     const bool onHeading = watched == m_grid->horizontalHeader();
     if (event->type() == QEvent::MouseMove) {
         const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
