@@ -70,7 +70,9 @@ void TReaderThread::Execute()
     for (const std::string& dir : FDirs) {
         if (Terminated())
             return;
-        ScanDirectory(WithoutTrailingSeparator(dir), true);
+        // An empty line names no directory (it must not become the root).
+        if (!dir.empty())
+            ScanDirectory(WithoutTrailingSeparator(dir), true);
     }
 }
 

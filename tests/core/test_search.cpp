@@ -187,6 +187,7 @@ TEST_F(Search, EntriesCarrySizeTimeAndAttributes)
 TEST_F(Search, EmptyListMissingAndUnreadableDirectoriesYieldNothing)
 {
     EXPECT_TRUE(Run({}).empty());
+    EXPECT_TRUE(Run({""}).empty());
     EXPECT_TRUE(Run({(root / "missing").string()}).empty());
     MakeFile("locked/a.jpg");
     MakeFile("open/b.jpg");
