@@ -3,26 +3,29 @@
 #include "model/asciicase.h"
 
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// FNV-1a over the upper-cased bytes: the hash agrees with AsciiCase::Equal.
-struct TFoldedHash {
-    size_t operator()(std::string_view text) const
-    {
-        uint64_t hash = 14695981039346656037ull;
-        for (const char c : text) {
-            hash ^= uint8_t(AsciiCase::Upper(c));
-            hash *= 1099511628211ull;
-        }
-        return size_t(hash);
+// FNV-1a over the upper-cased bytes: equal names under AsciiCase::Equal hash alike.
+uint64_t FoldedHash(std::string_view text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= uint8_t(AsciiCase::Upper(c));
+        hash *= 1099511628211ull;
     }
-};
+    return hash;
+}
 
-struct TFoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return AsciiCase::Equal(a, b); }
-};
+// Spreads the bits of a size so that nearby sizes land in distant slots.
+uint64_t MixedHash(uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdull;
+    value ^= value >> 33;
+    return value;
+}
 
 constexpr size_t StopPollInterval = 4096;
 
@@ -38,23 +41,39 @@ void JoinChain(TFileList& files, int32_t tailIndex, int32_t index, int32_t flags
     entry.PrevDuplicate = tailIndex;
 }
 
-// One walk in list order; tails maps each key seen to its chain's tail index.
-template <typename TTails, typename TKeyOf>
-int32_t ChainByKey(TFileList& files, TKeyOf keyOf, const std::function<bool()>& stopRequested)
+// One walk in list order over an open-addressing table from key to the tail
+// of that key's chain. The table holds entry indices only (no per-key
+// allocation); slots are compared by hash first, then by the mode's equality.
+template <typename THash, typename TEqual>
+int32_t ChainByKey(TFileList& files, THash hashOf, TEqual equal,
+                   const std::function<bool()>& stopRequested)
 {
-    TTails tails;
-    tails.reserve(files.size());
+    size_t capacity = 16;
+    while (capacity < 2 * files.size())
+        capacity *= 2;
+    struct TSlot {
+        uint64_t Hash;
+        int32_t Tail = -1;
+    };
+    std::vector<TSlot> slots(capacity);
+    const size_t mask = capacity - 1;
     int32_t count = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         if (i % StopPollInterval == 0 && stopRequested && stopRequested())
             break;
-        const auto [tail, isNew] = tails.try_emplace(keyOf(*files[i]), int32_t(i));
-        if (isNew)
-            continue;
-        const int32_t flags = DuplicateFlagsOf(*files[size_t(tail->second)], *files[i]);
-        JoinChain(files, tail->second, int32_t(i), flags);
-        tail->second = int32_t(i);
-        ++count;
+        const TFileEntry& entry = *files[i];
+        const uint64_t hash = hashOf(entry);
+        size_t at = size_t(hash) & mask;
+        while (slots[at].Tail >= 0
+               && !(slots[at].Hash == hash && equal(*files[size_t(slots[at].Tail)], entry)))
+            at = (at + 1) & mask;
+        TSlot& slot = slots[at];
+        if (slot.Tail >= 0) {
+            JoinChain(files, slot.Tail, int32_t(i), DuplicateFlagsOf(*files[size_t(slot.Tail)], entry));
+            ++count;
+        }
+        slot.Hash = hash;
+        slot.Tail = int32_t(i);
     }
     return count;
 }
@@ -95,10 +114,14 @@ int32_t DetectDuplicates(TFileList& files, uint8_t mode, const std::function<boo
 {
     switch (mode) {
     case dmByName:
-        return ChainByKey<std::unordered_map<std::string_view, int32_t, TFoldedHash, TFoldedEqual>>(
-            files, [](const TFileEntry& e) { return std::string_view(e.Name); }, stopRequested);
+        return ChainByKey(
+            files, [](const TFileEntry& e) { return FoldedHash(e.Name); },
+            [](const TFileEntry& a, const TFileEntry& b) { return AsciiCase::Equal(a.Name, b.Name); },
+            stopRequested);
     case dmBySize:
-        return ChainByKey<std::unordered_map<int64_t, int32_t>>(files, [](const TFileEntry& e) { return e.Size; }, stopRequested);
+        return ChainByKey(
+            files, [](const TFileEntry& e) { return MixedHash(uint64_t(e.Size)); },
+            [](const TFileEntry& a, const TFileEntry& b) { return a.Size == b.Size; }, stopRequested);
     default:
         return 0;
     }

@@ -1,0 +1,133 @@
+// The background workers at scale, each measured in one run:
+//   Duplicates/<mode>     detection over 1,000,000 entries with realistic name
+//                         and size repeats (goal: under 1 s in both modes);
+//   Examination/<n>       the examination worker with n examiners over the
+//                         warm corpus named by QUILLON_BENCH_CORPUS (goal:
+//                         2 examiners at least 1.6x one);
+//   Search, Find          the directory search over the tree named by
+//                         QUILLON_BENCH_TREE, and `find DIR -iname '*.jpg*'
+//                         -printf '%s %T@\n'` over the same warm tree (goal:
+//                         the search no slower).
+//   bench/make_corpus.py /tmp/corpus-5M 5M 200
+//   bench/make_tree.sh /tmp/tree-100k 100000
+//   QUILLON_BENCH_CORPUS=/tmp/corpus-5M QUILLON_BENCH_TREE=/tmp/tree-100k build/bench/bench_workers
+#include "workers/duplicatefinder.h"
+#include "workers/examinationthread.h"
+#include "workers/headlesshost.h"
+#include "workers/oneshotthreads.h"
+#include "workers/passqueue.h"
+#include "workers/readerthread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+TFileList MillionEntries()
+{
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> number(0, 400000), size(0, 300000);
+    TFileList files;
+    files.reserve(1000000);
+    for (int i = 0; i < 1000000; ++i) {
+        auto entry = std::make_unique<TFileEntry>();
+        entry->Path = "/photos/2023/trip";
+        entry->Name = (i % 2 ? "IMG_" : "img_") + std::to_string(number(random)) + ".jpg";
+        entry->Size = 2000000 + size(random);
+        files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+void Duplicates(benchmark::State& state)
+{
+    static TFileList files = MillionEntries();
+    int32_t count = 0;
+    for (auto _ : state) {
+        ResetDuplicates(files);
+        count = DetectDuplicates(files, uint8_t(state.range(0)), {});
+    }
+    state.counters["duplicates"] = count;
+}
+BENCHMARK(Duplicates)->Arg(dmByName)->Arg(dmBySize)->Unit(benchmark::kMillisecond);
+
+void Examination(benchmark::State& state)
+{
+    const char* dir = std::getenv("QUILLON_BENCH_CORPUS");
+    if (!dir) {
+        state.SkipWithError("QUILLON_BENCH_CORPUS is not set");
+        return;
+    }
+    TFileList files;
+    int64_t bytes = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir))
+        if (item.is_regular_file()) {
+            auto entry = std::make_unique<TFileEntry>();
+            entry->Path = item.path().parent_path().string();
+            entry->Name = item.path().filename().string();
+            bytes += int64_t(item.file_size());
+            files.push_back(std::move(entry));
+        }
+    THeadlessHost host;
+    TPassQueue queue(host);
+    TExaminationThread worker(host, queue, unsigned(state.range(0)));
+    int reports = 0;
+    host.SetWorkerDoneHandler([&](int) { ++reports; });
+    for (auto _ : state) {
+        worker.Start(files);
+        host.RunUntil([&] { return reports > 0 && queue.Idle(); });
+        reports = 0;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetItemsProcessed(state.iterations() * int64_t(files.size()));
+}
+BENCHMARK(Examination)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char* Tree(benchmark::State& state)
+{
+    const char* dir = std::getenv("QUILLON_BENCH_TREE");
+    if (!dir)
+        state.SkipWithError("QUILLON_BENCH_TREE is not set");
+    return dir;
+}
+
+void Search(benchmark::State& state)
+{
+    const char* dir = Tree(state);
+    if (!dir)
+        return;
+    size_t found = 0;
+    for (auto _ : state) {
+        TFileList files;
+        THeadlessHost host;
+        TPassQueue queue(host);
+        TOneShotThreads threads(host, queue);
+        bool done = false;
+        threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{dir}, files, "*.JPG*", true),
+                       [&] { done = true; });
+        host.RunUntil([&] { return done; });
+        found = files.size();
+    }
+    state.counters["files"] = double(found);
+}
+BENCHMARK(Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Find(benchmark::State& state)
+{
+    const char* dir = Tree(state);
+    if (!dir)
+        return;
+    const std::string command = std::string("find '") + dir + "' -iname '*.jpg*' -printf '%s %T@\\n' >/dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("find failed");
+}
+BENCHMARK(Find)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
