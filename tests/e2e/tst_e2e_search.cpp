@@ -106,6 +106,10 @@ private slots:
             if (photo.HeaderOk)
                 QCOMPARE(user.Cell(row, TFileGridModel::gcDimension), Dimension(photo));
         }
+        // The hint over a file names it with the header scan's message.
+        const TPhoto& good = photos.Photos().front();
+        QVERIFY(user.HintOver(user.RowEndingWith(ShownName(photos, good)), TFileGridModel::gcFileName)
+                    .startsWith(good.Name + QStringLiteral(": File header OK\r\ndensity is X = ")));
         const int large = user.RowEndingWith(QStringLiteral("LARGE.JPG"));
         QCOMPARE(user.Cell(large, TFileGridModel::gcSize).trimmed(), Thousands(int64_t(256) << 20));
 

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -166,6 +167,22 @@ int TWindowDriver::RowEndingWith(const QString& name) const
         if (Cell(row, TFileGridModel::gcFileName).endsWith(name))
             return row;
     return -1;
+}
+
+QString TWindowDriver::HintOver(int row, int column)
+{
+    QTableView* grid = m_window->SgFiles;
+    grid->scrollTo(grid->model()->index(row, column));
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    // The move the window system delivers when the mouse comes over the
+    // cell, sent straight to the grid so the answer does not wait on the
+    // X server's pointer.
+    QWidget* viewport = grid->viewport();
+    const QPoint at = cell.center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    return m_window->SgFilesHint;
 }
 
 void TWindowDriver::WhenModalShown(std::function<void(QWidget* modal)> Handle)

@@ -66,6 +66,10 @@ public:
     // The first row whose file name ends with the given text; -1 for none.
     int RowEndingWith(const QString& name) const;
 
+    // Moves the mouse over a grid cell (row 0 is the first row under the
+    // headings) and returns the hint the grid would show there.
+    QString HintOver(int row, int column);
+
     // Runs Handle on the next modal window, once it is shown, from the event
     // loop, while the caller goes on to open it. Handle closes it (accept,
     // reject, or answers a box). Handled() tells whether it ran.
