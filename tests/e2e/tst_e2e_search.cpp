@@ -220,6 +220,11 @@ private slots:
             QVERIFY(user.WaitUntilIdle());
             QCOMPARE(flagged(), mode.Flagged);
             QCOMPARE(user.Panel(6), QStringLiteral("dupes: %1").arg(mode.Count));
+            // Duplicates are drawn on yellow, and only they.
+            for (int row = 0; row < user.RowCount(); ++row) {
+                const bool yellow = user.CellBackground(row, TFileGridModel::gcSize) == QColor(255, 255, 0);
+                QCOMPARE(yellow, mode.Flagged.contains(user.Cell(row, TFileGridModel::gcFileName)));
+            }
         }
         // A new search clears the marks, whatever mode is chosen.
         QVERIFY(user.Pick(w.MiDuplicateByName));

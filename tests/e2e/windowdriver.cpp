@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdlib>
 #include <QtTest>
 
 TWindowDriver::TWindowDriver()
@@ -167,6 +169,36 @@ int TWindowDriver::RowEndingWith(const QString& name) const
         if (Cell(row, TFileGridModel::gcFileName).endsWith(name))
             return row;
     return -1;
+}
+
+QImage TWindowDriver::CellImage(int row, int column)
+{
+    QTableView* grid = m_window->SgFiles;
+    // No cell is selected, so none is drawn in the selection colours.
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    grid->scrollTo(grid->model()->index(row, column));
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    return grid->viewport()->grab(cell.adjusted(1, 1, -1, -1)).toImage();
+}
+
+QColor TWindowDriver::CellBackground(int row, int column)
+{
+    const QImage image = CellImage(row, column);
+    // The last column of pixels: text never reaches the cell's edge there.
+    return image.isNull() ? QColor() : image.pixelColor(image.width() - 1, image.height() / 2);
+}
+
+bool TWindowDriver::CellHasInk(int row, int column, const QColor& ink)
+{
+    const QImage image = CellImage(row, column);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60)
+                return true;
+        }
+    return false;
 }
 
 QString TWindowDriver::HintOver(int row, int column)

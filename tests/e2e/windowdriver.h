@@ -10,6 +10,8 @@
 
 #include "ui/frmrecurdir.h"
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +68,12 @@ public:
     // The first row whose file name ends with the given text; -1 for none.
     int RowEndingWith(const QString& name) const;
 
+    // The colour of a grid cell as drawn on screen: its background (taken
+    // inside the cell, off the text), and whether any of its pixels is near
+    // the given text colour.
+    QColor CellBackground(int row, int column);
+    bool CellHasInk(int row, int column, const QColor& ink);
+
     // Moves the mouse over a grid cell (row 0 is the first row under the
     // headings) and returns the hint the grid would show there.
     QString HintOver(int row, int column);
@@ -82,6 +90,7 @@ public:
 
 private:
     void NotePhase();
+    QImage CellImage(int row, int column);
 
     std::unique_ptr<TFrmRecurDir> m_window;
     bool m_watching = false;
