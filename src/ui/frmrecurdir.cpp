@@ -35,6 +35,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectPipelineCommands();
     ConnectMarkingCommands();
     ConnectListEditCommands();
+    ConnectListCommands();
     FormCreate();
 }
 

@@ -16,8 +16,10 @@
 // and their members to the matching section below.
 #pragma once
 
+#include "lists/listsettings.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "ui/filedialogs.h"
 #include "ui/messagedialogs.h"
 #include "workers/examstate.h"
 
@@ -260,6 +262,35 @@ public:
     void MiClearVerificationListClick();
     void MiRenameToListClick();
 
+    // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
+    // The open and save dialogs of the list commands; tests answer through it.
+    TFileDialogs FileDialogs;
+    // The addresses written into generated lists and reports.
+    TListSettings ListSettings;
+    // The save dialog's filter index: 3 while "Generate HTML" is ticked, else 1.
+    int SdListFilterIndex = 1;
+    void MiListIsTextClick(QAction* Sender);
+    void MiAllowForSpacedNamesClick();
+    // Shared by the three read items; the clicked item's Tag is the check kind.
+    void MiReadCRClistClick(QAction* Sender);
+    // Asks for the list file of check kind Kind (1 to 3); empty when cancelled.
+    std::string AskVerificationList(uint8_t Kind);
+    // Replaces FCheckList by the list at Path and sets what describes it
+    // (file name, caption, list commands). False, after showing the system's
+    // error text, when the file cannot be read; the list is then empty.
+    bool ReadVerificationList(uint8_t Kind, const std::string& Path);
+    void MiIncludeFilesizeClick();
+    void MiIncludeDimensionClick();
+    void MiIncludeDescriptionsClick();
+    void MiGenerateHTMLClick();
+    // Shared by the three generate items; the clicked item's Tag is the kind.
+    void MiCRCchecklistClick(QAction* Sender);
+    void MiBadListClick();
+    void MiMissingListClick();
+    void MiWantedListClick();
+    // Builds the report of Kind (a TReportKind) and puts it on the clipboard.
+    void CopyReportToClipboard(uint8_t Kind);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -276,6 +307,7 @@ private:
     void ConnectPipelineCommands();
     void ConnectMarkingCommands();
     void ConnectListEditCommands();
+    void ConnectListCommands();
     void CreateWorkers();
     void StopWorkers();
     void FormCreate();

@@ -1,0 +1,254 @@
+// The verification list commands of the window: the list options, reading a
+// list (and what the window does after a successful read), generating a list
+// in the background, and the three clipboard reports. The list formats
+// themselves are the core's (src/lists); this file only asks, loads and shows.
+//
+// What makes it delicate is timing: a verification pass started by an earlier
+// read may still be reading FCheckList, and a generator reads the file entries
+// while it runs. So everything that changes or reads the lists outside a pass
+// goes through RunWhenIdle, after the dialogs have been answered.
+#include "ui/frmrecurdir.h"
+
+#include "lists/listreader.h"
+#include "lists/reports.h"
+#include "lists/tokenizer.h"
+#include "model/lists.h"
+#include "workers/generatorthread.h"
+#include "workers/pipeline.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const char* const ReadTitles[] = {"", "Select a CRC-32 ", "Select a checksum ",
+                                  "Select a (ScanMaster) 32K checksum "};
+const char* const LayoutNames[] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
+                                   "Tab delimited list"};
+const int LayoutFilterIndex[] = {1, 3, 5, 6};
+const char* const Captions[] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
+                                "The JPEG Quillon [Checksum-32K list: "};
+const char* const GenerateTitles[] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
+                                      "Generating a 32K checksum (ScanMaster) checkfile"};
+
+std::string FileSystemName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString DisplayName(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+void TFrmRecurDir::ConnectListCommands()
+{
+    for (QAction* item : {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited})
+        connect(item, &QAction::triggered, this, [this, item] { MiListIsTextClick(item); });
+    // "List has dimensions" and "List has check figure" need no handler: their
+    // marks are read at the next read.
+    connect(MiAllowForSpacedNames, &QAction::triggered, this, &TFrmRecurDir::MiAllowForSpacedNamesClick);
+    for (QAction* item : {MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList})
+        connect(item, &QAction::triggered, this, [this, item] { MiReadCRClistClick(item); });
+    connect(MiIncludeFilesize, &QAction::triggered, this, &TFrmRecurDir::MiIncludeFilesizeClick);
+    connect(MiIncludeDimension, &QAction::triggered, this, &TFrmRecurDir::MiIncludeDimensionClick);
+    connect(MiIncludeDescriptions, &QAction::triggered, this, &TFrmRecurDir::MiIncludeDescriptionsClick);
+    connect(MiGenerateHTML, &QAction::triggered, this, &TFrmRecurDir::MiGenerateHTMLClick);
+    for (QAction* item : {MiCRCchecklist, MiChecksumList, MiChecksum32KList})
+        connect(item, &QAction::triggered, this, [this, item] { MiCRCchecklistClick(item); });
+    connect(MiBadList, &QAction::triggered, this, &TFrmRecurDir::MiBadListClick);
+    connect(MiMissingList, &QAction::triggered, this, &TFrmRecurDir::MiMissingListClick);
+    connect(MiWantedList, &QAction::triggered, this, &TFrmRecurDir::MiWantedListClick);
+}
+
+void TFrmRecurDir::MiListIsTextClick(QAction* Sender)
+{
+    Sender->setChecked(true);
+    FListFormat = uint8_t(Sender->data().toInt());
+}
+
+void TFrmRecurDir::MiAllowForSpacedNamesClick()
+{
+    FAllowSpacedNames = MiAllowForSpacedNames->isChecked();
+}
+
+// ---- Reading ---------------------------------------------------------------
+
+void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
+{
+    // Qt has moved the radio mark already; it shows the list loaded last, so
+    // it goes back until a read succeeds.
+    for (QAction* item : {MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList})
+        item->setChecked(uint8_t(item->data().toInt()) == FListCheckKind);
+    const uint8_t kind = uint8_t(Sender->data().toInt());
+    const std::string path = AskVerificationList(kind);
+    if (path.empty())
+        return;
+    // A verification pass started by an earlier read may still read the list.
+    RunWhenIdle([this, Sender, kind, path] {
+        if (!ReadVerificationList(kind, path))
+            return;
+        Sender->setChecked(true);
+        for (auto& entry : FFileList) {
+            entry->Status = fsUnchecked;
+            entry->Description.clear();
+        }
+        FListCheckKind = kind;
+        QAction* const shown[] = {MiShowCRC, MiShowChecksum, MiShow32KChecksum};
+        MiShowCRCClick(shown[kind - 1]);
+        // While the examination runs, the pipeline verifies when it ends.
+        if (FExamState != esRunning)
+            StartVerification();
+    });
+}
+
+std::string TFrmRecurDir::AskVerificationList(uint8_t Kind)
+{
+    if (Kind < 1 || Kind > 3)
+        return {};
+    const uint8_t layout = FListFormat < lfCount ? FListFormat : uint8_t(lfText);
+    TFileDialogRequest request;
+    request.Title = QLatin1String(ReadTitles[Kind]) + QLatin1String(LayoutNames[layout]);
+    request.Filters = QStringList{"CRC files (*.CRC)",          "Text files (*.TXT)",  "HTML files (*.HTM)",
+                                  "HTML files (*.html)",        "CSV files (*.CSV)",   "Tab delimited files (*.TAB)",
+                                  "All files (*.*)"};
+    request.FilterIndex = LayoutFilterIndex[layout];
+    request.DefaultSuffix = "TXT";
+    return FileSystemName(FileDialogs.Show(this, request));
+}
+
+bool TFrmRecurDir::ReadVerificationList(uint8_t Kind, const std::string& Path)
+{
+    ClearCheckList(FFileList, FCheckList);
+    FListHasDimensions = MiListHasDimensions->isChecked();
+    FListHasCheckFigure = MiListHasCheckFigure->isChecked();
+    TListOptions options;
+    options.Format = FListFormat < lfCount ? TListFormat(FListFormat) : lfText;
+    options.AllowSpacedNames = FAllowSpacedNames;
+    options.HasDimensions = FListHasDimensions;
+    options.HasCheckFigure = FListHasCheckFigure;
+    const TIoResult read = ::ReadVerificationList(Path, options, FCheckList);
+    if (!read.Ok()) {
+        Dialogs.Show(this, TMessageDialogs::mdError,
+                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(read.Message.c_str()));
+        return false;
+    }
+    MiMarkBadFiles->setEnabled(true);
+    MiRenameToList->setEnabled(true);
+    FMarkBadFilesWasEnabled = true;
+    FRenameToListWasEnabled = true;
+    UpdateStatusCounters();
+    FCheckListFile = std::string(NamePart(Path));
+    setWindowTitle(QLatin1String(Captions[Kind]) + DisplayName(FCheckListFile) + QStringLiteral("]"));
+    return true;
+}
+
+// ---- Generating ------------------------------------------------------------
+
+void TFrmRecurDir::MiIncludeFilesizeClick()
+{
+    FIncludeSize = MiIncludeFilesize->isChecked();
+}
+
+void TFrmRecurDir::MiIncludeDimensionClick()
+{
+    FIncludeDimension = MiIncludeDimension->isChecked();
+}
+
+void TFrmRecurDir::MiIncludeDescriptionsClick()
+{
+    FIncludeDescriptions = MiIncludeDescriptions->isChecked();
+}
+
+void TFrmRecurDir::MiGenerateHTMLClick()
+{
+    const bool html = MiGenerateHTML->isChecked();
+    SdListFilterIndex = html ? 3 : 1;
+    MiHTMLTables->setEnabled(html);
+    if (!html)
+        MiHTMLTables->setChecked(false);
+}
+
+void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
+{
+    const int kind = Sender->data().toInt();
+    if (kind < gkCRC32 || kind >= gkCount)
+        return;
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = QLatin1String(GenerateTitles[kind]);
+    request.Filters = QStringList{"CRC checklist (*.CRC)", "Text file (*.TXT)", "HTML file (*.HTM)",
+                                  "HTML file (*.html)", "All files (*.*)"};
+    request.FilterIndex = SdListFilterIndex;
+    request.DefaultSuffix = "CRC";
+    const QString chosen = FileDialogs.Show(this, request);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = FileSystemName(chosen);
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) &&
+        !Dialogs.Show(this, TMessageDialogs::mdConfirmation, chosen + QStringLiteral(" already exists. Overwrite file?")))
+        return;
+
+    TGenerateOptions options;
+    options.IncludeSize = FIncludeSize;
+    options.IncludeDimension = FIncludeDimension;
+    options.IncludeDescriptions = FIncludeDescriptions;
+    options.CheckKind = uint8_t(kind);
+    options.Html = MiGenerateHTML->isChecked();
+    options.HtmlTables = MiHTMLTables->isChecked();
+    RunWhenIdle([this, path, options] {
+        // Descriptions typed into the grid are written. The checklist view's
+        // rows belong to list lines, not to files, so it gives none.
+        if (!MiShowCheckList->isChecked())
+            for (auto& entry : FFileList)
+                if (entry->Row >= 1 && entry->Row < RowNotShown)
+                    entry->Description = GridDescription(entry->Row);
+        const auto reportFailure = [this, path](const TIoResult& result) {
+            Dialogs.Show(this, TMessageDialogs::mdError,
+                         DisplayName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
+        };
+        FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(FFileList, path, options,
+                                                                        TListStamp::Now(ListSettings), reportFailure));
+    });
+}
+
+// ---- Reports ---------------------------------------------------------------
+
+void TFrmRecurDir::MiBadListClick()
+{
+    CopyReportToClipboard(rpBad);
+}
+
+void TFrmRecurDir::MiMissingListClick()
+{
+    CopyReportToClipboard(rpMissing);
+}
+
+void TFrmRecurDir::MiWantedListClick()
+{
+    CopyReportToClipboard(rpWanted);
+}
+
+void TFrmRecurDir::CopyReportToClipboard(uint8_t Kind)
+{
+    RunWhenIdle([this, Kind] {
+        TReportOptions options;
+        options.IncludeSize = FIncludeSize;
+        options.IncludeDescriptions = FIncludeDescriptions;
+        options.ListHasDimensions = FListHasDimensions;
+        options.ListHasCheckFigure = FListHasCheckFigure;
+        options.ListCheckKind = FListCheckKind;
+        options.CheckListFile = FCheckListFile;
+        const std::string report =
+            BuildReport(TReportKind(Kind), FCheckList, FFileList, options, TListStamp::Now(ListSettings));
+        QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(report.data(), qsizetype(report.size())));
+    });
+}

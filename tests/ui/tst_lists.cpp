@@ -1,0 +1,364 @@
+// The verification list commands driven through the real window over real
+// JPEG files: the open and save dialogs (answered through the window's dialog
+// seam), generating a list in the background and reading it back, what a read
+// changes in the window, the overwrite question, the system's error texts for
+// a list that cannot be read or written, and the reports on the clipboard.
+#include "ui/filegridmodel.h"
+#include "ui/frmrecurdir.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char* const Sources[][2] = {
+    {"Pillow/Tests/images/app13.jpg", "a.jpg"},
+    {"Pillow/Tests/images/exif-200dpcm.jpg", "b.jpg"},
+    {"libjpeg-turbo/testimages/testorig.jpg", "my pic.jpg"},
+};
+
+struct TAsked {
+    TMessageDialogs::TKind Kind;
+    QString Text;
+};
+
+} // namespace
+
+class TstLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openDialogFollowsLayoutAndKind_data();
+    void openDialogFollowsLayoutAndKind();
+    void generatedListReadsBackAndVerifies_data();
+    void generatedListReadsBackAndVerifies();
+    void typedDescriptionIsWritten();
+    void overwriteAsksFirst();
+    void generateHtmlTogglesTablesAndFilter();
+    void unreadableListShowsTheSystemsText();
+    void unwritableListShowsTheSystemsTextAndGivesCommandsBack();
+    void reportsGoToTheClipboard();
+
+private:
+    void Search();
+    void WaitIdle();
+    QString Generate(QAction* item);
+    QString FileText(const QString& path) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TFrmRecurDir> m_window;
+    QList<TAsked> m_asked;
+    QList<TFileDialogRequest> m_requests;
+    QString m_chosen;
+    bool m_answer = true;
+};
+
+void TstLists::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir("tree"));
+    for (const auto& source : Sources)
+        QVERIFY(QFile::copy(QStringLiteral(QUILLON_TESTDATA_DIR "/") + source[0],
+                            m_dir->filePath(QStringLiteral("tree/") + source[1])));
+    m_window = std::make_unique<TFrmRecurDir>();
+    m_asked.clear();
+    m_requests.clear();
+    m_answer = true;
+    m_window->Dialogs.Answer = [this](TMessageDialogs::TKind kind, const QString& text) {
+        m_asked.append({kind, text});
+        return m_answer;
+    };
+    m_window->FileDialogs.Answer = [this](const TFileDialogRequest& request) {
+        m_requests.append(request);
+        return m_chosen;
+    };
+    m_window->WMDropFiles({QFile::encodeName(m_dir->filePath("tree/a.jpg")).toStdString()});
+}
+
+void TstLists::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+void TstLists::Search()
+{
+    m_window->MiPerformFileSearch->trigger();
+    WaitIdle();
+    QCOMPARE(m_window->FFileList.size(), size_t(3));
+}
+
+void TstLists::WaitIdle()
+{
+    TFrmRecurDir& w = *m_window;
+    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.FExamState != esRunning && w.PassesIdle() &&
+                                 w.MiPerformFileSearch->isEnabled(),
+                             20000);
+}
+
+QString TstLists::Generate(QAction* item)
+{
+    item->trigger();
+    WaitIdle();
+    return FileText(m_chosen);
+}
+
+QString TstLists::FileText(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+void TstLists::openDialogFollowsLayoutAndKind_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("filterIndex");
+    QTest::addRow("text crc") << 0 << 1 << "Select a CRC-32 Quillon list" << 1;
+    QTest::addRow("html checksum") << 1 << 2 << "Select a checksum Quillon HTML (table) list" << 3;
+    QTest::addRow("csv 32k") << 2 << 3 << "Select a (ScanMaster) 32K checksum CSV (generic) list" << 5;
+    QTest::addRow("tab crc") << 3 << 1 << "Select a CRC-32 Tab delimited list" << 6;
+}
+
+void TstLists::openDialogFollowsLayoutAndKind()
+{
+    QFETCH(int, layout);
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(int, filterIndex);
+    TFrmRecurDir& w = *m_window;
+    QAction* const layouts[] = {w.MiListIsText, w.MiListIsTableHTML, w.MiListIsCSV, w.MiListIsTabDelimited};
+    QAction* const reads[] = {w.MiReadCRClist, w.MiReadCheckSumlist, w.MiRead32KChecksumList};
+    layouts[layout]->trigger();
+    QCOMPARE(int(w.FListFormat), layout);
+    const QString caption = w.windowTitle();
+
+    m_chosen.clear();  // cancelled
+    reads[kind - 1]->trigger();
+    QCOMPARE(m_requests.size(), 1);
+    const TFileDialogRequest& request = m_requests.constFirst();
+    QVERIFY(!request.Save);
+    QCOMPARE(request.Title, title);
+    QCOMPARE(request.FilterIndex, filterIndex);
+    QCOMPARE(request.Filters.size(), 7);
+    QCOMPARE(request.Filters[filterIndex - 1].isEmpty(), false);
+    QCOMPARE(request.Filters.constLast(), QStringLiteral("All files (*.*)"));
+    // A cancelled dialog changes nothing, the radio mark of the read items included.
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(int(w.FListCheckKind), 0);
+    for (QAction* read : reads)
+        QVERIFY(!read->isChecked());
+}
+
+void TstLists::generatedListReadsBackAndVerifies_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<bool>("tables");
+    QTest::addColumn<int>("kind");
+    QTest::addRow("text crc") << false << false << 1;
+    QTest::addRow("preformatted checksum") << true << false << 2;
+    QTest::addRow("table 32k") << true << true << 3;
+}
+
+void TstLists::generatedListReadsBackAndVerifies()
+{
+    QFETCH(bool, html);
+    QFETCH(bool, tables);
+    QFETCH(int, kind);
+    TFrmRecurDir& w = *m_window;
+    Search();
+    if (html)
+        w.MiGenerateHTML->trigger();
+    if (tables)
+        w.MiHTMLTables->trigger();
+    QAction* const generates[] = {w.MiCRCchecklist, w.MiChecksumList, w.MiChecksum32KList};
+    const char* const titles[] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
+                                  "Generating a 32K checksum (ScanMaster) checkfile"};
+    m_chosen = m_dir->filePath("list.crc");
+    const QString text = Generate(generates[kind - 1]);
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(m_requests[0].Save);
+    QCOMPARE(m_requests[0].Title, QLatin1String(titles[kind - 1]));
+    QCOMPARE(m_requests[0].FilterIndex, html ? 3 : 1);
+    QCOMPARE(m_requests[0].DefaultSuffix, QStringLiteral("CRC"));
+    QVERIFY(m_asked.isEmpty());
+    QVERIFY2(text.contains("Count of files: "), qPrintable(text));
+    QCOMPARE(text.startsWith("<HTML>\r\n"), html);
+    QCOMPARE(text.contains("<TABLE"), tables);
+
+    if (tables)
+        w.MiListIsTableHTML->trigger();
+    QAction* const reads[] = {w.MiReadCRClist, w.MiReadCheckSumlist, w.MiRead32KChecksumList};
+    QAction* const shown[] = {w.MiShowCRC, w.MiShowChecksum, w.MiShow32KChecksum};
+    reads[kind - 1]->trigger();
+    WaitIdle();
+    QTRY_VERIFY(w.PassesIdle());
+    QCOMPARE(w.FCheckList.Count(), 3);
+    QCOMPARE(int(w.FListCheckKind), kind);
+    QCOMPARE(w.FCheckListFile, std::string("list.crc"));
+    const char* const captions[] = {"The JPEG Quillon [CRC list: list.crc]",
+                                    "The JPEG Quillon [Checksum list: list.crc]",
+                                    "The JPEG Quillon [Checksum-32K list: list.crc]"};
+    QCOMPARE(w.windowTitle(), QLatin1String(captions[kind - 1]));
+    QVERIFY(reads[kind - 1]->isChecked());
+    QVERIFY(shown[kind - 1]->isChecked());
+    QVERIFY(w.MiMarkBadFiles->isEnabled());
+    QVERIFY(w.MiRenameToList->isEnabled());
+    for (const auto& entry : w.FFileList)
+        QCOMPARE(int(entry->Status), int(fsVerified));
+}
+
+void TstLists::typedDescriptionIsWritten()
+{
+    TFrmRecurDir& w = *m_window;
+    Search();
+    const TFileEntry& first = *w.FFileList[0];
+    QVERIFY(first.Row >= 1);
+    const QModelIndex cell = w.SgFilesModel->index(first.Row - 1, TFileGridModel::gcComment);
+    QVERIFY(w.SgFilesModel->setData(cell, QStringLiteral("Typed <here> & now"), Qt::EditRole));
+    w.MiGenerateHTML->trigger();
+    m_chosen = m_dir->filePath("list.htm");
+    QVERIFY2(Generate(w.MiCRCchecklist).contains("  Typed &lt;here&gt; &amp; now\r\n"), "typed description");
+    QCOMPARE(w.FFileList[0]->Description, std::string("Typed <here> & now"));
+}
+
+void TstLists::overwriteAsksFirst()
+{
+    TFrmRecurDir& w = *m_window;
+    Search();
+    m_chosen = m_dir->filePath("old.crc");
+    {
+        QFile old(m_chosen);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old list");
+    }
+    m_answer = false;
+    w.MiCRCchecklist->trigger();
+    WaitIdle();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_asked[0].Text, m_chosen + " already exists. Overwrite file?");
+    QCOMPARE(FileText(m_chosen), QStringLiteral("old list"));
+
+    m_answer = true;
+    QVERIFY(Generate(w.MiCRCchecklist).startsWith("Generated by: "));
+}
+
+void TstLists::generateHtmlTogglesTablesAndFilter()
+{
+    TFrmRecurDir& w = *m_window;
+    QVERIFY(!w.MiHTMLTables->isEnabled());
+    w.MiGenerateHTML->trigger();
+    QVERIFY(w.MiHTMLTables->isEnabled());
+    QCOMPARE(w.SdListFilterIndex, 3);
+    w.MiHTMLTables->trigger();
+    QVERIFY(w.MiHTMLTables->isChecked());
+    w.MiGenerateHTML->trigger();
+    QVERIFY(!w.MiHTMLTables->isEnabled());
+    QVERIFY(!w.MiHTMLTables->isChecked());
+    QCOMPARE(w.SdListFilterIndex, 1);
+
+    w.MiIncludeFilesize->trigger();
+    w.MiIncludeDimension->trigger();
+    w.MiIncludeDescriptions->trigger();
+    w.MiAllowForSpacedNames->trigger();
+    QVERIFY(!w.FIncludeSize && !w.FIncludeDimension && !w.FIncludeDescriptions && !w.FAllowSpacedNames);
+}
+
+void TstLists::unreadableListShowsTheSystemsText()
+{
+    TFrmRecurDir& w = *m_window;
+    Search();
+    m_chosen = m_dir->filePath("list.crc");
+    Generate(w.MiCRCchecklist);
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QCOMPARE(w.FCheckList.Count(), 3);
+    const QString caption = w.windowTitle();
+
+    m_chosen = m_dir->filePath("missing.crc");
+    w.MiReadCheckSumlist->trigger();
+    WaitIdle();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdError);
+    QCOMPARE(m_asked[0].Text, m_chosen + ": No such file or directory");
+    // The old list is gone; everything that describes it stays.
+    QCOMPARE(w.FCheckList.Count(), 0);
+    for (const auto& entry : w.FFileList)
+        QCOMPARE(entry->ListIndex, -1);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(int(w.FListCheckKind), 1);
+    QCOMPARE(w.FCheckListFile, std::string("list.crc"));
+    QVERIFY(w.MiReadCRClist->isChecked());
+    QVERIFY(!w.MiReadCheckSumlist->isChecked());
+}
+
+void TstLists::unwritableListShowsTheSystemsTextAndGivesCommandsBack()
+{
+    TFrmRecurDir& w = *m_window;
+    Search();
+    m_chosen = m_dir->filePath("no/such/dir/list.crc");
+    Generate(w.MiCRCchecklist);
+    QTRY_COMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdError);
+    QCOMPARE(m_asked[0].Text, m_chosen + ": No such file or directory");
+    QVERIFY(w.MiPerformFileSearch->isEnabled());
+    QVERIFY(w.MiCRCchecklist->isEnabled());
+}
+
+void TstLists::reportsGoToTheClipboard()
+{
+    TFrmRecurDir& w = *m_window;
+    Search();
+    m_chosen = m_dir->filePath("list.crc");
+    Generate(w.MiCRCchecklist);
+    {
+        QFile damaged(m_dir->filePath("tree/b.jpg"));
+        QVERIFY(damaged.open(QIODevice::Append));
+        damaged.write("x");
+    }
+    QVERIFY(QFile::remove(m_dir->filePath("tree/my pic.jpg")));
+    w.MiPerformFileSearch->trigger();
+    WaitIdle();
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QTRY_VERIFY(w.PassesIdle());
+
+    const struct {
+        QAction* item;
+        const char* kind;
+        QStringList names;
+    } reports[] = {
+        {w.MiBadList, "bad files list", {"b.jpg"}},
+        {w.MiMissingList, "missing files list", {"my pic.jpg"}},
+        {w.MiWantedList, "wanted files list", {"b.jpg", "my pic.jpg"}},
+    };
+    for (const auto& report : reports) {
+        QGuiApplication::clipboard()->clear();
+        report.item->trigger();
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("Generated as: ") + report.kind + "\r\nVerification: list.crc\r\n"),
+                 qPrintable(text));
+        for (const QString& name : report.names)
+            QVERIFY2(text.contains("\r\n" + name + " "), qPrintable(text));
+        QVERIFY(!text.contains("a.jpg"));
+        QVERIFY(text.contains(QStringLiteral("Count of files: %1").arg(report.names.size())));
+    }
+}
+
+QTEST_MAIN(TstLists)
+#include "tst_lists.moc"
