@@ -28,14 +28,14 @@ std::ostream& operator<<(std::ostream& out, const TSortCase& c)
     return out << c.Title;
 }
 
-TFileList MakeFiles(const std::vector<TFileSpec>& specs)
+TFileList MakeFiles(const std::vector<TFileSpec>& wanted)
 {
     TFileList files;
-    for (const TFileSpec& spec : specs) {
+    for (const TFileSpec& file : wanted) {
         auto entry = std::make_unique<TFileEntry>();
-        entry->Path = spec.Path;
-        entry->Name = spec.Name;
-        entry->Size = spec.Size;
+        entry->Path = file.Path;
+        entry->Name = file.Name;
+        entry->Size = file.Size;
         files.push_back(std::move(entry));
     }
     return files;
