@@ -126,7 +126,7 @@ private slots:
         QVERIFY(user.Pick(w.MiShowNameOnly));
         QCOMPARE(user.Cell(user.RowEndingWith(first.Name), TFileGridModel::gcFileName), first.Name);
 
-        TWindowDriver::Screenshot(&w, QStringLiteral("search-done"));
+        TWindowDriver::Screenshot(&w, QStringLiteral("main-window"));
     }
 
     void sortOrders()
