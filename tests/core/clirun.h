@@ -11,10 +11,9 @@ struct TCliRun {
     int ExitCode = -1;
 };
 
-// Arguments must already be quoted for the shell; standard error is dropped.
-inline TCliRun RunQuillonCli(const std::string& Arguments)
+// Runs a shell command line and collects what it writes to standard output.
+inline TCliRun RunShellCommand(const std::string& command)
 {
-    const std::string command = std::string("'") + QUILLON_CLI_PATH + "' " + Arguments + " 2>/dev/null";
     TCliRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -25,4 +24,10 @@ inline TCliRun RunQuillonCli(const std::string& Arguments)
     const int status = ::pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Arguments must already be quoted for the shell; standard error is dropped.
+inline TCliRun RunQuillonCli(const std::string& Arguments)
+{
+    return RunShellCommand(std::string("'") + QUILLON_CLI_PATH + "' " + Arguments + " 2>/dev/null");
 }

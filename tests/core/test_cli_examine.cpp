@@ -2,37 +2,23 @@
 // expected.jsonl for the same paths, a file that cannot be read must still get
 // its line, and the exit code must tell success, unreadable files and bad usage
 // apart.
+#include "clirun.h"
 #include "expectedfiles.h"
 #include "tempfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
+#include <fstream>
+
 
 namespace {
 
-struct TRun {
-    std::string Out;
-    int ExitCode = -1;
-};
-
 // Runs quillon-cli with Arguments (already shell-quoted) in the test data
 // folder; standard error goes to ErrFile.
-TRun RunCli(const std::string& Arguments, const std::string& ErrFile = "/dev/null")
+TCliRun RunCli(const std::string& Arguments, const std::string& ErrFile = "/dev/null")
 {
-    const std::string command = "cd '" + ExpectedDir() + "' && '" + QUILLON_CLI_PATH + "' " + Arguments
-                              + " 2>'" + ErrFile + "'";
-    TRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char chunk[4096];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        run.Out.append(chunk, got);
-    const int status = ::pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShellCommand("cd '" + ExpectedDir() + "' && '" + QUILLON_CLI_PATH + "' " + Arguments
+                           + " 2>'" + ErrFile + "'");
 }
 
 std::string ReadText(const std::string& Path)
@@ -65,14 +51,14 @@ TEST_F(CliExamine, PrintsTheExpectedLineForEachFileInOrder)
         arguments += " '" + path + "'";
         expected += m_expected.at(path);
     }
-    const TRun run = RunCli(arguments);
+    const TCliRun run = RunCli(arguments);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, expected);
 }
 
 TEST_F(CliExamine, UnreadableFilesGetStatusOneAndExitCodeOne)
 {
-    const TRun run = RunCli("examine no/such/file.jpg crafted crafted/soi_eoi.jpg");
+    const TCliRun run = RunCli("examine no/such/file.jpg crafted crafted/soi_eoi.jpg");
     EXPECT_EQ(run.ExitCode, 1);
     const std::string missing = m_expected.at("crafted/empty.jpg");
     auto lineFor = [&](const std::string& path) {
@@ -91,7 +77,7 @@ TEST_F(CliExamine, OddFileNamesStayValidJson)
     TTempDir dir;
     const std::string name = "q\"b\\s\tt\xff\xc3\xa9.jpg";
     dir.Write(name, {0xFF, 0xD8, 0xFF, 0xD9});
-    const TRun run = RunCli("examine '" + dir.Path() + "/" + name + "'");
+    const TCliRun run = RunCli("examine '" + dir.Path() + "/" + name + "'");
     EXPECT_EQ(run.ExitCode, 0);
     const std::string printed = "\"path\": \"" + dir.Path() + "/q\\\"b\\\\s\\u0009t\xEF\xBF\xBD\xc3\xa9.jpg\"";
     EXPECT_EQ(run.Out.substr(1, printed.size()), printed);
@@ -102,7 +88,7 @@ TEST_F(CliExamine, BadUsageExitsWithTwoAndAUsageLine)
     const std::string errFile = ::testing::TempDir() + "cli_usage.txt";
     for (const std::string arguments : {"", "examine", "frobnicate x.jpg"}) {
         SCOPED_TRACE("arguments: " + arguments);
-        const TRun run = RunCli(arguments, errFile);
+        const TCliRun run = RunCli(arguments, errFile);
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Out, "");
         EXPECT_NE(ReadText(errFile).find("usage: quillon-cli examine FILE..."), std::string::npos);
