@@ -6,7 +6,10 @@
 // counts only once every file before it is done.
 //
 // The examining threads call MarkDone; the one thread that talks to the gauge
-// waits in WaitForProgress and walks the percentages with Percents.
+// waits in WaitForProgress and walks the percentages with Percents. The waiting
+// thread is woken only when the whole percentage of the done prefix changes
+// (at most 101 times a pass), not for every file: on many small files a wake-up
+// per file costs more than the files' examination.
 #pragma once
 
 #include <condition_variable>
@@ -22,8 +25,8 @@ public:
     void MarkDone(size_t index);
     // Any thread: an examining thread has stopped taking files.
     void MarkWorkerFinished();
-    // Waits until the done prefix has grown beyond known or every one of
-    // workers has finished; returns the done prefix.
+    // Waits until the done prefix has reached a whole percentage beyond that of
+    // known, or every one of workers has finished; returns the done prefix.
     size_t WaitForProgress(size_t known, size_t workers);
 
     // The whole percentages, rounded down, for done prefixes from + 1 to to
@@ -37,6 +40,8 @@ public:
     }
 
 private:
+    size_t Percent(size_t done) const { return done * 100 / m_done.size(); }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<bool> m_done;
