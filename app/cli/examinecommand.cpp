@@ -2,13 +2,23 @@
 // fields, the size and the three check figures as numbers, and each comment as
 // a hex string (comments are raw bytes). A file that cannot be read still gets
 // its line, with status 1, and makes the exit code 1.
+//
+// The files are examined side by side, one thread per processor, as the
+// window's examination does, and the lines still come out in the order the
+// files were named. They are examined a batch at a time, so the lines waiting
+// to be written stay few however many files are named.
 #include "examinecommand.h"
 
 #include "analysis/jfifparser.h"
 #include "clicommand.h"
 #include "jsonwriter.h"
+#include "workers/examinationthread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -55,20 +65,55 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
         .Line();
 }
 
+// Files per batch: enough that starting the batch's threads costs next to
+// nothing beside the examinations.
+constexpr size_t BatchSize = 1024;
+
+struct TExamined {
+    std::string Line;
+    bool OpenFailed = false;
+};
+
+// Examines Files[first, first + results.size()) side by side, one thread per
+// buffer, into results (in file order).
+void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vector<TExamined>& results,
+                  std::vector<std::unique_ptr<TReadBuffer>>& buffers)
+{
+    std::atomic<size_t> next{0};
+    auto examine = [&](TReadBuffer& buffer) {
+        for (size_t i = next++; i < results.size(); i = next++) {
+            const std::string& path = Files[first + i];
+            const TJFIFParser parser(path, buffer);
+            results[i] = {ResultLine(path, parser.Result), parser.OpenFailed()};
+        }
+    };
+    // jthread: joined before the results are read, on every way out.
+    std::vector<std::jthread> threads;
+    for (size_t t = 1; t < buffers.size(); ++t)
+        threads.emplace_back(examine, std::ref(*buffers[t]));
+    examine(*buffers[0]);
+}
+
 } // namespace
 
 int RunExamineCommand(const std::vector<std::string>& Files)
 {
     if (Files.empty())
         return ReportUsage("examine");
-    TReadBuffer buffer;
+    std::vector<std::unique_ptr<TReadBuffer>> buffers(
+        std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
+    for (auto& buffer : buffers)
+        buffer = std::make_unique<TReadBuffer>();
     int exitCode = ceSuccess;
-    for (const std::string& path : Files) {
-        const TJFIFParser parser(path, buffer);
-        if (parser.OpenFailed())
-            exitCode = ceFileError;
-        const std::string line = ResultLine(path, parser.Result);
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    std::vector<TExamined> results;
+    for (size_t first = 0; first < Files.size(); first += BatchSize) {
+        results.assign(std::min(BatchSize, Files.size() - first), {});
+        ExamineBatch(Files, first, results, buffers);
+        for (const TExamined& result : results) {
+            if (result.OpenFailed)
+                exitCode = ceFileError;
+            std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
+        }
     }
     return std::fflush(stdout) == 0 ? exitCode : ceFileError;
 }

@@ -40,16 +40,18 @@ protected:
     std::map<std::string, std::string> m_expected;
 };
 
+// Every shared file, three times over: the files are examined side by side
+// in batches, and the lines must still follow the order of the arguments
+// across the batches' edges.
 TEST_F(CliExamine, PrintsTheExpectedLineForEachFileInOrder)
 {
-    const std::vector<std::string> paths{"Pillow/Tests/images/hopper.jpg", "crafted/empty.jpg",
-                                         "crafted/com_past_eof.jpg", "crafted/junk_before_marker.jpg",
-                                         "Pillow/Tests/images/hopper.jpg"};
     std::string arguments = "examine";
     std::string expected;
-    for (const auto& path : paths) {
-        arguments += " '" + path + "'";
-        expected += m_expected.at(path);
+    for (int round = 0; round < 3; ++round) {
+        for (auto& file : ReadExpectedFiles()) {
+            arguments += " '" + file["path"] + "'";
+            expected += file.Line + "\n";
+        }
     }
     const TCliRun run = RunCli(arguments);
     EXPECT_EQ(run.ExitCode, 0);
