@@ -12,8 +12,8 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     if (!ParseListCommandArguments(Arguments, lcGenerate, options))
         return ReportUsage("generate");
     TScanSession session;
-    session.Settings().FRecurse = options.Recurse;
-    session.Search(options.Dirs, options.Pattern);
+    session.Settings().FRecurse = options.Search.Recurse;
+    session.Search(options.Search.Dirs, options.Search.Pattern);
 
     // Numbers and dates in the user's locale, as the window writes them.
     std::setlocale(LC_NUMERIC, "");

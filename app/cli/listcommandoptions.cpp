@@ -45,52 +45,42 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
 {
     const bool reads = kind != lcGenerate;
     const bool writes = kind != lcVerify;  // the report takes the generator's size and description options
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--list" && reads && hasValue) {
-            options.List = arguments[++i];
-        } else if (argument == "--out" && kind == lcGenerate && hasValue) {
-            options.Out = arguments[++i];
-        } else if (argument == "--layout" && hasValue) {
-            const std::string& layout = arguments[++i];
-            if (reads ? !SetReadLayout(layout, options.Read) : !SetWriteLayout(layout, options.Generate))
-                return false;
-        } else if (argument == "--kind" && hasValue) {
-            const int figure = KindOf(arguments[++i]);
+    auto takeOption = [&](const std::string& option, TOptionValue& value) {
+        std::string text;
+        if (option == "--list" && reads)
+            return value.Take(options.List);
+        if (option == "--out" && kind == lcGenerate)
+            return value.Take(options.Out);
+        if (option == "--layout")
+            return value.Take(text)
+                && (reads ? SetReadLayout(text, options.Read) : SetWriteLayout(text, options.Generate));
+        if (option == "--kind") {
+            const int figure = value.Take(text) ? KindOf(text) : -1;
             if (figure < 0)
                 return false;
             options.Generate.CheckKind = uint8_t(figure);
             options.ListCheckKind = uint8_t(figure + 1);
-        } else if (argument == "--no-dimensions" && reads) {
-            options.Read.HasDimensions = false;
-        } else if (argument == "--no-check-figure" && reads) {
-            options.Read.HasCheckFigure = false;
-        } else if (argument == "--no-spaced-names" && reads) {
-            options.Read.AllowSpacedNames = false;
-        } else if (argument == "--no-size-check" && reads) {
-            options.CheckSizes = false;
-        } else if (argument == "--no-size" && writes) {
-            options.Generate.IncludeSize = false;
-        } else if (argument == "--no-dimension" && kind == lcGenerate) {
-            options.Generate.IncludeDimension = false;
-        } else if (argument == "--no-descriptions" && writes) {
-            options.Generate.IncludeDescriptions = false;
-        } else if (argument == "--no-recurse") {
-            options.Recurse = false;
-        } else if (argument == "--pattern" && hasValue) {
-            options.Pattern = arguments[++i];
-        } else if (argument == "--") {
-            options.Dirs.insert(options.Dirs.end(), arguments.begin() + long(i) + 1, arguments.end());
-            break;
-        } else if (argument.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.Dirs.push_back(argument);
+            return true;
         }
-    }
-    const bool target = reads ? !options.List.empty() : !options.Out.empty();
-    return target && !options.Dirs.empty();
+        const std::pair<const char*, bool*> switches[] = {
+            {"--no-dimensions", reads ? &options.Read.HasDimensions : nullptr},
+            {"--no-check-figure", reads ? &options.Read.HasCheckFigure : nullptr},
+            {"--no-spaced-names", reads ? &options.Read.AllowSpacedNames : nullptr},
+            {"--no-size-check", reads ? &options.CheckSizes : nullptr},
+            {"--no-size", writes ? &options.Generate.IncludeSize : nullptr},
+            {"--no-dimension", kind == lcGenerate ? &options.Generate.IncludeDimension : nullptr},
+            {"--no-descriptions", writes ? &options.Generate.IncludeDescriptions : nullptr},
+        };
+        for (const auto& [name, flag] : switches)
+            if (option == name && flag) {
+                *flag = false;
+                return true;
+            }
+        return false;
+    };
+    if (!WalkSearchArguments(arguments, options.Search, takeOption))
+        return false;
+    return reads ? !options.List.empty() : !options.Out.empty();
 }
 
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session)
@@ -101,10 +91,10 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
         return false;
     }
     TPipelineSettings& settings = session.Settings();
-    settings.FRecurse = options.Recurse;
+    settings.FRecurse = options.Search.Recurse;
     settings.FCheckSizes = options.CheckSizes;
     settings.FListCheckKind = options.ListCheckKind;
     settings.FListHasCheckFigure = options.Read.HasCheckFigure;
-    session.Search(options.Dirs, options.Pattern);
+    session.Search(options.Search.Dirs, options.Search.Pattern);
     return true;
 }

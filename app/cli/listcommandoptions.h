@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scansession.h"
+#include "searcharguments.h"
 
 #include "lists/listgenerator.h"
 #include "lists/listoptions.h"
@@ -22,9 +23,7 @@ struct TListCommandOptions {
     uint8_t ListCheckKind = 1;      // --kind when reading: 1 CRC-32, 2 checksum, 3 32K checksum
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
     bool CheckSizes = true;         // --no-size-check
-    bool Recurse = true;            // --no-recurse
-    std::string Pattern = "*.JPG*"; // --pattern
-    std::vector<std::string> Dirs;
+    TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 
 // Fills options from arguments for a command of kind; false on an unknown or

@@ -4,6 +4,7 @@
 #include "fileentryjson.h"
 #include "jsonwriter.h"
 #include "scansession.h"
+#include "searcharguments.h"
 
 #include "workers/duplicatefinder.h"
 
@@ -12,48 +13,35 @@
 namespace {
 
 struct TScanOptions {
-    bool Recurse = true;
-    std::string Pattern = "*.JPG*";
+    TSearchArguments Search;
     uint8_t SortOrder = 2;
     uint8_t DuplicateMode = dmNone;
-    std::vector<std::string> Dirs;
 };
 
 // Fills options from the arguments; false on anything it does not know.
 bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions& options)
 {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--no-recurse") {
-            options.Recurse = false;
-        } else if (argument == "--pattern" && hasValue) {
-            options.Pattern = arguments[++i];
-        } else if (argument == "--sort" && hasValue) {
-            const std::string& order = arguments[++i];
-            if (order.size() != 1 || order[0] < '1' || order[0] > '4')
+    return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
+        std::string text;
+        if (option == "--sort" && value.Take(text)) {
+            if (text.size() != 1 || text[0] < '1' || text[0] > '4')
                 return false;
-            options.SortOrder = uint8_t(order[0] - '0');
-        } else if (argument == "--duplicates" && hasValue) {
-            const std::string& mode = arguments[++i];
-            if (mode == "none")
+            options.SortOrder = uint8_t(text[0] - '0');
+            return true;
+        }
+        if (option == "--duplicates" && value.Take(text)) {
+            if (text == "none")
                 options.DuplicateMode = dmNone;
-            else if (mode == "name")
+            else if (text == "name")
                 options.DuplicateMode = dmByName;
-            else if (mode == "size")
+            else if (text == "size")
                 options.DuplicateMode = dmBySize;
             else
                 return false;
-        } else if (argument == "--") {
-            options.Dirs.insert(options.Dirs.end(), arguments.begin() + long(i) + 1, arguments.end());
-            break;
-        } else if (argument.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            options.Dirs.push_back(argument);
+            return true;
         }
-    }
-    return !options.Dirs.empty();
+        return false;
+    });
 }
 
 } // namespace
@@ -65,9 +53,9 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         return ReportUsage("scan");
 
     TScanSession session;
-    session.Settings().FRecurse = options.Recurse;
+    session.Settings().FRecurse = options.Search.Recurse;
     session.Settings().FSortOrder = options.SortOrder;
-    session.Search(options.Dirs, options.Pattern);
+    session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.DuplicateMode != dmNone)
         session.DetectDuplicates(options.DuplicateMode);
 

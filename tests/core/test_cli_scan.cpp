@@ -108,4 +108,17 @@ TEST_F(CliScan, BadUsageExitsTwo)
     EXPECT_EQ(RunQuillonCli("scan /no/such/dir").Out, "{\"duplicates\": 0}\n");
 }
 
+// After "--" every argument is a directory, even one whose name looks like an
+// option.
+TEST_F(CliScan, DirectoriesAfterTheSeparatorAreNeverOptions)
+{
+    fs::create_directories(root / "--sort");
+    fs::copy_file(root / "a.jpg", root / "--sort/d.jpg");
+    const TCliRun run = RunShellCommand("cd " + Quoted(root) + " && '" + QUILLON_CLI_PATH
+                                        + "' scan --no-recurse -- --sort");
+    ASSERT_EQ(run.ExitCode, 0);
+    ASSERT_EQ(Lines(run.Out).size(), 2u);
+    EXPECT_TRUE(Has(run.Out, "\"path\": \"--sort/d.jpg\""));
+}
+
 } // namespace

@@ -36,6 +36,12 @@ struct LineCase {
     bool checkFigure = true;
 };
 
+// A failing case names itself by its label and line, not as raw bytes.
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.label << ": " << ::testing::PrintToString(c.line);
+}
+
 // The line as the reader sees it after its layout's converter; nothing for a
 // line the converter drops.
 std::optional<std::string> Converted(const LineCase& c)
