@@ -4,6 +4,7 @@
 #include "photocollection.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,18 @@ const TPhoto& TPhotoCollection::Photo(const QString& album, const QString& name)
         return p.Album == album && p.Name == name;
     });
     return found != m_photos.end() ? *found : m_photos.front();
+}
+
+QMap<QString, QByteArray> TPhotoCollection::OnDisk() const
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(Root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName().mid(Root().size() + 1),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
 }
 
 QString TPhotoCollection::AddLargeFile(const QString& name, int64_t size)

@@ -9,6 +9,8 @@
 // spells it in upper case gives "&Rename to verificationlist" work to do.
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -42,6 +44,9 @@ public:
     // The photo of that name in that album; the first photo when there is none
     // (callers name only photos the collection holds).
     const TPhoto& Photo(const QString& album, const QString& name) const;
+    // Every file under the root, by its path below the root ("AlbumA/A01.JPG"),
+    // with its bytes: what the disk holds, to compare before and after a command.
+    QMap<QString, QByteArray> OnDisk() const;
     // Adds a sparse file of size bytes (all zero: no JPEG) to album A, big
     // enough that examining it takes a while; returns its path, empty on failure.
     QString AddLargeFile(const QString& name, int64_t size);

@@ -11,6 +11,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QMimeData>
@@ -78,6 +80,11 @@ bool TWindowDriver::Pick(QAction* item)
     return true;
 }
 
+bool TWindowDriver::Search(const QStringList& dropped)
+{
+    return DropFiles(dropped) && Pick(m_window->MiPerformFileSearch) && WaitUntilIdle();
+}
+
 bool TWindowDriver::WaitUntilIdle(int timeoutMs)
 {
     const auto idle = [this] {
@@ -137,6 +144,70 @@ void TWindowDriver::AnswerMessageBox(bool ok, QString* text)
             button = box->buttons().value(0);
         button->click();
     });
+}
+
+void TWindowDriver::AnswerEveryBox(bool ok)
+{
+    m_window->Dialogs.Answer = [this, ok](TMessageDialogs::TKind kind, const QString& text) {
+        m_asked.append({kind, text});
+        return ok;
+    };
+}
+
+void TWindowDriver::ChooseFileInDialogs(const QString& path)
+{
+    m_window->FileDialogs.Answer = [path](const TFileDialogRequest&) { return path; };
+}
+
+bool TWindowDriver::ReadList(QAction* readItem, const QString& path)
+{
+    ChooseFileInDialogs(path);
+    return Pick(readItem) && WaitUntilIdle();
+}
+
+bool TWindowDriver::PopupCommand(int row, QAction* item)
+{
+    // The mouse comes over the row before the click, as the popup's commands
+    // act on the file the mouse was last over.
+    HintOver(row, TFileGridModel::gcFileName);
+    QTableView* grid = m_window->SgFiles;
+    const QPoint at = grid->visualRect(grid->model()->index(row, TFileGridModel::gcFileName)).center();
+    // Through the window system's window, which turns the right button into
+    // the context menu request as it does for a real click.
+    QWidget* top = m_window.get();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, grid->viewport()->mapTo(top, at));
+    QMenu* popup = m_window->PmGrid;
+    if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000))
+        return false;
+    if (!item->isEnabled()) {
+        popup->close();
+        return false;
+    }
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(item).center());
+    return QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000);
+}
+
+bool TWindowDriver::TypeComment(int row, const QString& text)
+{
+    QTableView* grid = m_window->SgFiles;
+    const QModelIndex cell = grid->model()->index(row, TFileGridModel::gcComment);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    // A click on a comment cell opens its editor.
+    QLineEdit* editor = nullptr;
+    const auto opened = [&] {
+        for (QLineEdit* candidate : grid->viewport()->findChildren<QLineEdit*>())
+            if (candidate->isVisible())
+                editor = candidate;
+        return editor != nullptr;
+    };
+    if (!QTest::qWaitFor(opened, 5000))
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text to the grid once the key has been handled.
+    return QTest::qWaitFor([&] { return cell.data().toString() == text; }, 5000);
 }
 
 QString TWindowDriver::Panel(int panel) const

@@ -9,9 +9,11 @@
 #pragma once
 
 #include "ui/frmrecurdir.h"
+#include "ui/messagedialogs.h"
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,9 @@ public:
 
     // Picks a menu command the way a click does; false when it is disabled.
     bool Pick(QAction* item);
+    // Drops the given files (one of each folder to search), picks "&Perform
+    // filesearch" and waits until the passes have ended.
+    bool Search(const QStringList& dropped);
     // Waits until the window is idle again after a pass: the file search
     // command enabled and status panel 0 back at the fixed caption.
     bool WaitUntilIdle(int timeoutMs = 60000);
@@ -58,6 +63,30 @@ public:
     // Answers the next message box with OK (or Cancel, or the only button);
     // its text is kept in *text when given.
     void AnswerMessageBox(bool ok, QString* text = nullptr);
+
+    // From now on answers every question, warning and notice of the window
+    // with OK (or Cancel) through its message seam, and notes each box as the
+    // user read it; Asked() gives them in order, Forget() starts afresh.
+    struct TAsked {
+        TMessageDialogs::TKind Kind;
+        QString Text;
+    };
+    void AnswerEveryBox(bool ok);
+    const QList<TAsked>& Asked() const { return m_asked; }
+    void Forget() { m_asked.clear(); }
+    // From now on answers every open and save dialog of the list commands
+    // with path, through the window's file dialog seam.
+    void ChooseFileInDialogs(const QString& path);
+    // Reads the list at path with a read command ("Read &CRC list...." and
+    // the like) and waits until the files are verified against it.
+    bool ReadList(QAction* readItem, const QString& path);
+
+    // Right-clicks the file name of a grid row and clicks item in the popup
+    // menu that opens; false when the popup does not open or offers the item
+    // disabled (the menu is closed then).
+    bool PopupCommand(int row, QAction* item);
+    // Clicks the comment cell of a row, types text and presses Enter.
+    bool TypeComment(int row, const QString& text);
 
     // The text of a status panel.
     QString Panel(int panel) const;
@@ -97,4 +126,5 @@ private:
     QStringList m_phases;
     bool m_gaugeSeen = false;
     std::shared_ptr<bool> m_modalHandled = std::make_shared<bool>(false);
+    QList<TAsked> m_asked;
 };
