@@ -59,3 +59,9 @@ bool ListFiles::Save(const QString& path, TLayout layout, const std::vector<TLis
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(Write(layout, lines)) >= 0;
 }
+
+QByteArray ListFiles::Load(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}

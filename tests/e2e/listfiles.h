@@ -32,5 +32,8 @@ enum TLayout {
 QByteArray Write(TLayout layout, const std::vector<TListLine>& lines);
 // Writes it to path; false on failure.
 bool Save(const QString& path, TLayout layout, const std::vector<TListLine>& lines);
+// The whole file at path as it is on disk, to compare before and after a
+// command; "<unreadable>" when it cannot be read.
+QByteArray Load(const QString& path);
 
 } // namespace ListFiles

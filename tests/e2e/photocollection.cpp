@@ -41,6 +41,9 @@ std::map<QString, TSource> ReadExpected()
         f.Crc32 = uint32_t(o.value(QStringLiteral("crc32")).toDouble());
         f.Checksum = uint32_t(o.value(QStringLiteral("checksum")).toDouble());
         f.Checksum32K = uint32_t(o.value(QStringLiteral("checksum32k")).toDouble());
+        f.XDensity = o.value(QStringLiteral("x_density")).toInt();
+        f.YDensity = o.value(QStringLiteral("y_density")).toInt();
+        f.DensityUnits = o.value(QStringLiteral("density_units")).toInt();
         f.HeaderOk = o.value(QStringLiteral("status")).toInt() == 0;
         records.emplace(source.RelativePath, source);
     }

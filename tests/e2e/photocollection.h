@@ -26,6 +26,9 @@ struct TPhoto {
     uint32_t Crc32 = 0;
     uint32_t Checksum = 0;
     uint32_t Checksum32K = 0;
+    int XDensity = 0;
+    int YDensity = 0;
+    int DensityUnits = 0; // JFIF code: 0 none, 1 dots per inch, 2 per cm
     bool HeaderOk = true; // the header scan reports "File header OK"
 
     QString Path() const { return Album + QLatin1Char('/') + Name; }

@@ -34,4 +34,16 @@ inline QString Dimension(const TPhoto& photo)
     return QStringLiteral("%1 x %2").arg(photo.Width).arg(photo.Height);
 }
 
+// The hint over a photo whose header scan passed: its name, the scan's
+// message and, on a second line, the JFIF density.
+inline QString FileHint(const TPhoto& photo)
+{
+    const char* const units[] = {"unknown", "inch", "cm", "error"};
+    return QStringLiteral("%1: File header OK\r\ndensity is X = %2 by Y = %3 dots per %4")
+        .arg(photo.Name)
+        .arg(photo.XDensity)
+        .arg(photo.YDensity)
+        .arg(QLatin1String(units[photo.DensityUnits >= 0 && photo.DensityUnits <= 2 ? photo.DensityUnits : 3]));
+}
+
 } // namespace SeenTexts

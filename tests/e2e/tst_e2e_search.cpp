@@ -125,8 +125,6 @@ private slots:
                  Hex8(first.Checksum32K));
         QVERIFY(user.Pick(w.MiShowNameOnly));
         QCOMPARE(user.Cell(user.RowEndingWith(first.Name), TFileGridModel::gcFileName), first.Name);
-
-        TWindowDriver::Screenshot(&w, QStringLiteral("main-window"));
     }
 
     void sortOrders()

@@ -28,6 +28,10 @@
 TWindowDriver::TWindowDriver()
     : m_window(std::make_unique<TFrmRecurDir>())
 {
+    // Polls from the event loop that a modal window runs, so an answer sees
+    // its window fully shown, as a user would.
+    m_modalPoll.setInterval(20);
+    QObject::connect(&m_modalPoll, &QTimer::timeout, [this] { AnswerModal(); });
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -115,15 +119,21 @@ void TWindowDriver::NotePhase()
     m_gaugeSeen = m_gaugeSeen || m_window->GgCRC->isVisible();
 }
 
-void TWindowDriver::AnswerFileDialog(const QString& path)
+void TWindowDriver::AnswerFileDialog(const QString& path, QString* title)
 {
-    WhenModalShown([path](QWidget* modal) {
+    WhenModalShown([path, title](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) {
-            modal->close();
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
             return;
-        }
-        dialog->selectFile(path);
+        if (title)
+            *title = dialog->windowTitle();
+        // The path goes into the name field itself. QFileDialog::selectFile()
+        // leaves that field alone while it has the keyboard focus (so as not to
+        // overwrite what is being typed); a dialog that had got the focus by
+        // then took the folder shown instead, changed into it and stayed open.
+        name->setFocus(Qt::MouseFocusReason);
+        name->setText(path);
         // accept() takes the typed name like the Open or Save button does.
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -290,29 +300,44 @@ QString TWindowDriver::HintOver(int row, int column)
 
 void TWindowDriver::WhenModalShown(std::function<void(QWidget* modal)> Handle)
 {
-    *m_modalHandled = false;
-    auto handled = m_modalHandled;
-    // Polls from the event loop that the modal window runs, so the handler
-    // sees it fully shown, as a user would.
-    // A window that never comes must not leave the poll to catch a later one.
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, handled, deadline, Handle] {
-        if (deadline->hasExpired()) {
-            poll->stop();
-            poll->deleteLater();
-            return;
-        }
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        Handle(modal);
-        *handled = true;
-    });
-    poll->start();
+    if (m_modalAnswers.empty()) {
+        m_modalAnswerFailed = false;
+        m_modalDeadline = QDeadlineTimer(10000);
+    }
+    m_modalAnswers.push_back(std::move(Handle));
+    m_modalPoll.start();
+}
+
+void TWindowDriver::AnswerModal()
+{
+    if (m_modalAnswers.empty()) {
+        m_modalPoll.stop();
+        return;
+    }
+    // A window that never comes must not leave the answer to catch a later one.
+    if (m_modalDeadline.hasExpired()) {
+        qWarning("no modal window came for %zu answer(s)", m_modalAnswers.size());
+        m_modalAnswers.clear();
+        m_modalAnswerFailed = true;
+        m_modalPoll.stop();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    const std::function<void(QWidget*)> Handle = std::move(m_modalAnswers.front());
+    m_modalAnswers.pop_front();
+    m_modalDeadline = QDeadlineTimer(10000);
+    const QPointer<QWidget> answered(modal);
+    Handle(modal);
+    if (answered && answered->isVisible()) {
+        qWarning("a %s stayed open after its answer", answered->metaObject()->className());
+        m_modalAnswerFailed = true;
+        if (auto* dialog = qobject_cast<QDialog*>(answered.data()))
+            dialog->reject();
+        else
+            answered->close();
+    }
 }
 
 void TWindowDriver::Screenshot(QWidget* widget, const QString& name)

@@ -12,11 +12,14 @@
 #include "ui/messagedialogs.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -57,9 +60,10 @@ public:
     QStringList PhasesSeen() const { return m_phases; }
     bool GaugeSeen() const { return m_gaugeSeen; }
 
-    // Answers the next file dialog with path (open or save), as a user typing
-    // the name and pressing Enter does.
-    void AnswerFileDialog(const QString& path);
+    // Answers the next file dialog (open or save) with path, as a user does
+    // who clicks into the name field, types the path and presses Enter; the
+    // dialog's title is kept in *title when given.
+    void AnswerFileDialog(const QString& path, QString* title = nullptr);
     // Answers the next message box with OK (or Cancel, or the only button);
     // its text is kept in *text when given.
     void AnswerMessageBox(bool ok, QString* text = nullptr);
@@ -108,10 +112,15 @@ public:
     QString HintOver(int row, int column);
 
     // Runs Handle on the next modal window, once it is shown, from the event
-    // loop, while the caller goes on to open it. Handle closes it (accept,
-    // reject, or answers a box). Handled() tells whether it ran.
+    // loop that window runs, while the caller goes on to open it. Answers
+    // queue up, one per window in the order they come (a save dialog, then
+    // the question it leads to). Handle must close its window (accept,
+    // reject, or answer a box); a window it leaves open is rejected, and a
+    // window that does not come within ten seconds drops the answers still
+    // waiting, so a scenario fails instead of waiting forever. Handled() tells
+    // whether every answer was given and taken.
     void WhenModalShown(std::function<void(QWidget* modal)> Handle);
-    bool Handled() const { return *m_modalHandled; }
+    bool Handled() const { return m_modalAnswers.empty() && !m_modalAnswerFailed; }
 
     // Writes a picture of the widget to <name>.png in the directory named by
     // QUILLON_SCREENSHOT_DIR; does nothing when that is not set.
@@ -119,12 +128,16 @@ public:
 
 private:
     void NotePhase();
+    void AnswerModal();
     QImage CellImage(int row, int column);
 
     std::unique_ptr<TFrmRecurDir> m_window;
     bool m_watching = false;
     QStringList m_phases;
     bool m_gaugeSeen = false;
-    std::shared_ptr<bool> m_modalHandled = std::make_shared<bool>(false);
+    std::deque<std::function<void(QWidget* modal)>> m_modalAnswers;
+    bool m_modalAnswerFailed = false;
+    QDeadlineTimer m_modalDeadline;
+    QTimer m_modalPoll;
     QList<TAsked> m_asked;
 };
