@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     // The photo of that name in that album; the first photo when there is none
     // (callers name only photos the collection holds).
     const TPhoto& Photo(const QString& album, const QString& name) const;
+    // A file of each album, as a user drops them to add both albums.
+    QStringList OneFileOfEachAlbum() const { return {m_photos.front().Path(), m_photos.back().Path()}; }
     // Every file under the root, by its path below the root ("AlbumA/A01.JPG"),
     // with its bytes: what the disk holds, to compare before and after a command.
     QMap<QString, QByteArray> OnDisk() const;

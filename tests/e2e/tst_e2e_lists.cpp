@@ -87,11 +87,6 @@ QString MixedStatus(const TPhoto& photo, int kind)
     return QString();
 }
 
-QStringList BothAlbums(const TPhotoCollection& photos)
-{
-    return {photos.Photos().front().Path(), photos.Photos().back().Path()};
-}
-
 // A line of a plain-text list or report: name, size, width x height, check
 // figure and description, in the columns a list with all of them has.
 QString TextLine(const QString& name, int nameWidth, int64_t size, int width, int height, bool withDimension,
@@ -134,7 +129,7 @@ class TstE2ELists : public QObject {
     // Searches both albums and reads the mixed list in the text layout.
     static void SearchWithMixedList(TWindowDriver& user, const TPhotoCollection& photos, const QString& listPath)
     {
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
         QVERIFY(ListFiles::Save(listPath, ListFiles::lfText, MixedList(photos, ckCrc32)));
         QVERIFY(user.ReadList(user.Window().MiReadCRClist, listPath));
     }
@@ -160,7 +155,7 @@ private slots:
         QVERIFY(photos.Valid());
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
         const QString listPath = photos.Root() + QLatin1Char('/') + fileName;
         QVERIFY(ListFiles::Save(listPath, ListFiles::TLayout(layout), MixedList(photos, kind)));
         const QByteArray before = ListFiles::Load(listPath);
@@ -265,7 +260,7 @@ private slots:
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
         user.AnswerEveryBox(true);
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
 
         if (!dimension)
             QVERIFY(user.Pick(w.MiIncludeDimension));
@@ -397,7 +392,7 @@ private slots:
         QVERIFY(photos.Valid());
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
         const QString target = photos.Root() + QStringLiteral("/album.CRC");
         QVERIFY(ListFiles::Save(target, ListFiles::lfText, {}));
         const QByteArray old = ListFiles::Load(target);
