@@ -112,7 +112,7 @@ def main():
     out.append('')
     out.append('// Folding a 128-bit block forward by D bits: Fold<D>[0] multiplies the low')
     out.append('// quadword (x^(D+31) mod P), Fold<D>[1] the high one (x^(D-33) mod P).')
-    for distance in (128, 512, 2048):
+    for distance in (128, 256, 512, 1024, 2048):
         lo, hi = fold_pair(distance)
         out.append(f'inline constexpr uint64_t Fold{distance}[2] = {{0x{lo:08X}, 0x{hi:08X}}};')
     out.append('')

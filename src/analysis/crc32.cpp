@@ -39,14 +39,16 @@
 // bytes of the input that fill no whole block follow the same way. The
 // running CRC enters by XORing its register into the first four bytes.
 //
-// The word sum (wordsum.cpp) needs the same bytes, so the 512-bit kernel can
-// add them up from the registers it has loaded anyway (Crc32WithWordSum): one
+// The word sum (wordsum.cpp) needs the same bytes, so the wide kernels can add
+// them up from the registers they have loaded anyway (Crc32WithWordSum): one
 // walk over a chunk instead of two.
 //
 // The fastest kernel is picked once, at run time, from what the CPU reports
-// (__builtin_cpu_supports), and each x86 kernel is compiled for its own
-// instruction set with a target attribute, so the program itself needs no
-// special compiler flags and runs on any x86-64 or other CPU.
+// (__builtin_cpu_supports): 512-bit registers with AVX-512, 256-bit ones with
+// AVX2 (CPUs with the wide carry-less multiply but no AVX-512), 128-bit ones
+// with PCLMULQDQ, slicing anywhere else. Each x86 kernel lives in a file built
+// for its own instruction set (src/CMakeLists.txt), so the rest of the program
+// is built for the x86-64 baseline and runs on any x86-64 or other CPU.
 #include "analysis/crc32.h"
 
 #include "analysis/crc32kernels.h"
@@ -83,6 +85,49 @@ uint32_t Complemented(uint32_t Crc, const uint8_t* Data, size_t Length)
     return ~Raw(~Crc, Data, Length);
 }
 
+// A wide kernel without its word sum, and with it.
+template <uint32_t (*Raw)(uint32_t, uint32_t*, const uint8_t*, size_t)>
+uint32_t CrcOnly(uint32_t Crc, const uint8_t* Data, size_t Length)
+{
+    return ~Raw(~Crc, nullptr, Data, Length);
+}
+
+template <uint32_t (*Raw)(uint32_t, uint32_t*, const uint8_t*, size_t)>
+uint32_t CrcWithSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length)
+{
+    return ~Raw(~Crc, &Sum, Data, Length);
+}
+
+#if defined(__x86_64__)
+// What the CPU offers; the checks also ask that the operating system saves the
+// wide registers.
+bool CpuHasPclmul()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
+bool CpuHasVpclmul256()
+{
+    return CpuHasPclmul() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+}
+
+bool CpuHasVpclmul512()
+{
+    return CpuHasPclmul() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+}
+#endif
+
+// The fastest kernel with a fused word sum, or null.
+TCrc32SumFunction FastestWithSum()
+{
+    TCrc32SumFunction fastest = nullptr;
+    for (const TCrc32Kernel& kernel : Crc32Kernels())
+        if (kernel.UpdateWithSum)
+            fastest = kernel.UpdateWithSum;
+    return fastest;
+}
+
 } // namespace
 
 uint32_t Crc32ByteWise(uint32_t Crc, const uint8_t* Data, size_t Length)
@@ -98,10 +143,13 @@ std::vector<TCrc32Kernel> Crc32Kernels()
     std::vector<TCrc32Kernel> kernels{{"byte-wise", Crc32ByteWise},
                                       {"slice-by-8", Complemented<Detail::SliceBy8Raw>}};
 #if defined(__x86_64__)
-    if (Detail::CpuHasPclmul())
-        kernels.push_back({"pclmulqdq", Complemented<Detail::FoldPclmulRaw>});
-    if (Detail::CpuHasVpclmul())
-        kernels.push_back({"vpclmulqdq-avx512", Complemented<Detail::FoldVpclmulRaw>});
+    using namespace Detail;
+    if (CpuHasPclmul())
+        kernels.push_back({"pclmulqdq", Complemented<FoldPclmulRaw>});
+    if (CpuHasVpclmul256())
+        kernels.push_back({"vpclmulqdq-avx2", CrcOnly<FoldVpclmul256Raw>, CrcWithSum<FoldVpclmul256Raw>});
+    if (CpuHasVpclmul512())
+        kernels.push_back({"vpclmulqdq-avx512", CrcOnly<FoldVpclmul512Raw>, CrcWithSum<FoldVpclmul512Raw>});
 #endif
     return kernels;
 }
@@ -114,11 +162,9 @@ uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length)
 
 uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length)
 {
-#if defined(__x86_64__)
-    static const bool fused = Detail::CpuHasVpclmul();
+    static const TCrc32SumFunction fused = FastestWithSum();
     if (fused)
-        return ~Detail::FoldVpclmulSumRaw(~Crc, Sum, Data, Length);
-#endif
+        return fused(Crc, Sum, Data, Length);
     Sum = WordSum(Sum, Data, Length);
     return Crc32(Crc, Data, Length);
 }

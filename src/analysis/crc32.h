@@ -16,10 +16,14 @@ inline constexpr const uint32_t (&CRCTable)[256] = Crc32Tables::Slice[0];
 namespace CheckFigures {
 
 using TCrc32Function = uint32_t (*)(uint32_t Crc, const uint8_t* Data, size_t Length);
+using TCrc32SumFunction = uint32_t (*)(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length);
 
 struct TCrc32Kernel {
     const char* Name;
     TCrc32Function Update;
+    // The same walk adding the word sum of Data to Sum, for the kernels whose
+    // registers hold whole words anyway; null for the others.
+    TCrc32SumFunction UpdateWithSum = nullptr;
 };
 
 // The CRC of Data[0, Length) continued from Crc, with the fastest kernel this

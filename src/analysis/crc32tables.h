@@ -375,7 +375,9 @@ inline constexpr uint32_t Slice[8][256] = {
 // Folding a 128-bit block forward by D bits: Fold<D>[0] multiplies the low
 // quadword (x^(D+31) mod P), Fold<D>[1] the high one (x^(D-33) mod P).
 inline constexpr uint64_t Fold128[2] = {0xAE689191, 0xCCAA009E};
+inline constexpr uint64_t Fold256[2] = {0xF1DA05AA, 0x81256527};
 inline constexpr uint64_t Fold512[2] = {0x8F352D95, 0x1D9513D7};
+inline constexpr uint64_t Fold1024[2] = {0x33FFF533, 0x910EEEC1};
 inline constexpr uint64_t Fold2048[2] = {0xCE3371CB, 0xE95C1271};
 
 } // namespace Crc32Tables

@@ -31,6 +31,16 @@ uint32_t Zlib(uint32_t Crc, const uint8_t* Data, size_t Length)
 
 class Crc32Kernel : public ::testing::TestWithParam<TCrc32Kernel> {};
 
+// "vpclmulqdq-avx2" as "vpclmulqdq_avx2".
+std::string KernelTestName(const ::testing::TestParamInfo<TCrc32Kernel>& info)
+{
+    std::string name = info.param.Name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 TEST_P(Crc32Kernel, GivesTheCheckValue)
 {
     const char* nine = "123456789";
@@ -82,14 +92,43 @@ TEST_P(Crc32Kernel, GivesTheSameResultInPiecesAsInOnePass)
     EXPECT_EQ(GetParam().Update(crc, bytes.data() + a + b, bytes.size() - a - b), whole);
 }
 
+// A kernel's one-walk form must give both figures exactly as the separate
+// functions, whatever the length and alignment (its bulk, its register steps
+// and its tail each add words).
+class Crc32FusedKernel : public ::testing::TestWithParam<TCrc32Kernel> {};
+
+TEST_P(Crc32FusedKernel, WithWordSumGivesBothFiguresAtEveryLengthAndAlignment)
+{
+    const auto bytes = RandomBytes(4096 + 64, 6);
+    std::mt19937 rng(8);
+    for (size_t align = 0; align < 64; align += 3)
+        for (size_t length = 0; length <= 4096; ++length) {
+            const uint8_t* data = bytes.data() + align;
+            const uint32_t crc = rng(), sum = rng();
+            uint32_t fusedSum = sum;
+            ASSERT_EQ(GetParam().UpdateWithSum(crc, fusedSum, data, length), Zlib(crc, data, length))
+                << "length " << length << " alignment " << align;
+            ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length))
+                << "length " << length << " alignment " << align;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32Kernel, ::testing::ValuesIn(CheckFigures::Crc32Kernels()),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         KernelTestName);
+
+std::vector<TCrc32Kernel> FusedKernels()
+{
+    std::vector<TCrc32Kernel> fused;
+    for (const TCrc32Kernel& kernel : CheckFigures::Crc32Kernels())
+        if (kernel.UpdateWithSum)
+            fused.push_back(kernel);
+    return fused;
+}
+
+// CPUs without the wide kernels have none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FusedKernel);
+INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FusedKernel, ::testing::ValuesIn(FusedKernels()),
+                         KernelTestName);
 
 TEST(Crc32, TableFollowsTheShiftAndXorRule)
 {
@@ -101,29 +140,13 @@ TEST(Crc32, TableFollowsTheShiftAndXorRule)
     }
 }
 
-// The one-walk form must give both figures exactly as the separate functions,
-// whatever the length and alignment (its bulk, its 64-byte steps and its tail
-// each add words).
-TEST(Crc32, WithWordSumGivesBothFiguresAtEveryLengthAndAlignment)
-{
-    const auto bytes = RandomBytes(4096 + 64, 6);
-    std::mt19937 rng(8);
-    for (size_t align = 0; align < 64; align += 3)
-        for (size_t length = 0; length <= 4096; ++length) {
-            const uint8_t* data = bytes.data() + align;
-            const uint32_t crc = rng(), sum = rng();
-            uint32_t fusedSum = sum;
-            ASSERT_EQ(CheckFigures::Crc32WithWordSum(crc, fusedSum, data, length), Zlib(crc, data, length))
-                << "length " << length << " alignment " << align;
-            ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length))
-                << "length " << length << " alignment " << align;
-        }
-}
-
 TEST(Crc32, UsesTheFastestKernel)
 {
     const auto bytes = RandomBytes(100000, 5);
     EXPECT_EQ(CheckFigures::Crc32(7, bytes.data(), bytes.size()), Zlib(7, bytes.data(), bytes.size()));
+    uint32_t sum = 9;
+    EXPECT_EQ(CheckFigures::Crc32WithWordSum(7, sum, bytes.data(), bytes.size()), Zlib(7, bytes.data(), bytes.size()));
+    EXPECT_EQ(sum, CheckFigures::WordSum(9, bytes.data(), bytes.size()));
     std::printf("fastest CRC-32 kernel here: %s\n", CheckFigures::Crc32Kernels().back().Name);
 }
 
