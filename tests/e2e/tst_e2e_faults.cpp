@@ -103,11 +103,6 @@ private:
 class TstE2EFaults : public QObject {
     Q_OBJECT
 
-    static QStringList BothAlbums(const TPhotoCollection& photos)
-    {
-        return {photos.Photos().front().Path(), photos.Photos().back().Path()};
-    }
-
     // Every row's text in the error column, in grid order.
     static QStringList Statuses(const TWindowDriver& user) { return user.Column(TFileGridModel::gcError); }
 
@@ -167,7 +162,7 @@ private slots:
         TPhotoCollection photos;
         QVERIFY(photos.Valid());
         TWindowDriver user;
-        QVERIFY(user.DropFiles({photos.Photos().front().Path(), photos.Photos().back().Path()}));
+        QVERIFY(user.DropFiles(photos.OneFileOfEachAlbum()));
         // Album B goes after it was added and before the search reads it.
         QVERIFY(QDir(photos.AlbumB()).removeRecursively());
         QVERIFY(user.Pick(user.Window().MiPerformFileSearch));
@@ -190,7 +185,7 @@ private slots:
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
         user.AnswerEveryBox(true);
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
         QVERIFY(user.ReadList(w.MiReadCRClist, good));
         const QStringList verified = Statuses(user);
         const QString caption = w.windowTitle();
@@ -240,7 +235,7 @@ private slots:
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
         user.AnswerEveryBox(true);
-        QVERIFY(user.Search(BothAlbums(photos)));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
 
         const QString folder = photos.Root() + QStringLiteral("/lists");
         TScratchMount disk(folder);

@@ -98,7 +98,7 @@ class TstE2EMarking : public QObject {
         user.AnswerEveryBox(true);
         QVERIFY(user.ReadList(user.Window().MiReadCRClist, list));
         QCOMPARE(user.Window().windowTitle(), QStringLiteral("The JPEG Quillon [CRC list: %1]").arg(ListName));
-        QVERIFY(user.Search({photos.Photos().front().Path(), photos.Photos().back().Path()}));
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
         QCOMPARE(Seen(user), FirstSeen());
         QCOMPARE(Counters(user), (QStringList{"list: 7", "count: 9", "bad: 3", "miss: 4", "other: 3"}));
         QVERIFY(user.Asked().isEmpty());
@@ -138,6 +138,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QMap<QString, QByteArray> before = photos.OnDisk();
+
+        // "&Mark bad files" verifies again: the same three files are marked.
+        QVERIFY(user.Pick(w.MiMarkBadFiles));
+        QVERIFY(user.WaitUntilIdle());
+        QCOMPARE(Seen(user), FirstSeen());
 
         QAction* action = w.findChild<QAction*>(item);
         QVERIFY(user.Pick(action));
@@ -188,6 +193,12 @@ private slots:
             if (user.Cell(row, TFileGridModel::gcError) == QLatin1String("missing"))
                 missing << user.Cell(row, TFileGridModel::gcFileName);
         QCOMPARE(missing, (QStringList{"A02.JPG", "A03.JPG", "A04.JPG", "GONE.JPG"}));
+        // No line names another file after the deletion: renaming to the
+        // list's case touches b02.jpg alone.
+        QVERIFY(user.Pick(w.MiRenameToList));
+        QVERIFY(user.WaitUntilIdle());
+        onDisk.insert(InAlbumB("B02.jpg"), onDisk.take(InAlbumB("b02.jpg")));
+        QCOMPARE(photos.OnDisk(), onDisk);
     }
 
     void addAndForceFromThePopup()

@@ -26,9 +26,7 @@ class TstE2ESearch : public QObject {
     // Drops a file of each album and runs a search to its end.
     static void SearchBothAlbums(TWindowDriver& user, const TPhotoCollection& photos)
     {
-        QVERIFY(user.DropFiles({photos.Photos().front().Path(), photos.Photos().back().Path()}));
-        QVERIFY(user.Pick(user.Window().MiPerformFileSearch));
-        QVERIFY(user.WaitUntilIdle());
+        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
     }
 
     // The shown names in grid order.
