@@ -4,10 +4,10 @@
 //   Examination/<n>       the examination worker with n examiners over the
 //                         warm corpus named by QUILLON_BENCH_CORPUS (goal:
 //                         2 examiners at least 1.6x one);
-//   Search, Find          the directory search over the tree named by
-//                         QUILLON_BENCH_TREE, and `find DIR -iname '*.jpg*'
-//                         -printf '%s %T@\n'` over the same warm tree (goal:
-//                         the search no slower).
+//   Search/<n>, Find      the directory search with n listing threads over
+//                         the tree named by QUILLON_BENCH_TREE, and `find DIR
+//                         -iname '*.jpg*' -printf '%s %T@\n'` over the same
+//                         warm tree (goal: the search no slower).
 //   bench/make_corpus.py /tmp/corpus-5M 5M 200
 //   bench/make_tree.sh /tmp/tree-100k 100000
 //   QUILLON_BENCH_CORPUS=/tmp/corpus-5M QUILLON_BENCH_TREE=/tmp/tree-100k build/bench/bench_workers
@@ -107,14 +107,15 @@ void Search(benchmark::State& state)
         TPassQueue queue(host);
         TOneShotThreads threads(host, queue);
         bool done = false;
-        threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{dir}, files, "*.JPG*", true),
+        threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{dir}, files, "*.JPG*",
+                                                       true, unsigned(state.range(0))),
                        [&] { done = true; });
         host.RunUntil([&] { return done; });
         found = files.size();
     }
     state.counters["files"] = double(found);
 }
-BENCHMARK(Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Search)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Find(benchmark::State& state)
 {

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: the whole suite (the
 # end-to-end scenarios, labelled "e2e", under a real X server through
 # xvfb-run), the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the pipeline tests under ThreadSanitizer, and
-# each fuzz target for its time budget. Any failure or sanitizer report fails.
+# UndefinedBehaviorSanitizer, the pipeline, worker and search tests under
+# ThreadSanitizer, and each fuzz target for its time budget. Any failure or sanitizer report fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,11 +25,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-echo "== pipeline tests under ThreadSanitizer"
+echo "== pipeline, worker and search tests under ThreadSanitizer"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=OFF \
     -DQUILLON_BUILD_BENCH=OFF >/dev/null
-tsan_tests=(test_pipeline test_workerbase)
+tsan_tests=(test_pipeline test_workerbase test_search)
 cmake --build "$root/build-tsan" -j "$(nproc)" --target "${tsan_tests[@]}"
 for test in "${tsan_tests[@]}"; do
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build-tsan/tests/$test" --gtest_brief=1

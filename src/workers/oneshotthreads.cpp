@@ -31,5 +31,9 @@ void TOneShotThreads::StopAll()
     for (auto& thread : m_threads)
         thread->Stop();
     m_queue.Interrupt();
-    m_threads.clear();  // each destructor joins
+    // Joined before any is freed: a run uses the fields of its own class,
+    // which are gone by the time the base destructor could join.
+    for (auto& thread : m_threads)
+        thread->Join();
+    m_threads.clear();
 }

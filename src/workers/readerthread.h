@@ -2,16 +2,15 @@
 // every directory of its own copy of the directory list it appends one
 // TFileEntry per file whose name matches the pattern, depth first: the
 // matching files of a directory, then each subdirectory with everything below
-// it. Names beginning with "." are skipped, files and directories alike.
+// it. What one directory yields (dot names skipped, links to directories not
+// followed, regular files only, nothing from a missing or unreadable
+// directory) is TDirectoryLister's job.
 //
-// The walk is bound by the file system, so it reads each directory once with
-// readdir, takes the entry type from d_type, and stats only the files that
-// match (fstatat relative to the open directory). Things it will not do:
-// - follow a symbolic link to a directory (so a link cycle cannot loop; a link
-//   to a regular file is listed like the file);
-// - list what is not a regular file (a FIFO or device named *.jpg would block
-//   or never end when examined);
-// - report anything: a directory that is missing or unreadable yields nothing.
+// The search is bound by the kernel's directory reads, so directories are
+// listed on every core: helper threads list the directories the walk will
+// visit next (TSearchLookAhead) while this thread splices the listings into
+// the file list in walk order. The list comes out the same whatever the
+// number of threads.
 #pragma once
 
 #include "workers/oneshotthread.h"
@@ -21,26 +20,30 @@
 #include <string>
 #include <vector>
 
-struct stat;
+class TSearchLookAhead;
 
 class TReaderThread final : public TOneShotThread {
 public:
     // Dirs is copied, so the owner may change its list while the search runs.
+    // ListingThreads: how many threads list directories, this one included.
     TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files, std::string Pattern,
-                  bool Recursive);
+                  bool Recursive, unsigned ListingThreads = DefaultListingThreads());
+
+    // One listing thread per processor.
+    static unsigned DefaultListingThreads();
 
 protected:
     void Execute() override;
 
 private:
-    // Lists Dir (no trailing separator) and, when recursive, its subdirectories.
-    // Listed: Dir comes from the directory list (and may be a symbolic link).
-    void ScanDirectory(const std::string& Dir, bool Listed);
-    // Appends the entry for file Name of Dir described by info.
-    void NewFileEntry(const std::string& Dir, const char* Name, const struct stat& info);
+    // Appends the files of Dir (no trailing separator, a directory of the
+    // list, which may be a symbolic link) and, when recursive, of its
+    // subdirectories, taking the listings from ahead.
+    void ScanDirectory(const std::string& Dir, TSearchLookAhead& ahead);
 
     std::vector<std::string> FDirs;
     TFileList& FFiles;
     std::string FPattern;
     bool FRecursive;
+    unsigned m_listingThreads;
 };

@@ -2,11 +2,16 @@
 // skipped, what each file entry records, and the file system's awkward cases
 // (symbolic-link cycles, unreadable or missing directories, names that are
 // not valid UTF-8, things that are not regular files). Each test builds its
-// own small tree in a temporary directory.
+// own small tree in a temporary directory. Random trees check that listing
+// directories on several threads gives exactly the list, in the order, that
+// a plain one-thread walk gives, and that a stop or an abandoned walk leaves
+// no thread behind.
+#include "workers/directorylister.h"
 #include "workers/headlesshost.h"
 #include "workers/oneshotthreads.h"
 #include "workers/passqueue.h"
 #include "workers/readerthread.h"
+#include "workers/searchlookahead.h"
 #include "workers/wildcard.h"
 
 #include "platform/dosdatetime.h"
@@ -14,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,14 +103,15 @@ protected:
 
     // Runs one search to its completion; returns the entries as relative paths.
     std::vector<std::string> Run(const std::vector<std::string>& dirs, const std::string& pattern = "*.JPG*",
-                                 bool recursive = true)
+                                 bool recursive = true,
+                                 unsigned listingThreads = TReaderThread::DefaultListingThreads())
     {
         files.clear();
         bool completed = false;
         THeadlessHost host;
         TPassQueue queue(host);
         TOneShotThreads threads(host, queue);
-        threads.Launch(std::make_unique<TReaderThread>(dirs, files, pattern, recursive),
+        threads.Launch(std::make_unique<TReaderThread>(dirs, files, pattern, recursive, listingThreads),
                        [&] { completed = true; });
         host.RunUntil([&] { return completed; });
         EXPECT_EQ(host.BusyCount(), 0);
@@ -231,5 +241,187 @@ TEST_F(Search, ThingsThatAreNotRegularFilesAreNotListed)
     MakeFile("real.jpg");
     EXPECT_EQ(RunSorted({root.string()}, "*.jpg", false), (std::vector<std::string>{"real.jpg"}));
 }
+
+// A plain recursive walk, the reference for the search's order: the matching
+// regular files of a directory in readdir order (links looked through), then
+// its subdirectories in readdir order (links to directories not entered),
+// dot names skipped. Each file as "full path, size".
+void ReferenceWalk(const std::string& dir, const std::string& pattern, std::vector<std::string>& out)
+{
+    DIR* stream = opendir(dir.empty() ? "/" : dir.c_str());
+    if (!stream)
+        return;
+    std::vector<std::string> subdirectories;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string name = entry->d_name;
+        const std::string path = dir + '/' + name;
+        struct stat own {};
+        if (name[0] == '.' || lstat(path.c_str(), &own) != 0)
+            continue;
+        struct stat target {};
+        if (S_ISDIR(own.st_mode))
+            subdirectories.push_back(path);
+        else if (WildcardMatch(pattern, name) && stat(path.c_str(), &target) == 0
+                 && S_ISREG(target.st_mode))
+            out.push_back(path + ", " + std::to_string(target.st_size));
+    }
+    closedir(stream);
+    for (const std::string& subdirectory : subdirectories)
+        ReferenceWalk(subdirectory, pattern, out);
+}
+
+std::vector<std::string> Described(const TFileList& files)
+{
+    std::vector<std::string> described;
+    for (const auto& entry : files)
+        described.push_back(entry->FullPath() + ", " + std::to_string(entry->Size));
+    return described;
+}
+
+// A random tree below root: nested and wide directories (wider than the
+// look-ahead), names that match, names that do not, dot names, names that are
+// not valid UTF-8, links to files, dangling links, links to directories and
+// links back up (cycles). Every file's size is its own number, so a file
+// listed under the wrong name shows.
+class RandomTree final {
+public:
+    RandomTree(const fs::path& root, unsigned seed) : m_random(seed)
+    {
+        Fill(root, 0);
+        // One directory wider than the look-ahead reaches.
+        for (size_t i = 0; i < TSearchLookAhead::LookAhead + 8; ++i)
+            Fill(root / ("wide" + std::to_string(i)), 3);
+    }
+
+private:
+    void Fill(const fs::path& dir, int depth)
+    {
+        fs::create_directories(dir);
+        static const char* const fileNames[] = {"f%.jpg", "F%.JPG", "g%.jpg.bad", "n%.txt",
+                                                ".h%.jpg", "\xff%.jpg", "caf\xe9%.JPG"};
+        for (int i = Below(8); i > 0; --i)
+            MakeFile(dir / Named(fileNames[Below(7)]));
+        if (Below(3) == 0 && !m_files.empty())
+            fs::create_symlink(m_files[Below(int(m_files.size()))], dir / Named("l%.jpg"));
+        if (Below(4) == 0)
+            fs::create_symlink(dir / "nowhere", dir / Named("x%.jpg"));
+        if (Below(3) == 0)
+            fs::create_directory_symlink("..", dir / Named("up%"));  // a cycle
+        if (Below(3) == 0 && !m_dirs.empty())
+            fs::create_directory_symlink(m_dirs[Below(int(m_dirs.size()))], dir / Named("ld%.jpg"));
+        m_dirs.push_back(dir);
+        if (depth >= 4)
+            return;
+        static const char* const dirNames[] = {"d%", "e%.jpg", ".dot%", "\xfe%"};
+        for (int i = Below(5 - depth); i > 0; --i)
+            Fill(dir / Named(dirNames[Below(4)]), depth + 1);
+    }
+    void MakeFile(const fs::path& path)
+    {
+        std::ofstream(path, std::ios::binary) << std::string(size_t(m_serial), 'x');
+        m_files.push_back(path);
+    }
+    // The template with "%" replaced by a number used once in the tree.
+    std::string Named(std::string pattern)
+    {
+        return pattern.replace(pattern.find('%'), 1, std::to_string(++m_serial));
+    }
+    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+
+    std::mt19937 m_random;
+    int m_serial = 0;
+    std::vector<fs::path> m_files;
+    std::vector<fs::path> m_dirs;
+};
+
+class SearchThreads : public Search, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SearchThreads, RandomTreeGivesThePlainWalksListInItsOrder)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        fs::remove_all(root / "tree");
+        RandomTree(root / "tree", seed);
+        fs::create_directory_symlink(root / "tree" / "wide1", root / "linked");
+        // A listed link is searched; a subdirectory listed beside its parent
+        // is searched twice; a missing directory yields nothing.
+        const std::vector<std::string> dirs{(root / "linked").string(), (root / "tree").string(),
+                                            (root / "missing").string(),
+                                            (root / "tree" / "wide2").string()};
+        std::vector<std::string> expected;
+        for (const std::string& dir : dirs)
+            ReferenceWalk(dir, "*.JPG*", expected);
+        ASSERT_GT(expected.size(), 100u);
+
+        Run(dirs, "*.JPG*", true, GetParam());
+        EXPECT_EQ(Described(files), expected);
+        fs::remove(root / "linked");
+    }
+}
+
+TEST_P(SearchThreads, EntriesMatchTheOneThreadSearchFieldByField)
+{
+    RandomTree(root, 4);
+    Run({root.string()}, "*", true, 1);
+    const TFileList single = std::move(files);
+    Run({root.string()}, "*", true, GetParam());
+    ASSERT_EQ(files.size(), single.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i]->Path, single[i]->Path);
+        EXPECT_EQ(files[i]->Name, single[i]->Name);
+        EXPECT_EQ(files[i]->Size, single[i]->Size);
+        EXPECT_EQ(files[i]->Time, single[i]->Time);
+        EXPECT_EQ(files[i]->Attr, single[i]->Attr);
+    }
+}
+
+// Stopped at whatever point it has reached, the search ends, its helpers are
+// joined (StopAll returns), and what it listed is the start of the full list.
+TEST_P(SearchThreads, StopEndsTheSearchWithAStartOfTheList)
+{
+    for (unsigned seed : {5u, 6u})
+        RandomTree(root / std::to_string(seed), seed);
+    std::vector<std::string> expected;
+    ReferenceWalk(root.string(), "*", expected);
+    for (int delayUs : {0, 200, 1000, 3000}) {
+        SCOPED_TRACE(delayUs);
+        files.clear();
+        bool completed = false;
+        {
+            THeadlessHost host;
+            TPassQueue queue(host);
+            TOneShotThreads threads(host, queue);
+            threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{root.string()},
+                                                           files, "*", true, GetParam()),
+                           [&] { completed = true; });
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            threads.StopAll();
+            host.RunPending();
+        }
+        EXPECT_FALSE(completed);
+        const auto found = Described(files);
+        ASSERT_LE(found.size(), expected.size());
+        EXPECT_TRUE(std::equal(found.begin(), found.end(), expected.begin()));
+    }
+}
+
+// A walk that gives up with listings under way and directories still ahead
+// (as when an exception leaves it) joins every helper on the way out.
+TEST_P(SearchThreads, AbandonedWalkJoinsItsHelpers)
+{
+    RandomTree(root, 7);
+    const TDirectoryLister lister("*", true);
+    for (int takes : {0, 1, 5, 40}) {
+        TSearchLookAhead ahead(lister, GetParam() - 1, [] { return false; });
+        ahead.VisitListed(root.string());
+        for (int i = 0; i < takes && !ahead.Empty(); ++i) {
+            const TDirectoryListing listing = ahead.TakeNext();
+            ahead.VisitSubdirectories(listing.Dir, listing.Subdirectories);
+        }
+        EXPECT_FALSE(ahead.Empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListingThreads, SearchThreads, ::testing::Values(1u, 2u, 4u));
 
 } // namespace

@@ -1,0 +1,17 @@
+// What the directory search finds in one directory Dir: the entries of its
+// matching files and the names of its subdirectories, each in the order
+// readdir gave them. The walk splices the files into the file list and visits
+// the subdirectories in this order, so the result does not depend on which
+// thread listed the directory.
+#pragma once
+
+#include "model/fileentry.h"
+
+#include <string>
+#include <vector>
+
+struct TDirectoryListing {
+    std::string Dir;  // as searched, no trailing separator
+    TFileList Files;
+    std::vector<std::string> Subdirectories;
+};
