@@ -3,7 +3,8 @@
 # end-to-end scenarios, labelled "e2e", under a real X server through
 # xvfb-run), the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the pipeline, worker and search tests under
-# ThreadSanitizer, and each fuzz target for its time budget. Any failure or sanitizer report fails.
+# ThreadSanitizer, and each fuzz target for its time budget. Any failure or
+# sanitizer report fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
