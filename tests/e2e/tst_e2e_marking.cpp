@@ -117,13 +117,17 @@ private slots:
         QTest::addColumn<QString>("question");
         // New names of A02, A03 and A04; none when they are deleted.
         QTest::addColumn<QStringList>("becomes");
+        // A file of album A, not a photo, already there under one of those names.
+        QTest::addColumn<QString>("inTheWay");
 
-        QTest::addRow("rename to *.BAD") << "MiRenameToBAD" << "Rename marked (other than unknown) files to *.BAD"
-                                         << QStringList{"A02.BAD", "A03.BAD", "A04.BAD"};
+        const QString renameQuestion = QStringLiteral("Rename marked (other than unknown) files to *.BAD");
+        const QStringList renamed{"A02.BAD", "A03.BAD", "A04.BAD"};
+        QTest::addRow("rename to *.BAD") << "MiRenameToBAD" << renameQuestion << renamed << QString();
+        QTest::addRow("rename to *.BAD, a name taken") << "MiRenameToBAD" << renameQuestion << renamed << "A02.BAD";
         QTest::addRow("add .BAD") << "MiAddBADToName" << "Add '.BAD' to marked (other than unknown) files' names"
-                                  << QStringList{"A02.JPG.BAD", "A03.JPG.BAD", "A04.JPG.BAD"};
+                                  << QStringList{"A02.JPG.BAD", "A03.JPG.BAD", "A04.JPG.BAD"} << QString();
         QTest::addRow("delete") << "MiDeleteBadFiles" << "Delete all marked (other than unknown) files"
-                                << QStringList{};
+                                << QStringList{} << QString();
     }
 
     void markingActions()
@@ -131,12 +135,17 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, question);
         QFETCH(QStringList, becomes);
+        QFETCH(QString, inTheWay);
         TPhotoCollection photos;
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
         OpenAlbums(user, photos);
         if (QTest::currentTestFailed())
             return;
+        if (!inTheWay.isEmpty()) {
+            QFile notes(photos.AlbumA() + QLatin1Char('/') + inTheWay);
+            QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes, not a photo") > 0);
+        }
         const QMap<QString, QByteArray> before = photos.OnDisk();
 
         // "&Mark bad files" verifies again: the same three files are marked.
@@ -171,6 +180,9 @@ private slots:
         TSeen seen = FirstSeen();
         const QStringList bad{"A02.JPG", "A03.JPG", "A04.JPG"};
         for (int i = 0; i < bad.size(); ++i) {
+            // A rename never replaces a file: the photo keeps its name.
+            if (!becomes.isEmpty() && becomes[i] == inTheWay)
+                continue;
             const QByteArray bytes = onDisk.take(InAlbumA(bad[i]));
             const QString status = seen.take(InAlbumA(bad[i]));
             if (becomes.isEmpty())
