@@ -18,7 +18,7 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDialog>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTableView>
@@ -126,12 +126,13 @@ class TstE2ELists : public QObject {
         return reads[kind];
     }
 
-    // Searches both albums and reads the mixed list in the text layout.
-    static void SearchWithMixedList(TWindowDriver& user, const TPhotoCollection& photos, const QString& listPath)
+    // Searches both albums and reads the mixed list in the text layout;
+    // false when a step fails.
+    static bool SearchWithMixedList(TWindowDriver& user, const TPhotoCollection& photos, const QString& listPath)
     {
-        QVERIFY(user.Search(photos.OneFileOfEachAlbum()));
-        QVERIFY(ListFiles::Save(listPath, ListFiles::lfText, MixedList(photos, ckCrc32)));
-        QVERIFY(user.ReadList(user.Window().MiReadCRClist, listPath));
+        return user.Search(photos.OneFileOfEachAlbum()) &&
+               ListFiles::Save(listPath, ListFiles::lfText, MixedList(photos, ckCrc32)) &&
+               user.ReadList(user.Window().MiReadCRClist, listPath);
     }
 
 private slots:
@@ -325,7 +326,7 @@ private slots:
         QVERIFY(photos.Valid());
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
-        SearchWithMixedList(user, photos, photos.Root() + QStringLiteral("/photos.crc"));
+        QVERIFY(SearchWithMixedList(user, photos, photos.Root() + QStringLiteral("/photos.crc")));
         const std::vector<TListLine> list = MixedList(photos, ckCrc32);
         const auto listed = [&](const QString& name) {
             return *std::find_if(list.begin(), list.end(), [&](const TListLine& l) { return l.Name == name; });
@@ -432,7 +433,10 @@ private slots:
             QCOMPARE(Status(user, photos, photo), photo.HeaderOk ? QString() : QStringLiteral("unlisted"));
 
         // Cancelled: the list loaded stays, and so does the radio mark.
-        user.WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        user.WhenModalShown([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                dialog->reject();
+        });
         QVERIFY(user.Pick(w.MiReadCheckSumlist));
         QVERIFY(user.Handled());
         QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon [CRC list: album.CRC]"));
@@ -448,7 +452,7 @@ private slots:
         QVERIFY(photos.Valid());
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
-        SearchWithMixedList(user, photos, photos.Root() + QStringLiteral("/photos.crc"));
+        QVERIFY(SearchWithMixedList(user, photos, photos.Root() + QStringLiteral("/photos.crc")));
         QVERIFY(user.Pick(w.MiDuplicateByName));
         QVERIFY(user.WaitUntilIdle());
         QCOMPARE(user.Panel(6), QStringLiteral("dupes: 1"));
