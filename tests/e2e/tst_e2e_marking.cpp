@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(photos.OnDisk(), before);
         QCOMPARE(Seen(user), FirstSeen());
 
-        // Yes: the three bad files change, and nothing else.
+        // Yes: the bad files change (those a rename can reach), and nothing else.
         user.Forget();
         user.AnswerEveryBox(true);
         QVERIFY(user.Pick(w.MiExecuteMarkingOption));
