@@ -126,20 +126,25 @@ std::string TFrmRecurDir::AskVerificationList(uint8_t Kind)
 
 bool TFrmRecurDir::ReadVerificationList(uint8_t Kind, const std::string& Path)
 {
-    ClearCheckList(FFileList, FCheckList);
-    FListHasDimensions = MiListHasDimensions->isChecked();
-    FListHasCheckFigure = MiListHasCheckFigure->isChecked();
     TListOptions options;
     options.Format = FListFormat < lfCount ? TListFormat(FListFormat) : lfText;
     options.AllowSpacedNames = FAllowSpacedNames;
-    options.HasDimensions = FListHasDimensions;
-    options.HasCheckFigure = FListHasCheckFigure;
-    const TIoResult read = ::ReadVerificationList(Path, options, FCheckList);
-    if (!read.Ok()) {
+    options.HasDimensions = MiListHasDimensions->isChecked();
+    options.HasCheckFigure = MiListHasCheckFigure->isChecked();
+    // The file is read aside: one that cannot be read leaves the list loaded
+    // before, its links and every status shown as they were, so nothing on
+    // screen claims a verification against a list that is gone.
+    TCheckList read;
+    const TIoResult result = ::ReadVerificationList(Path, options, read);
+    if (!result.Ok()) {
         Dialogs.Show(this, TMessageDialogs::mdError,
-                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(read.Message.c_str()));
+                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
         return false;
     }
+    ClearCheckList(FFileList, FCheckList);
+    FCheckList = std::move(read);
+    FListHasDimensions = options.HasDimensions;
+    FListHasCheckFigure = options.HasCheckFigure;
     MiMarkBadFiles->setEnabled(true);
     MiRenameToList->setEnabled(true);
     FMarkBadFilesWasEnabled = true;

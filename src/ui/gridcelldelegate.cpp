@@ -61,7 +61,13 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->fillRect(cell.rect, background);
     painter->setFont(font);
     painter->setPen(text);
-    const int x = TextLeft(index.column(), cell.rect, metrics.horizontalAdvance(cell.text));
-    painter->drawText(x, cell.rect.top() + 1 + metrics.ascent(), cell.text);
+    QString shown = cell.text;
+    // A size too wide for its column would lose its leading digits at the left
+    // edge and read as a smaller number; it keeps them and is cut at the end,
+    // with an ellipsis, instead.
+    if (index.column() == TFileGridModel::gcSize)
+        shown = metrics.elidedText(shown, Qt::ElideRight, cell.rect.width() - 5);
+    const int x = TextLeft(index.column(), cell.rect, metrics.horizontalAdvance(shown));
+    painter->drawText(x, cell.rect.top() + 1 + metrics.ascent(), shown);
     painter->restore();
 }

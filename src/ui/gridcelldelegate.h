@@ -1,7 +1,9 @@
 // TGridCellDelegate: draws the cells of the file grid. Each cell is filled
 // with its background and its text placed by the column's alignment: file
 // name, error and comment from the left edge + 2, the size ending 3 pixels
-// before the right edge, dimension and check figure centred. Colours and
+// before the right edge (a size too wide for the column is cut at its end with
+// an ellipsis, never at its leading digits), dimension and check figure
+// centred. Colours and
 // weight come from CellHighlight, with the three colour options read from the
 // check marks of their popup items at every paint, since those marks are
 // where the options live.

@@ -183,6 +183,8 @@ private slots:
         QVERIFY(user.ReadList(w.MiReadCRClist, good));
         const QStringList verified = Statuses(user);
         const QString caption = w.windowTitle();
+        const int listed = w.FCheckList.Count();
+        const QString listPanel = user.Panel(1);
 
         // The list is chosen in the dialog and gone before it is read.
         w.FileDialogs.Answer = [gone](const TFileDialogRequest&) {
@@ -198,7 +200,13 @@ private slots:
         QVERIFY2(user.Asked()[0].Text.startsWith(gone + QStringLiteral(": ")), qPrintable(user.Asked()[0].Text));
         QVERIFY2(user.Asked()[0].Text.contains(QStringLiteral("No such file or directory")),
                  qPrintable(user.Asked()[0].Text));
+        // The list read before is still loaded, and every file still shows
+        // its status against it, as the counters do.
         QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(Statuses(user), verified);
+        QCOMPARE(w.FCheckList.Count(), listed);
+        QCOMPARE(user.Panel(1), listPanel);
+        QVERIFY(w.MiMarkBadFiles->isEnabled());
         QCOMPARE(photos.OnDisk(), onDisk);
 
         // The window goes on: the good list reads as before.

@@ -196,6 +196,19 @@ private slots:
         QVERIFY(qAbs(check.Ink.center().x() - checkCell.center().x()) <= 2);
     }
 
+    // A size wider than its column keeps its leading digits: drawn from its
+    // place at the left, it would read as a smaller number.
+    void wideSizeKeepsItsLeadingDigits()
+    {
+        m_window->FFileList[0]->Size = 268435456;
+        QVERIFY(m_window->RefreshGrid());
+        m_window->SgFiles->setColumnWidth(TFileGridModel::gcSize, 65);
+        const QRect sizeCell = CellRect(1, TFileGridModel::gcSize);
+        QVERIFY(m_window->SgFiles->fontMetrics().horizontalAdvance(QStringLiteral("268,435,456")) > sizeCell.width() - 5);
+        const TCellPixels size = Cell(1, TFileGridModel::gcSize);
+        QVERIFY2(size.Ink.left() - sizeCell.left() >= 2, qPrintable(QString::number(size.Ink.left() - sizeCell.left())));
+    }
+
     void selectedCellPlain()
     {
         SetOptions(true, true, true);

@@ -288,6 +288,9 @@ void TstLists::unreadableListShowsTheSystemsText()
     WaitIdle();
     QCOMPARE(w.FCheckList.Count(), 3);
     const QString caption = w.windowTitle();
+    std::vector<int32_t> links;
+    for (const auto& entry : w.FFileList)
+        links.push_back(entry->ListIndex);
 
     m_chosen = m_dir->filePath("missing.crc");
     w.MiReadCheckSumlist->trigger();
@@ -295,10 +298,12 @@ void TstLists::unreadableListShowsTheSystemsText()
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdError);
     QCOMPARE(m_asked[0].Text, m_chosen + ": No such file or directory");
-    // The old list is gone; everything that describes it stays.
-    QCOMPARE(w.FCheckList.Count(), 0);
+    // The list read before stays loaded, linked, and described as before.
+    QCOMPARE(w.FCheckList.Count(), 3);
+    std::vector<int32_t> linksAfter;
     for (const auto& entry : w.FFileList)
-        QCOMPARE(entry->ListIndex, -1);
+        linksAfter.push_back(entry->ListIndex);
+    QCOMPARE(linksAfter, links);
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(int(w.FListCheckKind), 1);
     QCOMPARE(w.FCheckListFile, std::string("list.crc"));
