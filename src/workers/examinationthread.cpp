@@ -2,6 +2,7 @@
 
 #include "workers/busyscope.h"
 #include "workers/examinationprogress.h"
+#include "workers/usableprocessors.h"
 
 #include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
@@ -35,7 +36,7 @@ TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, un
 
 unsigned TExaminationThread::DefaultExaminers()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessors();
 }
 
 void TExaminationThread::Start(TFileList& Files)

@@ -27,7 +27,7 @@ public:
     // reports too, so the pipeline always gets to its end.
     void Start(TFileList& Files);
 
-    // One examiner per processor.
+    // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "workers/directorylister.h"
 #include "workers/searchlookahead.h"
+#include "workers/usableprocessors.h"
 
 #include <algorithm>
 #include <iterator>
@@ -32,7 +33,7 @@ TReaderThread::TReaderThread(const std::vector<std::string>& Dirs, TFileList& Fi
 
 unsigned TReaderThread::DefaultListingThreads()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return UsableProcessors();
 }
 
 void TReaderThread::Execute()

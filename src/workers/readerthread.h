@@ -29,7 +29,7 @@ public:
     TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files, std::string Pattern,
                   bool Recursive, unsigned ListingThreads = DefaultListingThreads());
 
-    // One listing thread per processor.
+    // One listing thread per processor this process may use.
     static unsigned DefaultListingThreads();
 
 protected:
