@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QtTest>
 
+#include <memory>
+
 using namespace SeenTexts;
 
 namespace {
@@ -110,7 +112,25 @@ class TstE2EMarking : public QObject {
         return row >= 0 && user.Cell(row, TFileGridModel::gcFileName) == shownName ? row : -1;
     }
 
+    // Each scenario, and each row of a table, starts from its own albums and
+    // window, opened by init(); a scenario whose opening failed does not run.
+    std::unique_ptr<TPhotoCollection> m_photos;
+    std::unique_ptr<TWindowDriver> m_user;
+
 private slots:
+    void init()
+    {
+        m_photos = std::make_unique<TPhotoCollection>();
+        m_user = std::make_unique<TWindowDriver>();
+        OpenAlbums(*m_user, *m_photos);
+    }
+
+    void cleanup()
+    {
+        m_user.reset();  // the window goes before the albums it shows
+        m_photos.reset();
+    }
+
     void markingActions_data()
     {
         QTest::addColumn<QString>("item");
@@ -136,12 +156,9 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QStringList, becomes);
         QFETCH(QString, inTheWay);
-        TPhotoCollection photos;
-        TWindowDriver user;
+        TPhotoCollection& photos = *m_photos;
+        TWindowDriver& user = *m_user;
         TFrmRecurDir& w = user.Window();
-        OpenAlbums(user, photos);
-        if (QTest::currentTestFailed())
-            return;
         if (!inTheWay.isEmpty()) {
             QFile notes(photos.AlbumA() + QLatin1Char('/') + inTheWay);
             QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes, not a photo") > 0);
@@ -215,12 +232,9 @@ private slots:
 
     void addAndForceFromThePopup()
     {
-        TPhotoCollection photos;
-        TWindowDriver user;
+        TPhotoCollection& photos = *m_photos;
+        TWindowDriver& user = *m_user;
         TFrmRecurDir& w = user.Window();
-        OpenAlbums(user, photos);
-        if (QTest::currentTestFailed())
-            return;
         const QMap<QString, QByteArray> before = photos.OnDisk();
         const QString a05 = InAlbumA("A05.JPG");
         QVERIFY(user.TypeComment(Row(user, a05), QStringLiteral("sunset")));
@@ -279,12 +293,9 @@ private slots:
 
     void clearingTheList()
     {
-        TPhotoCollection photos;
-        TWindowDriver user;
+        TPhotoCollection& photos = *m_photos;
+        TWindowDriver& user = *m_user;
         TFrmRecurDir& w = user.Window();
-        OpenAlbums(user, photos);
-        if (QTest::currentTestFailed())
-            return;
         const QMap<QString, QByteArray> before = photos.OnDisk();
 
         // While a search runs the list is in use: a warning, and it stays.
@@ -318,12 +329,9 @@ private slots:
 
     void renamingToTheListsCase()
     {
-        TPhotoCollection photos;
-        TWindowDriver user;
+        TPhotoCollection& photos = *m_photos;
+        TWindowDriver& user = *m_user;
         TFrmRecurDir& w = user.Window();
-        OpenAlbums(user, photos);
-        if (QTest::currentTestFailed())
-            return;
         const QMap<QString, QByteArray> before = photos.OnDisk();
         const QString question = QStringLiteral(" Rename files defiating in case from verification list name?");
 
