@@ -2,7 +2,7 @@
 """Writes a corpus of genuine JPEG files of one size for the examination
 benchmarks: make_corpus.py DIR SIZE COUNT [SOURCE.jpg]
 
-Each file is a real JPEG image (by default hopper.jpg of the shared test folder)
+Each file is a real JPEG image (by default hopper.jpg of the project's test files)
 followed, after its EOI marker, by random bytes up to SIZE, so the header scan
 sees a real header and the check figures run over every byte. Files are spread
 over subfolders of 500 so that no folder grows huge. SIZE takes a K or M suffix
@@ -23,7 +23,7 @@ def main():
     out_dir, size, count = sys.argv[1], parse_size(sys.argv[2]), int(sys.argv[3])
     here = os.path.dirname(os.path.abspath(__file__))
     source = sys.argv[4] if len(sys.argv) == 5 else os.path.join(
-        here, '..', '..', 'shared', 'testdata', 'jpeg', 'Pillow', 'Tests', 'images', 'hopper.jpg')
+        here, '..', 'tests', 'data', 'jpeg', 'Pillow', 'Tests', 'images', 'hopper.jpg')
     with open(source, 'rb') as f:
         image = f.read()
     if size < len(image):

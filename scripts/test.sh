@@ -47,7 +47,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
     seeds=(fuzz/seeds/"$name")
     [[ -d ${seeds[0]} ]] || seeds=()
     case $name in
-        *jpeg*|*parser*) seeds+=("$root/../shared/testdata/jpeg") ;;
+        *jpeg*|*parser*) seeds+=("$root/tests/data/jpeg") ;;
     esac
     echo "-- $name"
     "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3

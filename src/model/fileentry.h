@@ -20,6 +20,9 @@ enum TFileStatus : uint8_t {
     fsDimensionDiffers = 3,
     fsCheckDiffers = 4,
     fsVerified = 5,
+    // The file could not be read, so nothing is known of its bytes: it is never
+    // bad, never acted on and never written into a list.
+    fsUnreadable = 6,
 };
 
 // What an entry shares with the entry before it in its duplicate chain.

@@ -13,3 +13,8 @@ const char* TJFIFHeader::StatusText() const
 {
     return FStatus < jsStatusCount ? StatusMessages[FStatus] : "";
 }
+
+std::string TJFIFHeader::Message() const
+{
+    return FUnreadable ? FReadError : std::string(StatusText());
+}

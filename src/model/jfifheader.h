@@ -4,6 +4,8 @@
 // analysis/ (TJFIFParser). Once hung on a file entry it never changes.
 #pragma once
 
+#include "model/fileidentity.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +48,18 @@ struct TJFIFHeader {
     uint32_t FChecksum = 0;
     uint32_t FChecksum32K = 0;
 
+    // True when the file could not be opened or read through (no access,
+    // removed or replaced since the search, a failed read). Such a file has no
+    // figures and no header fields: none of the values above may be shown,
+    // compared or written. FReadError then names the cause.
+    bool FUnreadable = false;
+    std::string FReadError;
+    // The file as it was while read; not known when it could not be opened.
+    TFileIdentity FIdentity;
+
     // The entry of StatusMessages for FStatus ("" for a code outside the table).
     const char* StatusText() const;
+    // What the examination has to say of the file: FReadError for a file that
+    // could not be read, else the text of FStatus.
+    std::string Message() const;
 };

@@ -24,6 +24,8 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         default:
             return "";
         }
+    case fsUnreadable:
+        return "unreadable";
     default:
         return "";
     }

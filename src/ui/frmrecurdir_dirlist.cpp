@@ -6,7 +6,7 @@
 
 #include "model/asciicase.h"
 #include "model/lists.h"
-#include "ui/commonpath.h"
+#include "model/commonpath.h"
 #include "ui/dropnames.h"
 
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-// Reads ../shared/testdata/jpeg/expected.jsonl: one flat JSON object per file
+// Reads tests/data/jpeg/expected.jsonl: one flat JSON object per file
 // whose values are numbers, true/false, plain strings or arrays of plain
 // strings (no escapes occur in it). Enough for the tests that compare the
 // examination with it, and no more.

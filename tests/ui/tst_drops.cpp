@@ -1,7 +1,7 @@
 // The directory list and the drop target: the common leading path as a table
 // of folds, and drops delivered as real QDropEvents carrying a text/uri-list,
 // over a small tree of real files (a drop only counts names that exist).
-#include "ui/commonpath.h"
+#include "model/commonpath.h"
 #include "ui/dropnames.h"
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"

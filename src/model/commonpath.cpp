@@ -1,4 +1,4 @@
-#include "ui/commonpath.h"
+#include "model/commonpath.h"
 
 #include "model/asciicase.h"
 
