@@ -50,7 +50,9 @@ void BM_GenerateList(benchmark::State& state)
     TListStamp stamp;
     stamp.Date = "Wed, 24 Sep 1997 19:29:26";
     for (auto _ : state) {
-        const TIoResult result = GenerateList(files, target, TGenerateOptions{}, stamp, {});
+        // Choosing the entries (and their names) is part of writing a list.
+        const TListSelection selection = SelectListedEntries(files, TGenerateOptions{}, "/photos");
+        const TIoResult result = GenerateList(files, selection, target, TGenerateOptions{}, stamp, {});
         if (!result.Ok())
             state.SkipWithError(result.Message.c_str());
     }
@@ -64,7 +66,9 @@ void BM_ReadListSorted(benchmark::State& state)
     const std::string list = TempPath("read.crc");
     {
         TListStamp stamp;
-        GenerateList(MillionEntries(), list, TGenerateOptions{}, stamp, {});
+        const TFileList files = MillionEntries();
+        GenerateList(files, SelectListedEntries(files, TGenerateOptions{}, "/photos"), list, TGenerateOptions{},
+                     stamp, {});
     }
     for (auto _ : state) {
         TCheckList checks;

@@ -1,7 +1,10 @@
 #include "generatecommand.h"
 
 #include "clicommand.h"
+#include "jsonwriter.h"
 #include "listcommandoptions.h"
+
+#include "model/commonpath.h"
 
 #include <clocale>
 #include <cstdio>
@@ -18,11 +21,22 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     // Numbers and dates in the user's locale, as the window writes them.
     std::setlocale(LC_NUMERIC, "");
     std::setlocale(LC_TIME, "");
-    const TIoResult written =
-        GenerateList(session.Files(), options.Out, options.Generate, TListStamp::Now(TListSettings{}), {});
+    const TListSelection selection =
+        SelectListedEntries(session.Files(), options.Generate, CommonPath::Of(options.Search.Dirs));
+    const TIoResult written = GenerateList(session.Files(), selection, options.Out, options.Generate,
+                                           TListStamp::Now(TListSettings{}), {});
     if (!written.Ok()) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", options.Out.c_str(), written.Message.c_str());
         return ceFileError;
     }
-    return ceSuccess;
+    std::string out = TJsonWriter()
+                          .AddString("list", options.Out)
+                          .AddNumber("written", int64_t(selection.Entries.size()))
+                          .AddNumber("left_out_unreadable", selection.Unreadable)
+                          .AddNumber("left_out_unnameable", selection.Unnameable)
+                          .Line();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return ceFileError;
+    return selection.LeftOut() == 0 ? ceSuccess : ceFileError;
 }

@@ -40,7 +40,7 @@ TFileEntry* FileToAdd(TFileList& files, int index)
     if (!ValidFileIndex(files, index))
         return nullptr;
     TFileEntry& entry = *files[size_t(index)];
-    if (entry.ListIndex >= 0 || !entry.Header)
+    if (entry.ListIndex >= 0 || !entry.Header || entry.Header->FUnreadable)
         return nullptr;
     return &entry;
 }
@@ -83,7 +83,7 @@ bool ForceLine(TFileList& files, TCheckList& checks, int index, uint8_t listChec
 void UncheckAndClear(TFileList& files, TCheckList& checks)
 {
     for (auto& entry : files)
-        entry->Status = fsUnchecked;
+        entry->Status = entry->UnverifiedStatus();
     ClearCheckList(files, checks);
 }
 

@@ -113,3 +113,23 @@ std::string DecodeHtmlEntities(std::string_view text)
     }
     return out;
 }
+
+std::string EscapeHtmlCell(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t leading = first == std::string_view::npos ? text.size() : first;
+    const size_t last = text.find_last_not_of(' ');
+    const size_t trailing = last == std::string_view::npos ? 0 : text.size() - 1 - last;
+    std::string cell;
+    for (size_t i = 0; i < leading; ++i)
+        cell += "&#32;";
+    for (const char c : EscapeHtml(text.substr(leading, text.size() - leading - trailing))) {
+        if (c == '\t')
+            cell += "&#9;";
+        else
+            cell += c;
+    }
+    for (size_t i = 0; i < trailing; ++i)
+        cell += "&#32;";
+    return cell;
+}

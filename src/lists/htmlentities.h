@@ -10,6 +10,11 @@
 // The text with &, <, > and " replaced by their entities.
 std::string EscapeHtml(std::string_view text);
 
+// EscapeHtml for the text of a table cell: besides, every tab and the blanks
+// at either end become numeric references, since a reader splits cells at
+// tabs and trims blanks around a cell's text; decoded, the text is whole again.
+std::string EscapeHtmlCell(std::string_view text);
+
 // The text with the four named entities and numeric references replaced by
 // their characters (code points above 127 as UTF-8). Anything that is not such
 // an entity, an unknown name, a malformed or out-of-range number, stays as it is.

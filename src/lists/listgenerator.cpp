@@ -38,9 +38,9 @@ private:
 
 class TListWriter final {
 public:
-    TListWriter(const TFileList& entries, const TGenerateOptions& options, const TListStamp& stamp,
-                TLineOutput& out)
-        : m_entries(entries), m_options(options), m_stamp(stamp), m_out(out),
+    TListWriter(const TFileList& entries, const TListSelection& selection, const TGenerateOptions& options,
+                const TListStamp& stamp, TLineOutput& out)
+        : m_selection(selection), m_options(options), m_stamp(stamp), m_out(out),
           m_tables(options.Html && options.HtmlTables)
     {
         m_columns.Size = options.IncludeSize;
@@ -48,11 +48,13 @@ public:
         m_columns.CheckFigure = true;
         m_columns.CheckTitle = CheckTitles[options.CheckKind % gkCount];
         m_columns.Description = options.IncludeDescriptions;
-        // Unlisted entries are not written but still count for the widths.
+        // Entries left out still count for the widths.
         for (const auto& entry : entries) {
             m_columns.NameWidth = std::max(m_columns.NameWidth, ListedName(entry->Name).size());
             m_columns.DescriptionWidth = std::max(m_columns.DescriptionWidth, entry->Description.size());
         }
+        for (const TListedEntry& listed : selection.Entries)
+            m_columns.NameWidth = std::max(m_columns.NameWidth, listed.Name.size());
     }
 
     void Write(const std::function<bool()>& stopRequested)
@@ -65,16 +67,14 @@ public:
         int64_t count = 0;
         int64_t total = 0;
         bool stopped = false;
-        for (const auto& entry : m_entries) {
+        for (const TListedEntry& listed : m_selection.Entries) {
             if (stopRequested && stopRequested()) {
                 stopped = true;
                 break;
             }
-            if (entry->Status == fsUnlisted)
-                continue;
-            Entry(*entry);
+            Entry(*listed.Entry, listed.Name);
             ++count;
-            total += entry->Size;
+            total += listed.Entry->Size;
         }
         if (m_tables) {
             m_out.Line("</TABLE>");
@@ -139,14 +139,13 @@ private:
         m_out.Line("<TBODY>");
     }
 
-    void Entry(const TFileEntry& entry)
+    // A selected entry always has its examination result.
+    void Entry(const TFileEntry& entry, std::string_view name)
     {
-        const std::string_view name = ListedName(entry.Name);
-        const TJFIFHeader none;
-        const TJFIFHeader& header = entry.Header ? *entry.Header : none;
-        const int32_t width = entry.Header ? header.FWidth : 0;
-        const int32_t height = entry.Header ? header.FHeight : 0;
-        const uint32_t figure = entry.Header ? FigureOf(header, m_options.CheckKind) : 0;
+        const TJFIFHeader& header = *entry.Header;
+        const int32_t width = header.FWidth;
+        const int32_t height = header.FHeight;
+        const uint32_t figure = FigureOf(header, m_options.CheckKind);
         if (!m_tables) {
             const std::string line = m_columns.EntryLine(name, entry.Size, width, height, figure,
                                                          entry.Description, m_stamp.Locale);
@@ -154,7 +153,7 @@ private:
             m_out.Line(m_options.Html ? EscapeHtml(line) : line);
             return;
         }
-        std::string line = "<TR><TD ALIGN=\"LEFT\">" + EscapeHtml(name) + "</TD>";
+        std::string line = "<TR><TD ALIGN=\"LEFT\">" + EscapeHtmlCell(name) + "</TD>";
         if (m_options.IncludeSize)
             line += "<TD>  " + PadLeft(FormatThousands(entry.Size, m_stamp.Locale), 10) + "</TD>";
         if (m_options.IncludeDimension) {
@@ -180,7 +179,7 @@ private:
         }
     }
 
-    const TFileList& m_entries;
+    const TListSelection& m_selection;
     const TGenerateOptions& m_options;
     const TListStamp& m_stamp;
     TLineOutput& m_out;
@@ -190,13 +189,20 @@ private:
 
 } // namespace
 
-TIoResult GenerateList(const TFileList& entries, const std::string& target, const TGenerateOptions& options,
-                       const TListStamp& stamp, const std::function<bool()>& stopRequested)
+TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOptions& options,
+                                   std::string_view commonFolder)
+{
+    return SelectListedEntries(entries, commonFolder, options.Html && options.HtmlTables);
+}
+
+TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
+                       const TGenerateOptions& options, const TListStamp& stamp,
+                       const std::function<bool()>& stopRequested)
 {
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
     TLineOutput out(file);
-    TListWriter(entries, options, stamp, out).Write(stopRequested);
+    TListWriter(entries, selection, options, stamp, out).Write(stopRequested);
     return file.Commit();
 }

@@ -8,6 +8,7 @@
 // escaped, so any name a file system allows reads back unchanged.
 #pragma once
 
+#include "lists/listedentries.h"
 #include "lists/listsettings.h"
 #include "model/fileentry.h"
 #include "platform/ioresult.h"
@@ -33,11 +34,15 @@ struct TGenerateOptions {
     bool HtmlTables = false;      // takes effect only together with Html
 };
 
-// Writes entries to target: every entry but the unlisted ones (fsUnlisted),
-// in list order, until the end or until stopRequested() says so (polled
-// between entries; the list then says the thread was terminated). Entries
-// without an examination result are written with zero figures and dimensions.
-// Returns the system's error when the file cannot be created or written; the
-// target is then unchanged.
-TIoResult GenerateList(const TFileList& entries, const std::string& target, const TGenerateOptions& options,
-                       const TListStamp& stamp, const std::function<bool()>& stopRequested);
+// The selection of entries a list in this layout writes (listedentries.h).
+TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOptions& options,
+                                   std::string_view commonFolder);
+
+// Writes the selected entries to target, in list order, until the end or
+// until stopRequested() says so (polled between entries; the list then says
+// the thread was terminated). The column widths also count the entries left
+// out, as they always have. Returns the system's error when the file cannot be
+// created or written; the target is then unchanged.
+TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
+                       const TGenerateOptions& options, const TListStamp& stamp,
+                       const std::function<bool()>& stopRequested);

@@ -13,7 +13,7 @@ bool IsSeparator(char c)
 }
 
 // True when `text` ends after n characters or goes on with a separator.
-bool EndsOrSeparatesAt(const std::string& text, size_t n)
+bool EndsOrSeparatesAt(std::string_view text, size_t n)
 {
     return text.size() == n || IsSeparator(text[n]);
 }
@@ -41,6 +41,18 @@ std::string Of(const std::vector<std::string>& directories)
         common.resize(cut > 0 ? cut - 1 : 0);
     }
     return common;
+}
+
+std::string_view Below(std::string_view path, std::string_view common)
+{
+    std::string_view rest = path;
+    const bool separates = !common.empty() && common.back() == '/';
+    if (common.size() <= path.size() && AsciiCase::Equal(path.substr(0, common.size()), common)
+        && (separates || EndsOrSeparatesAt(path, common.size())))
+        rest.remove_prefix(common.size());
+    while (!rest.empty() && rest.front() == '/')
+        rest.remove_prefix(1);
+    return rest;
 }
 
 } // namespace CommonPath

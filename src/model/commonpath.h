@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CommonPath {
@@ -17,5 +18,11 @@ namespace CommonPath {
 // characters both agree on, and back to the last separator when the cut falls
 // inside a name ("C:\PIC" and "C:\PICS" share "C:", not "C:\PIC").
 std::string Of(const std::vector<std::string>& directories);
+
+// The part of path below common, without the "/" between them: "2019"
+// for "/photos/2019" below "/photos", empty for "/photos" itself. Letters a-z
+// compare ignoring case, as in Of. A path that is not below common (it cannot
+// be, for a path that was searched) keeps all of itself but its leading "/".
+std::string_view Below(std::string_view path, std::string_view common);
 
 } // namespace CommonPath

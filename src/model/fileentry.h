@@ -60,6 +60,12 @@ struct TFileEntry {
 
     // Path, the separator and Name.
     std::string FullPath() const;
+    // Examined, and the file could not be read.
+    bool Unreadable() const { return Header && Header->FUnreadable; }
+    // The status before any verification: fsUnreadable for a file that could
+    // not be read, so that it shows whether a list is loaded or not, else
+    // fsUnchecked.
+    uint8_t UnverifiedStatus() const { return Unreadable() ? fsUnreadable : fsUnchecked; }
 };
 
 // The files found, in search order until a sort reorders them. The list owns

@@ -29,7 +29,7 @@ TCellLook CellLook(bool Selected, const TRowFacts& Row, const THighlightOptions&
     }
     if (Row.Status == fsUnlisted)
         ApplyHighlight(look, clGreen, clLime, Options);
-    else if (IsBadStatus(Row.Status))
+    else if (IsBadStatus(Row.Status) || Row.Status == fsUnreadable)
         ApplyHighlight(look, clRed, clRed, Options);
     if (Row.DuplicateFlags != 0)
         look.Background = clYellow;

@@ -132,6 +132,12 @@ void TFrmRecurDir::BuildLayout()
     const char* const counters[] = {"list: 0", "count: 0", "bad: 0", "want: 0", "other: 0", "dupes: 0"};
     for (int panel = 1; panel <= 6; ++panel)
         SbStatus->SetText(panel, QLatin1String(counters[panel - 1]));
+    LbUnreadable = new QLabel(SbStatus);
+    LbUnreadable->setObjectName(QStringLiteral("LbUnreadable"));
+    LbUnreadable->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    LbUnreadable->setToolTip(QStringLiteral("files that could not be read: their hint names the cause"));
+    LbUnreadable->hide();
+    SbStatus->addPermanentWidget(LbUnreadable);
 }
 
 void TFrmRecurDir::FormCreate()

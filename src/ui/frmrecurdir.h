@@ -102,6 +102,9 @@ public:
     QTableView* SgFiles = nullptr;
     TFileGridModel* SgFilesModel = nullptr;
     TStatusPanels* SbStatus = nullptr;
+    // Beside the counters, shown only while some file could not be read:
+    // such files are neither bad nor good, and must not hide among "other".
+    QLabel* LbUnreadable = nullptr;
     QMenu* PmGrid = nullptr;
 
     // ---- Menu tree: top menus and submenus ---------------------------------

@@ -98,7 +98,8 @@ bool TFrmRecurDir::FillFileView()
             row.Size = entry.Size;
             row.Status = entry.Status;
             row.DuplicateFlags = entry.DuplicateFlags;
-            if (const TJFIFHeader* header = entry.Header.get()) {
+            // A file that could not be read has no figures to show, not zeros.
+            if (const TJFIFHeader* header = entry.Header.get(); header && !header->FUnreadable) {
                 if (resolution) {
                     row.Dimension = TGridRows::dsDensity;
                     row.DimensionA = header->FXDensity;
@@ -187,6 +188,7 @@ void TFrmRecurDir::UpdateStatusCounters()
     int bad = 0;
     int verified = 0;
     int other = 0;
+    int unreadable = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
@@ -194,7 +196,11 @@ void TFrmRecurDir::UpdateStatusCounters()
             ++verified;
         else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted)
             ++other;
+        else if (entry->Status == fsUnreadable)
+            ++unreadable;
     }
+    LbUnreadable->setText(QStringLiteral("unreadable: %1").arg(unreadable));
+    LbUnreadable->setVisible(unreadable > 0);
     SbStatus->SetText(1, QStringLiteral("list: %1").arg(FCheckList.Count()));
     SbStatus->SetText(2, QStringLiteral("count: %1").arg(qsizetype(FFileList.size())));
     SbStatus->SetText(3, QStringLiteral("bad: %1").arg(bad));

@@ -36,6 +36,21 @@ const char* const Captions[] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Qu
 const char* const GenerateTitles[] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
                                       "Generating a 32K checksum (ScanMaster) checkfile"};
 
+// What a list written without some files says: how many, and why.
+QString LeftOutMessage(const QString& list, int64_t unreadable, int64_t unnameable)
+{
+    QStringList reasons;
+    if (unreadable > 0)
+        reasons << QStringLiteral("%1 could not be read").arg(unreadable);
+    if (unnameable > 0)
+        reasons << QStringLiteral("%1 have names a list line cannot hold (a line break or another control character)")
+                       .arg(unnameable);
+    return QStringLiteral("%1 was written without %2 files: %3.")
+        .arg(list)
+        .arg(unreadable + unnameable)
+        .arg(reasons.join(QStringLiteral("; ")));
+}
+
 std::string FileSystemName(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -97,7 +112,7 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
             return;
         Sender->setChecked(true);
         for (auto& entry : FFileList) {
-            entry->Status = fsUnchecked;
+            entry->Status = entry->UnverifiedStatus();
             entry->Description.clear();
         }
         FListCheckKind = kind;
@@ -220,8 +235,12 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
             Dialogs.Show(this, TMessageDialogs::mdError,
                          DisplayName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
         };
-        FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(FFileList, path, options,
-                                                                        TListStamp::Now(ListSettings), reportFailure));
+        const auto reportLeftOut = [this, path](int64_t unreadable, int64_t unnameable) {
+            Dialogs.Show(this, TMessageDialogs::mdWarning, LeftOutMessage(DisplayName(path), unreadable, unnameable));
+        };
+        FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(
+            FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(), reportFailure,
+            reportLeftOut));
     });
 }
 

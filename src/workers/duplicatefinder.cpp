@@ -87,7 +87,7 @@ int32_t DuplicateFlagsOf(const TFileEntry& a, const TFileEntry& b)
         flags |= dfName;
     if (a.Size == b.Size)
         flags |= dfSize;
-    if (a.Header && b.Header) {
+    if (a.Header && b.Header && !a.Header->FUnreadable && !b.Header->FUnreadable) {
         const TJFIFHeader& x = *a.Header;
         const TJFIFHeader& y = *b.Header;
         if (x.FCRC32 == y.FCRC32)

@@ -2,7 +2,14 @@
 
 void TGeneratorThread::Execute()
 {
-    const TIoResult result = GenerateList(FEntries, FTargetFile, FOptions, FStamp, [this] { return Terminated(); });
-    if (!result.Ok() && FReportFailure)
-        Synchronize([this, &result] { FReportFailure(result); });
+    const TListSelection selection = SelectListedEntries(FEntries, FOptions, FCommonFolder);
+    const TIoResult result =
+        GenerateList(FEntries, selection, FTargetFile, FOptions, FStamp, [this] { return Terminated(); });
+    if (!result.Ok()) {
+        if (FReportFailure)
+            Synchronize([this, &result] { FReportFailure(result); });
+        return;
+    }
+    if (selection.LeftOut() > 0 && FReportLeftOut)
+        Synchronize([this, &selection] { FReportLeftOut(selection.Unreadable, selection.Unnameable); });
 }

@@ -2,24 +2,34 @@
 // (lists/listgenerator.h) in the background. It takes its turn among the
 // passes, so no pass reorders or rewrites the file list while it reads the
 // entries; the owner's completion step (GeneratorDone) gives the commands back.
-// A write failure is handed to the owner inside a synchronized call, before
-// the completion step, so the owner can show the system's error text.
+// A write failure, or files left out of a list that was written, is handed to
+// the owner inside a synchronized call, before the completion step, so the
+// owner can tell the user.
 #pragma once
 
 #include "lists/listgenerator.h"
 #include "workers/oneshotthread.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 class TGeneratorThread final : public TOneShotThread {
 public:
+    using TReportFailure = std::function<void(const TIoResult&)>;
+    // Files left out of the list (listedentries.h): unreadable, unnameable.
+    using TReportLeftOut = std::function<void(int64_t, int64_t)>;
+
     // Keeps a reference to the owner's file list, which outlives the thread.
-    // reportFailure runs on the owner thread when the list could not be written.
+    // commonFolder is the folder the searched directories share. reportFailure
+    // runs on the owner thread when the list could not be written, reportLeftOut
+    // when it was written without some files.
     TGeneratorThread(const TFileList& entries, std::string targetFile, const TGenerateOptions& options,
-                     TListStamp stamp, std::function<void(const TIoResult&)> reportFailure)
+                     TListStamp stamp, std::string commonFolder, TReportFailure reportFailure,
+                     TReportLeftOut reportLeftOut)
         : FEntries(entries), FTargetFile(std::move(targetFile)), FOptions(options), FStamp(std::move(stamp)),
-          FReportFailure(std::move(reportFailure))
+          FCommonFolder(std::move(commonFolder)), FReportFailure(std::move(reportFailure)),
+          FReportLeftOut(std::move(reportLeftOut))
     {
     }
 
@@ -32,5 +42,7 @@ private:
     std::string FTargetFile;
     TGenerateOptions FOptions;
     TListStamp FStamp;
-    std::function<void(const TIoResult&)> FReportFailure;
+    std::string FCommonFolder;
+    TReportFailure FReportFailure;
+    TReportLeftOut FReportLeftOut;
 };

@@ -1,6 +1,7 @@
 #include "workers/pipeline.h"
 
 #include "workers/readerthread.h"
+#include "model/commonpath.h"
 #include "model/lists.h"
 
 namespace {
@@ -46,6 +47,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
         m_host.StoreDuplicateCount(0);
     });
     m_host.SetPanelText(SearchingText);
+    m_commonFolder = dirs.empty() ? std::string() : CommonPath::Of(dirs);
     FBusy = true;
     FExamState = esNotStarted;
     for (int kind : {wkVerification, wkSort, wkExamination})
@@ -111,7 +113,7 @@ void TPipeline::StartVerification()
     ++m_running[wkVerification];
     FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
                                examined ? settings.FListCheckKind : uint8_t(0),
-                               examined && settings.FListHasCheckFigure);
+                               examined && settings.FListHasCheckFigure, m_commonFolder);
 }
 
 void TPipeline::StartDuplicates(uint8_t mode)

@@ -89,6 +89,10 @@ public:
     // No pass runs or waits.
     bool Idle() const { return m_queue.Idle(); }
 
+    // The folder the directories of the last search share (CommonPath::Of):
+    // lists name a file by its path below it when its name alone is taken.
+    const std::string& CommonFolder() const { return m_commonFolder; }
+
     // TExamState of the file list.
     uint8_t& FExamState;
     // A search or a marking run, with the passes that follow it, is under way.
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<TExaminationThread> FExaminationWorker;
     TOneShotThreads m_oneShots;
     bool m_commandsDisabled = false;
+    std::string m_commonFolder;
     // Per kind code: passes started and not yet reported, and how many of
     // those were started before the last search.
     int m_running[wkExamination + 1] = {};

@@ -3,10 +3,10 @@
 #include "workers/busyscope.h"
 
 void TVerificationThread::Start(TFileList& Files, TCheckList& Checks, bool CompareSizes,
-                                uint8_t FigureKind, bool CompareFigures)
+                                uint8_t FigureKind, bool CompareFigures, std::string CommonFolder)
 {
     Request([this, files = &Files, checks = &Checks,
-             options = TVerifyOptions{CompareSizes, FigureKind, CompareFigures}] {
+             options = TVerifyOptions{CompareSizes, FigureKind, CompareFigures, std::move(CommonFolder)}] {
         FFiles = files;
         FChecks = checks;
         FOptions = options;

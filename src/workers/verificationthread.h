@@ -10,14 +10,17 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 
+#include <string>
+
 class TVerificationThread final : public TQuillonThread {
 public:
     TVerificationThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
     ~TVerificationThread() override { Stop(); }
 
-    // Owner thread: queues one pass with these options.
+    // Owner thread: queues one pass with these options. CommonFolder is the
+    // folder the searched directories share, below which lines name paths.
     void Start(TFileList& Files, TCheckList& Checks, bool CompareSizes, uint8_t FigureKind,
-               bool CompareFigures);
+               bool CompareFigures, std::string CommonFolder);
 
 protected:
     void PassFinished() override { PostDone(wkVerification); }

@@ -1,6 +1,11 @@
 #include "workers/verifyfiles.h"
 
-#include "workers/listkey.h"
+#include "model/listkey.h"
+
+#include "model/commonpath.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,6 +20,8 @@ uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
 
 uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyOptions& options)
 {
+    if (file.Unreadable())
+        return fsUnreadable;
     if (options.CompareSizes && file.Size != line.Size)
         return fsSizeDiffers;
     if (!options.CompareFigures)
@@ -25,30 +32,85 @@ uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyO
                                                                           : fsCheckDiffers;
 }
 
+bool HasPathLines(const TCheckList& checks)
+{
+    return std::any_of(checks.begin(), checks.end(),
+                       [](const TCheckList::TLine& line) { return line.Name.find('/') != std::string::npos; });
+}
+
+void MarkUnlisted(TFileEntry& file)
+{
+    file.Status = file.Unreadable() ? fsUnreadable : fsUnlisted;
+    file.ListIndex = -1;
+    file.Description.clear();
+}
+
+// How the files met one line by their bare key.
+struct TBareMatches {
+    uint32_t Count = 0;
+    bool AnyAgrees = false;
+};
+
+// Where several files met a line by bare key and one of them agrees with it,
+// the others are other files of the same name: unlisted, and the line names
+// the last file that agrees.
+void SeparateNamesakes(TFileList& files, TCheckList& checks, const std::vector<TBareMatches>& bare,
+                       const std::vector<bool>& matchedBare)
+{
+    for (size_t i = 0; i < files.size(); ++i) {
+        TFileEntry& file = *files[i];
+        if (!matchedBare[i])
+            continue;
+        const int32_t line = file.ListIndex;
+        const TBareMatches& matches = bare[size_t(line)];
+        if (matches.Count < 2 || !matches.AnyAgrees)
+            continue;
+        if (file.Status == fsVerified)
+            checks.Entry(line).FileIndex = int32_t(i);
+        else if (file.Status != fsUnreadable)
+            MarkUnlisted(file);
+    }
+}
+
 } // namespace
 
 void ResetStatuses(TFileList& files, TCheckList& checks)
 {
     for (auto& file : files)
-        file->Status = fsUnchecked;
+        file->Status = file->UnverifiedStatus();
     for (auto& line : checks)
         line.Entry->FileIndex = -1;
 }
 
 void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& options)
 {
+    const bool pathLines = HasPathLines(checks);
+    std::vector<TBareMatches> bare(size_t(checks.Count()));
+    std::vector<bool> matchedBare(files.size(), false);
+    bool namesakes = false;
     std::string key;
+    std::string pathKey;
     for (size_t i = 0; i < files.size(); ++i) {
         TFileEntry& file = *files[i];
         if (!ListKey(file.Name, key)) {
-            file.Status = fsUnlisted;
+            file.Status = file.Unreadable() ? fsUnreadable : fsUnlisted;
             continue;
         }
-        const int found = checks.Find(key);
+        int found = -1;
+        if (pathLines) {
+            const std::string_view below = CommonPath::Below(file.Path, options.CommonFolder);
+            if (!below.empty()) {
+                pathKey.assign(below);
+                pathKey += '/';
+                pathKey += key;
+                found = checks.Find(pathKey);
+            }
+        }
+        const bool byPath = found >= 0;
+        if (!byPath)
+            found = checks.Find(key);
         if (found < 0) {
-            file.Status = fsUnlisted;
-            file.ListIndex = -1;
-            file.Description.clear();
+            MarkUnlisted(file);
             continue;
         }
         TCheckEntry& line = checks.Entry(found);
@@ -57,5 +119,14 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
         if (!line.Description.empty())
             file.Description = line.Description;
         file.Status = StatusOf(file, line, options);
+        if (!byPath) {
+            TBareMatches& matches = bare[size_t(found)];
+            matches.Count = std::min<uint32_t>(matches.Count + 1, 2);
+            matches.AnyAgrees |= file.Status == fsVerified;
+            namesakes |= matches.Count > 1;
+            matchedBare[i] = true;
+        }
     }
+    if (namesakes)
+        SeparateNamesakes(files, checks, bare, matchedBare);
 }

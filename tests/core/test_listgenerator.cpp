@@ -60,9 +60,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
+    TIoResult Write(const std::string& target, const TGenerateOptions& options, std::function<bool()> stop = {})
+    {
+        return GenerateList(m_files, SelectListedEntries(m_files, options, "/photos"), target, options, m_stamp,
+                            stop);
+    }
+
     std::string Generate(const TGenerateOptions& options, std::function<bool()> stop = {})
     {
-        const TIoResult result = GenerateList(m_files, m_target, options, m_stamp, stop);
+        const TIoResult result = Write(m_target, options, stop);
         EXPECT_TRUE(result.Ok()) << result.Message;
         return Contents(m_target);
     }
@@ -264,10 +270,78 @@ TEST_F(Generator, StopRequestEndsTheEntriesWithANotice)
     EXPECT_NE(Generate(html, stopAfterOne).find("\r\n<HR>*** thread has been terminated\r\n"), std::string::npos);
 }
 
-TEST_F(Generator, EntryWithoutHeaderHasZeroFigures)
+// A file without figures (never examined, or unreadable) would be written
+// with figures of 0 and then call the intact file bad; a name with a line
+// break would write a line of its own for another name. Both are left out
+// and counted; the widths still count them.
+TEST_F(Generator, FilesWithoutFiguresOrWithUnwritableNamesAreLeftOutAndCounted)
 {
     m_files[1]->Header.reset();
-    EXPECT_NE(Generate({}).find("PIC2.JPG         54,321     0 x    0  00000000  \r\n"), std::string::npos);
+    m_files.push_back(MakeEntry("CARD.JPG", 2000, 8, 8, 0x11));
+    auto unreadable = std::make_unique<TJFIFHeader>();
+    unreadable->FUnreadable = true;
+    unreadable->FReadError = "Could not map view for /photos/CARD.JPG: Input/output error";
+    m_files.back()->Header = std::move(unreadable);
+    for (const char* name : {"a\ngood.jpg", "cr\rx.jpg", "bell\a.jpg", "del\x7f.jpg", "tab\tx.jpg"})
+        m_files.push_back(MakeEntry(name, 3000, 8, 8, 0x22));
+
+    const TListSelection text = SelectListedEntries(m_files, TGenerateOptions{}, "/photos");
+    EXPECT_EQ(text.Entries.size(), 1u);
+    EXPECT_EQ(text.Unreadable, 2);
+    EXPECT_EQ(text.Unnameable, 5);
+    const std::string written = Generate({});
+    EXPECT_EQ(written.find("PIC2.JPG "), std::string::npos);
+    EXPECT_EQ(written.find("CARD"), std::string::npos);
+    EXPECT_EQ(written.find("good.jpg"), std::string::npos);
+    EXPECT_EQ(written.find("00000000"), std::string::npos);
+    EXPECT_NE(written.find("Count of files: 1   \r\n"), std::string::npos);
+
+    TGenerateOptions table;
+    table.Html = true;
+    table.HtmlTables = true;
+    // A table cell carries a tab as a reference, so only the line breaks and
+    // the other controls stay out.
+    EXPECT_EQ(SelectListedEntries(m_files, table, "/photos").Unnameable, 4);
+}
+
+// Camera names repeat across folders: a name another written file shares by
+// its list key is written as its path below the common folder; all others
+// stay bare, and a bare name is the same in every layout.
+TEST_F(Generator, SharedNamesAreWrittenAsPathsBelowTheCommonFolder)
+{
+    m_files.clear();
+    m_files.push_back(MakeEntry("IMG_0001.JPG", 5000, 8, 8, 0x01));
+    m_files.back()->Path = "/photos/2019";
+    m_files.push_back(MakeEntry("img_0001.jpg", 6000, 8, 8, 0x02));
+    m_files.back()->Path = "/Photos/2020/summer";
+    m_files.push_back(MakeEntry("IMG_0001.JPG.BAD", 7000, 8, 8, 0x03));
+    m_files.back()->Path = "/photos";
+    m_files.push_back(MakeEntry("IMG_0002.JPG", 8000, 8, 8, 0x04));
+    m_files.back()->Path = "/photos/2019";
+    m_files.push_back(MakeEntry("IMG_0003.JPG", 9000, 8, 8, 0x05, "", fsUnlisted));
+    m_files.back()->Path = "/photos/2019";
+    m_files.push_back(MakeEntry("IMG_0003.JPG", 9000, 8, 8, 0x05));
+    m_files.back()->Path = "/photos/2020";
+
+    std::vector<std::string> names;
+    for (const TListedEntry& listed : SelectListedEntries(m_files, TGenerateOptions{}, "/photos").Entries)
+        names.push_back(listed.Name);
+    // The unlisted file is not written, so the other IMG_0003 shares nothing.
+    EXPECT_EQ(names, (std::vector<std::string>{"2019/IMG_0001.JPG", "2020/summer/img_0001.jpg", "IMG_0001.JPG",
+                                               "IMG_0002.JPG", "IMG_0003.JPG"}));
+    const std::string written = Generate({});
+    EXPECT_NE(written.find("\r\n2019/IMG_0001.JPG              5,000     8 x    8  00000001"), std::string::npos)
+        << written;
+}
+
+TEST_F(Generator, HtmlTableCellsKeepTabsAndOuterBlanksOfNames)
+{
+    m_files.clear();
+    m_files.push_back(MakeEntry(" lead\tin.jpg", 5000, 8, 8, 0x01));
+    TGenerateOptions table;
+    table.Html = true;
+    table.HtmlTables = true;
+    EXPECT_NE(Generate(table).find("<TR><TD ALIGN=\"LEFT\">&#32;lead&#9;in.jpg</TD>"), std::string::npos);
 }
 
 TEST_F(Generator, OverwriteReplacesTheWholeFile)
@@ -279,7 +353,7 @@ TEST_F(Generator, OverwriteReplacesTheWholeFile)
 
 TEST_F(Generator, MissingDirectoryGivesTheSystemsText)
 {
-    const TIoResult result = GenerateList(m_files, (m_dir / "no" / "list.crc").string(), {}, m_stamp, {});
+    const TIoResult result = Write((m_dir / "no" / "list.crc").string(), {});
     EXPECT_EQ(result.Error, ENOENT);
     EXPECT_EQ(result.Message, "No such file or directory");
 }
@@ -297,7 +371,7 @@ TEST_F(Generator, FailedWriteKeepsTheOldListAndLeavesNoTemporary)
     rlimit limited = saved;
     limited.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const TIoResult result = GenerateList(m_files, m_target, {}, m_stamp, {});
+    const TIoResult result = Write(m_target, {});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

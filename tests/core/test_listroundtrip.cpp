@@ -9,7 +9,7 @@
 #include "lists/localeformat.h"
 #include "lists/tokenizer.h"
 #include "model/asciicase.h"
-#include "workers/listkey.h"
+#include "model/listkey.h"
 #include "workers/verifyfiles.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,9 @@ TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
                     generate.IncludeDescriptions = descriptions;
                     generate.Html = layout != plainText;
                     generate.HtmlTables = layout == htmlTable;
-                    const TIoResult written = GenerateList(m_files, m_list, generate, m_stamp, {});
+                    const TIoResult written =
+                        GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list,
+                                     generate, m_stamp, {});
                     ASSERT_TRUE(written.Ok()) << written.Message;
 
                     TListOptions read;
@@ -164,6 +166,110 @@ TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
     TListOptions read;
     read.HasDimensions = false;
     ExpectEveryFileVerified(read, 1, false);
+}
+
+// Cameras count IMG_0001.JPG again in every folder. A list of such a tree
+// must tell the photos apart: each verifies as itself, a changed one alone is
+// bad, and a list that knows only one of them (by its bare name) calls the
+// others unlisted, never bad.
+class CameraNames : public ::testing::Test {
+protected:
+    static constexpr const char* Folders[] = {"2019", "2020", "2021"};
+
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("quillon-camera-" + std::to_string(::getpid()));
+        const char* const sources[] = {"libjpeg-turbo/testimages/testorig.jpg",
+                                       "libjpeg-turbo/testimages/testimgint.jpg",
+                                       "Pillow/Tests/images/hopper.jpg"};
+        for (size_t i = 0; i < std::size(Folders); ++i) {
+            fs::create_directories(m_root / Folders[i]);
+            fs::copy_file(fs::path(QUILLON_TESTDATA_DIR) / sources[i], m_root / Folders[i] / "IMG_0001.JPG");
+        }
+        m_stamp.Date = FormatListDateNow(m_stamp.Locale);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    TFileList Examine(std::initializer_list<const char*> folders) const
+    {
+        TFileList files;
+        for (const char* folder : folders) {
+            auto entry = std::make_unique<TFileEntry>();
+            entry->Path = (m_root / folder).string();
+            entry->Name = "IMG_0001.JPG";
+            entry->Header = std::make_unique<TJFIFHeader>(TJFIFParser(entry->FullPath()).Result);
+            entry->Size = entry->Header->FFileSize;
+            files.push_back(std::move(entry));
+        }
+        return files;
+    }
+
+    std::vector<uint8_t> Verify(TFileList& files, const std::string& list, const TListOptions& read) const
+    {
+        TCheckList checks;
+        EXPECT_TRUE(ReadVerificationList(list, read, checks).Ok());
+        TVerifyOptions verify;
+        verify.FigureKind = 1;
+        verify.CompareFigures = true;
+        verify.CommonFolder = m_root.string();
+        ResetStatuses(files, checks);
+        VerifyFiles(files, checks, verify);
+        std::vector<uint8_t> statuses;
+        for (const auto& file : files)
+            statuses.push_back(file->Status);
+        return statuses;
+    }
+
+    std::string Write(const TFileList& files, const TGenerateOptions& options) const
+    {
+        const std::string list = (m_root / "list.crc").string();
+        EXPECT_TRUE(GenerateList(files, SelectListedEntries(files, options, m_root.string()), list, options,
+                                 m_stamp, {})
+                        .Ok());
+        return list;
+    }
+
+    fs::path m_root;
+    TListStamp m_stamp;
+};
+
+TEST_F(CameraNames, EachPhotoVerifiesAsItselfAndOnlyTheChangedOneIsBad)
+{
+    for (const TLayout layout : {plainText, htmlTable}) {
+        SCOPED_TRACE(layout);
+        TGenerateOptions generate;
+        generate.Html = layout == htmlTable;
+        generate.HtmlTables = layout == htmlTable;
+        TListOptions read;
+        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+        TFileList files = Examine({"2019", "2020", "2021"});
+        const std::string list = Write(files, generate);
+        EXPECT_EQ(Verify(files, list, read), (std::vector<uint8_t>{fsVerified, fsVerified, fsVerified}));
+
+        // One byte of the 2020 photo changes; its size does not.
+        const fs::path changed = m_root / "2020" / "IMG_0001.JPG";
+        std::fstream bytes(changed, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(200);
+        bytes.put('\x55');
+        bytes.close();
+        files = Examine({"2019", "2020", "2021"});
+        EXPECT_EQ(Verify(files, list, read), (std::vector<uint8_t>{fsVerified, fsCheckDiffers, fsVerified}));
+        fs::copy_file(QUILLON_TESTDATA_DIR "/libjpeg-turbo/testimages/testimgint.jpg", changed,
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(CameraNames, ABareLineIsTheFileThatAgreesWithIt)
+{
+    TFileList only2020 = Examine({"2020"});
+    const std::string list = Write(only2020, {});
+    TFileList files = Examine({"2019", "2020", "2021"});
+    EXPECT_EQ(Verify(files, list, {}), (std::vector<uint8_t>{fsUnlisted, fsVerified, fsUnlisted}));
+
+    // When none of them agrees, each is compared as before: none is this
+    // line's file for sure, and each differs from it.
+    TFileList others = Examine({"2019", "2021"});
+    EXPECT_EQ(Verify(others, list, {}), (std::vector<uint8_t>{fsSizeDiffers, fsSizeDiffers}));
 }
 
 } // namespace

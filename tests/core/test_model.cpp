@@ -2,6 +2,7 @@
 // points into it, and the verification list must find names whatever their
 // letter case while keeping the list file's own spelling.
 #include "model/asciicase.h"
+#include "model/commonpath.h"
 #include "model/lists.h"
 
 #include <gtest/gtest.h>
@@ -111,5 +112,32 @@ TEST(FileEntry, FreshEntryHasNoHeaderNorLinks)
     EXPECT_EQ(entry.DuplicateFlags, 0);
     EXPECT_TRUE(entry.Description.empty());
 }
+
+} // namespace
+
+namespace {
+
+struct TBelowCase {
+    const char* Path;
+    const char* Common;
+    const char* Below;
+};
+
+class PathBelowCommonFolder : public ::testing::TestWithParam<TBelowCase> {};
+
+TEST_P(PathBelowCommonFolder, FollowsTheTable)
+{
+    const TBelowCase& c = GetParam();
+    EXPECT_EQ(CommonPath::Below(c.Path, c.Common), c.Below);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathBelowCommonFolder,
+                         ::testing::Values(TBelowCase{"/photos/2019", "/photos", "2019"},
+                                           TBelowCase{"/Photos/2019/may", "/photos", "2019/may"},
+                                           TBelowCase{"/photos", "/photos", ""},
+                                           TBelowCase{"/photos/", "/photos", ""},
+                                           TBelowCase{"/photos2/x", "/photos", "photos2/x"},
+                                           TBelowCase{"/a/b", "", "a/b"},
+                                           TBelowCase{"/a/b", "/", "a/b"}));
 
 } // namespace

@@ -1,7 +1,7 @@
 // Verification of the file list against a verification list: the list key
 // that lets marked names ("Img01.BAD") find their line, the two-way links, the
 // description copy, and the statuses in their order of precedence.
-#include "workers/listkey.h"
+#include "model/listkey.h"
 #include "workers/verifyfiles.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,13 @@ struct Verification : ::testing::Test {
     TFileList files;
     TCheckList checks;
 
-    void Verify(TVerifyOptions options)
+    void Verify(bool compareSizes, uint8_t figureKind, bool compareFigures, std::string commonFolder = "/")
     {
+        TVerifyOptions options;
+        options.CompareSizes = compareSizes;
+        options.FigureKind = figureKind;
+        options.CompareFigures = compareFigures;
+        options.CommonFolder = std::move(commonFolder);
         ResetStatuses(files, checks);
         VerifyFiles(files, checks, options);
     }
@@ -91,7 +96,7 @@ TEST_F(Verification, StatusesFollowTheirPrecedence)
     Line(checks, "FIGURE.jpg", 10, 0xAA);
     checks.Sort();
 
-    Verify({true, 1, true});
+    Verify(true, 1, true);
     EXPECT_EQ(StatusOf(0), fsVerified);
     EXPECT_EQ(StatusOf(1), fsSizeDiffers);
     EXPECT_EQ(StatusOf(2), fsCheckDiffers);
@@ -100,12 +105,12 @@ TEST_F(Verification, StatusesFollowTheirPrecedence)
     EXPECT_EQ(StatusOf(5), fsVerified);
 
     // Before the examination has ended only names and sizes decide.
-    Verify({true, 0, false});
+    Verify(true, 0, false);
     EXPECT_EQ(StatusOf(2), fsVerified);
     // Without the size check a size difference alone is no fault.
-    Verify({false, 1, true});
+    Verify(false, 1, true);
     EXPECT_EQ(StatusOf(1), fsCheckDiffers);
-    Verify({false, 0, false});
+    Verify(false, 0, false);
     EXPECT_EQ(StatusOf(1), fsVerified);
 }
 
@@ -116,11 +121,11 @@ TEST_F(Verification, ComparesTheFigureOfTheListsKind)
     const std::pair<uint8_t, uint8_t> kinds[] = {
         {0, fsCheckDiffers}, {1, fsCheckDiffers}, {2, fsVerified}, {3, fsCheckDiffers}};
     for (const auto& [kind, status] : kinds) {
-        Verify({true, kind, true});
+        Verify(true, kind, true);
         EXPECT_EQ(StatusOf(0), status) << "figure kind " << int(kind);
     }
     checks.Entry(0).CheckFigure = 0x10;
-    Verify({true, 0, true});  // kind 0 with comparison on: CRC-32
+    Verify(true, 0, true);  // kind 0 with comparison on: CRC-32
     EXPECT_EQ(StatusOf(0), fsVerified);
 }
 
@@ -130,7 +135,7 @@ TEST_F(Verification, FileWithoutHeaderDoesNotFailThePass)
     files.push_back(File("/d", "b.jpg", 10, 0x10));
     Line(checks, "a.jpg", 10, 0x10);
     Line(checks, "b.jpg", 10, 0x10);
-    Verify({true, 1, true});
+    Verify(true, 1, true);
     EXPECT_EQ(StatusOf(0), fsUnchecked);
     EXPECT_EQ(StatusOf(1), fsVerified);
 }
@@ -145,7 +150,7 @@ TEST_F(Verification, LinksBothWaysAndTheLineNamesTheLastFile)
     checks.Sort();
     checks.Entry(checks.Find("missing.jpg")).FileIndex = 2;  // a stale link of an earlier pass
 
-    Verify({true, 0, false});
+    Verify(true, 0, false);
     const int line = checks.Find("pic.jpg");
     EXPECT_EQ(files[0]->ListIndex, line);
     EXPECT_EQ(files[1]->ListIndex, line);
@@ -166,11 +171,80 @@ TEST_F(Verification, DescriptionsAreCopiedKeptOrCleared)
     Line(checks, "plain.jpg", 10, 0, "");
     checks.Sort();
 
-    Verify({true, 0, false});
+    Verify(true, 0, false);
     EXPECT_EQ(files[0]->Description, "from list");
     EXPECT_EQ(files[1]->Description, "typed");  // an empty line description keeps the file's
     EXPECT_EQ(files[2]->Description, "");       // no line: the description goes
     EXPECT_EQ(files[3]->Description, "typed");  // no key: nothing else of the entry changes
+}
+
+// A file that could not be read has no figures: it is neither bad nor
+// verified, whatever the list says, and it stays "unreadable" through every
+// reset, list or none.
+TEST_F(Verification, AnUnreadableFileIsNeverBadNorVerified)
+{
+    files.push_back(File("/d", "listed.jpg", 10, 0xAA));
+    files.push_back(File("/d", "unlisted.jpg", 10, 0xAA));
+    files.push_back(File("/d", "nodot", 10, 0xAA));
+    for (auto& file : files) {
+        auto header = std::make_unique<TJFIFHeader>();
+        header->FUnreadable = true;
+        file->Header = std::move(header);
+    }
+    Line(checks, "listed.jpg", 99, 0xBB);
+    for (const bool examined : {true, false}) {
+        Verify(true, examined ? 1 : 0, examined);
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(StatusOf(i), fsUnreadable) << i;
+        // The line has its file: it is not missing, only unreadable.
+        EXPECT_EQ(checks.Entry(0).FileIndex, 0);
+    }
+}
+
+// Lines may name a file by its path below the common folder, so that photos
+// of the same name in several folders each find their own line.
+TEST_F(Verification, PathLinesMatchThePathBelowTheCommonFolder)
+{
+    files.push_back(File("/Photos/2019", "IMG_0001.JPG", 10, 0x19));
+    files.push_back(File("/photos/2020", "img_0001.jpg", 20, 0x20));
+    files.push_back(File("/photos/2021", "IMG_0001.BAD", 30, 0x99));  // marked, changed
+    files.push_back(File("/photos/2022", "IMG_0001.JPG", 40, 0x40));  // no line of its own
+    Line(checks, "2019/IMG_0001.JPG", 10, 0x19);
+    Line(checks, "2020/Img_0001.jpg", 20, 0x20);
+    Line(checks, "2021/IMG_0001.JPG", 30, 0x21);
+    checks.Sort();
+
+    Verify(true, 1, true, "/photos");
+    EXPECT_EQ(StatusOf(0), fsVerified);
+    EXPECT_EQ(StatusOf(1), fsVerified);
+    EXPECT_EQ(StatusOf(2), fsCheckDiffers);
+    EXPECT_EQ(StatusOf(3), fsUnlisted);
+    EXPECT_EQ(checks.Entry(checks.Find("2020/IMG_0001.JPG")).FileIndex, 1);
+}
+
+// Several files meet one bare line: the one that agrees with it is its file,
+// the others are other photos of that name. Only when none agrees are they
+// all compared with it.
+TEST_F(Verification, NamesakesOfABareLineAreUnlistedWhenOneAgrees)
+{
+    files.push_back(File("/a", "IMG_0001.JPG", 10, 0x01));
+    files.push_back(File("/b", "IMG_0001.JPG", 10, 0x02));
+    files.push_back(File("/c", "IMG_0001.JPG", 12, 0x03));
+    Line(checks, "IMG_0001.JPG", 10, 0x02, "beach");
+    Verify(true, 1, true);
+    EXPECT_EQ(StatusOf(0), fsUnlisted);
+    EXPECT_EQ(StatusOf(1), fsVerified);
+    EXPECT_EQ(StatusOf(2), fsUnlisted);
+    EXPECT_EQ(files[0]->ListIndex, -1);
+    EXPECT_EQ(files[0]->Description, "");
+    EXPECT_EQ(files[1]->Description, "beach");
+    EXPECT_EQ(checks.Entry(0).FileIndex, 1);
+
+    checks.Entry(0).CheckFigure = 0x04;
+    Verify(true, 1, true);
+    EXPECT_EQ(StatusOf(0), fsCheckDiffers);
+    EXPECT_EQ(StatusOf(1), fsCheckDiffers);
+    EXPECT_EQ(StatusOf(2), fsSizeDiffers);
 }
 
 } // namespace

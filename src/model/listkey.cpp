@@ -1,4 +1,4 @@
-#include "workers/listkey.h"
+#include "model/listkey.h"
 
 #include "model/asciicase.h"
 

@@ -1,0 +1,36 @@
+// Which files a generated list names, and by which name. A list line must read
+// back as the very file it was written for, so:
+// - files the list does not know (unlisted) are not written, as always;
+// - files that could not be read have no figures to write and are left out;
+// - a name a list line cannot hold (a line break or another control
+//   character, which would start a line of its own or be cut by the reader)
+//   is left out, and counted so the user is told;
+// - a name that another written file shares (by list key: IMG_0001.JPG in
+//   2019/ and in 2020/) is written as its path below the common folder of the
+//   searched directories, so each line names one file. All other names stay
+//   bare, so a list of one folder reads exactly as it always has.
+#pragma once
+
+#include "model/fileentry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TListedEntry {
+    const TFileEntry* Entry = nullptr;
+    std::string Name;  // as the list writes it, before any HTML escaping
+};
+
+struct TListSelection {
+    std::vector<TListedEntry> Entries;  // in file list order
+    int64_t Unreadable = 0;             // left out: not read, so no figures
+    int64_t Unnameable = 0;             // left out: a name no list line can hold
+
+    int64_t LeftOut() const { return Unreadable + Unnameable; }
+};
+
+// tabsAllowed: the layout can carry a tab in a name (the HTML table writes it
+// as a character reference); everywhere else a tab separates fields.
+TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, bool tabsAllowed);
