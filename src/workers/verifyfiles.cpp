@@ -45,24 +45,23 @@ void MarkUnlisted(TFileEntry& file)
     file.Description.clear();
 }
 
-// How the files met one line by their bare key.
-struct TBareMatches {
+// How many files met one line, and whether one of them agrees with it.
+struct TLineMatches {
     uint32_t Count = 0;
     bool AnyAgrees = false;
 };
 
-// Where several files met a line by bare key and one of them agrees with it,
-// the others are other files of the same name: unlisted, and the line names
-// the last file that agrees.
-void SeparateNamesakes(TFileList& files, TCheckList& checks, const std::vector<TBareMatches>& bare,
-                       const std::vector<bool>& matchedBare)
+// Where several files met a line and one of them agrees with it, the others
+// are other files of the same name: unlisted, and the line names the last
+// file that agrees.
+void SeparateNamesakes(TFileList& files, TCheckList& checks, const std::vector<TLineMatches>& lines)
 {
     for (size_t i = 0; i < files.size(); ++i) {
         TFileEntry& file = *files[i];
-        if (!matchedBare[i])
-            continue;
         const int32_t line = file.ListIndex;
-        const TBareMatches& matches = bare[size_t(line)];
+        if (line < 0)
+            continue;
+        const TLineMatches& matches = lines[size_t(line)];
         if (matches.Count < 2 || !matches.AnyAgrees)
             continue;
         if (file.Status == fsVerified)
@@ -85,8 +84,7 @@ void ResetStatuses(TFileList& files, TCheckList& checks)
 void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& options)
 {
     const bool pathLines = HasPathLines(checks);
-    std::vector<TBareMatches> bare(size_t(checks.Count()));
-    std::vector<bool> matchedBare(files.size(), false);
+    std::vector<TLineMatches> lines(size_t(checks.Count()));
     bool namesakes = false;
     std::string key;
     std::string pathKey;
@@ -106,8 +104,7 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
                 found = checks.Find(pathKey);
             }
         }
-        const bool byPath = found >= 0;
-        if (!byPath)
+        if (found < 0)
             found = checks.Find(key);
         if (found < 0) {
             MarkUnlisted(file);
@@ -119,14 +116,11 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
         if (!line.Description.empty())
             file.Description = line.Description;
         file.Status = StatusOf(file, line, options);
-        if (!byPath) {
-            TBareMatches& matches = bare[size_t(found)];
-            matches.Count = std::min<uint32_t>(matches.Count + 1, 2);
-            matches.AnyAgrees |= file.Status == fsVerified;
-            namesakes |= matches.Count > 1;
-            matchedBare[i] = true;
-        }
+        TLineMatches& matches = lines[size_t(found)];
+        matches.Count = std::min<uint32_t>(matches.Count + 1, 2);
+        matches.AnyAgrees |= file.Status == fsVerified;
+        namesakes |= matches.Count > 1;
     }
     if (namesakes)
-        SeparateNamesakes(files, checks, bare, matchedBare);
+        SeparateNamesakes(files, checks, lines);
 }

@@ -9,7 +9,8 @@
 // Names repeat across folders (every camera counts IMG_0001.JPG again), so a
 // list may name a file by its path below the common folder of the searched
 // directories ("2019/IMG_0001.JPG"). A file is looked up by that path first,
-// then by its bare key. When several files meet one line by their bare key,
+// then by its bare key. When several files meet one line (a bare name, or two
+// names of one folder that a list spells alike, "a.jpg" and "a.jpg.orig.jpg"),
 // a file that agrees with the line is verified and the others are unlisted:
 // they are other photos of the same name, not damaged copies of this one.
 // Only when none agrees are they all compared with the line.
