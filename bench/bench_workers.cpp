@@ -103,11 +103,12 @@ void Search(benchmark::State& state)
     size_t found = 0;
     for (auto _ : state) {
         TFileList files;
+        std::vector<TReaderThread::TUnreadableDirectory> unreadable;
         THeadlessHost host;
         TPassQueue queue(host);
         TOneShotThreads threads(host, queue);
         bool done = false;
-        threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{dir}, files, "*.JPG*",
+        threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{dir}, files, unreadable, "*.JPG*",
                                                        true, unsigned(state.range(0))),
                        [&] { done = true; });
         host.RunUntil([&] { return done; });

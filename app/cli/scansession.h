@@ -36,6 +36,11 @@ public:
     TFileList& Files() { return m_files; }
     TCheckList& Checks() { return m_checks; }
     int DuplicateCount() const { return m_host.DuplicateCount; }
+    // The directories the search could not list whole.
+    const std::vector<TReaderThread::TUnreadableDirectory>& UnreadableDirectories() const
+    {
+        return m_pipeline->UnreadableDirectories();
+    }
 
 private:
     void RunToRest();

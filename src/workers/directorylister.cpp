@@ -4,6 +4,7 @@
 
 #include "platform/dosdatetime.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@ enum : int32_t {
 // An open directory stream, closed exactly once on every way out.
 class TDirStream final {
 public:
+    // On failure Get() is null and errno tells why.
     TDirStream(const std::string& dir, bool followLink)
     {
         const int fd = open(dir.empty() ? "/" : dir.c_str(),
@@ -28,8 +30,11 @@ public:
         if (fd < 0)
             return;
         m_dir = fdopendir(fd);
-        if (!m_dir)
+        if (!m_dir) {
+            const int error = errno;
             close(fd);
+            errno = error;
+        }
     }
     ~TDirStream()
     {
@@ -58,13 +63,18 @@ TDirectoryListing TDirectoryLister::List(const std::string& Dir, bool FollowLink
     TDirectoryListing listing;
     listing.Dir = Dir;
     TDirStream stream(Dir, FollowLink);
-    if (!stream.Get())
+    if (!stream.Get()) {
+        listing.Error = errno;
         return listing;
+    }
     const int dirFd = dirfd(stream.Get());
     while (!Stopped()) {
+        errno = 0;
         const dirent* entry = readdir(stream.Get());
-        if (!entry)
+        if (!entry) {
+            listing.Error = errno;
             break;
+        }
         const char* name = entry->d_name;
         if (name[0] == '.' || name[0] == '\0')
             continue;

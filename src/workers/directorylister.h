@@ -7,7 +7,8 @@
 // - list what is not a regular file (a FIFO or device named *.jpg would block
 //   or never end when examined);
 // - list a name beginning with ".", file or directory;
-// - report anything: a directory that is missing or unreadable lists empty.
+// - fail: a directory that is missing or unreadable lists empty (or as far as
+//   it could be read), with the system's error in the listing.
 //
 // It holds no state that changes, so several threads may list with one lister.
 #pragma once

@@ -14,4 +14,7 @@ struct TDirectoryListing {
     std::string Dir;  // as searched, no trailing separator
     TFileList Files;
     std::vector<std::string> Subdirectories;
+    // The system's error when the directory could not be opened or read to its
+    // end (what was read before a read error is kept); 0 when all went well.
+    int Error = 0;
 };

@@ -44,6 +44,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     // the search cannot show its count over the new list.
     RunExclusive([this] {
         ClearFileList(m_files, m_checks);
+        m_unreadableDirectories.clear();
         m_host.StoreDuplicateCount(0);
     });
     m_host.SetPanelText(SearchingText);
@@ -52,7 +53,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     FExamState = esNotStarted;
     for (int kind : {wkVerification, wkSort, wkExamination})
         m_stale[kind] = m_running[kind];
-    m_oneShots.Launch(std::make_unique<TReaderThread>(dirs, m_files, pattern,
+    m_oneShots.Launch(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
                                                       m_host.PipelineSettings().FRecurse),
                       [this] { SortFiles(); });
     DisableCommands();

@@ -29,6 +29,7 @@
 #include "workers/examinationthread.h"
 #include "workers/oneshotthreads.h"
 #include "workers/passqueue.h"
+#include "workers/readerthread.h"
 #include "workers/pipelinehost.h"
 #include "workers/sortthread.h"
 #include "workers/verificationthread.h"
@@ -92,6 +93,12 @@ public:
     // The folder the directories of the last search share (CommonPath::Of):
     // lists name a file by its path below it when its name alone is taken.
     const std::string& CommonFolder() const { return m_commonFolder; }
+    // The directories the last search could not list whole. Read it only at
+    // rest, like the file list.
+    const std::vector<TReaderThread::TUnreadableDirectory>& UnreadableDirectories() const
+    {
+        return m_unreadableDirectories;
+    }
 
     // TExamState of the file list.
     uint8_t& FExamState;
@@ -115,6 +122,7 @@ private:
     TOneShotThreads m_oneShots;
     bool m_commandsDisabled = false;
     std::string m_commonFolder;
+    std::vector<TReaderThread::TUnreadableDirectory> m_unreadableDirectories;
     // Per kind code: passes started and not yet reported, and how many of
     // those were started before the last search.
     int m_running[wkExamination + 1] = {};

@@ -22,9 +22,11 @@ std::string WithoutTrailingSeparator(std::string dir)
 } // namespace
 
 TReaderThread::TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files,
-                             std::string Pattern, bool Recursive, unsigned ListingThreads)
+                             std::vector<TUnreadableDirectory>& Unreadable, std::string Pattern, bool Recursive,
+                             unsigned ListingThreads)
     : FDirs(Dirs),
       FFiles(Files),
+      FUnreadable(Unreadable),
       FPattern(std::move(Pattern)),
       FRecursive(Recursive),
       m_listingThreads(std::max(1u, ListingThreads))
@@ -55,6 +57,8 @@ void TReaderThread::ScanDirectory(const std::string& Dir, TSearchLookAhead& ahea
     ahead.VisitListed(Dir);
     while (!ahead.Empty() && !Terminated()) {
         TDirectoryListing listing = ahead.TakeNext();
+        if (listing.Error != 0)
+            FUnreadable.push_back({listing.Dir, listing.Error});
         FFiles.insert(FFiles.end(), std::make_move_iterator(listing.Files.begin()),
                       std::make_move_iterator(listing.Files.end()));
         ahead.VisitSubdirectories(listing.Dir, listing.Subdirectories);

@@ -24,10 +24,18 @@ class TSearchLookAhead;
 
 class TReaderThread final : public TOneShotThread {
 public:
+    // A directory that could not be listed whole: its path and the system's error.
+    struct TUnreadableDirectory {
+        std::string Dir;
+        int Error = 0;
+    };
+
     // Dirs is copied, so the owner may change its list while the search runs.
+    // Directories that could not be listed whole are appended to Unreadable.
     // ListingThreads: how many threads list directories, this one included.
-    TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files, std::string Pattern,
-                  bool Recursive, unsigned ListingThreads = DefaultListingThreads());
+    TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files,
+                  std::vector<TUnreadableDirectory>& Unreadable, std::string Pattern, bool Recursive,
+                  unsigned ListingThreads = DefaultListingThreads());
 
     // One listing thread per processor this process may use.
     static unsigned DefaultListingThreads();
@@ -43,6 +51,7 @@ private:
 
     std::vector<std::string> FDirs;
     TFileList& FFiles;
+    std::vector<TUnreadableDirectory>& FUnreadable;
     std::string FPattern;
     bool FRecursive;
     unsigned m_listingThreads;

@@ -107,11 +107,12 @@ protected:
                                  unsigned listingThreads = TReaderThread::DefaultListingThreads())
     {
         files.clear();
+        unreadable.clear();
         bool completed = false;
         THeadlessHost host;
         TPassQueue queue(host);
         TOneShotThreads threads(host, queue);
-        threads.Launch(std::make_unique<TReaderThread>(dirs, files, pattern, recursive, listingThreads),
+        threads.Launch(std::make_unique<TReaderThread>(dirs, files, unreadable, pattern, recursive, listingThreads),
                        [&] { completed = true; });
         host.RunUntil([&] { return completed; });
         EXPECT_EQ(host.BusyCount(), 0);
@@ -130,6 +131,7 @@ protected:
 
     fs::path root;
     TFileList files;
+    std::vector<TReaderThread::TUnreadableDirectory> unreadable;
     std::vector<fs::path> lockedDirs;
 };
 
@@ -283,6 +285,29 @@ std::vector<std::string> Described(const TFileList& files)
 // not valid UTF-8, links to files, dangling links, links to directories and
 // links back up (cycles). Every file's size is its own number, so a file
 // listed under the wrong name shows.
+// A directory that cannot be listed is not silently a directory without
+// photos: the search names it with the system's error and goes on.
+TEST_F(Search, DirectoriesThatCannotBeListedAreNamed)
+{
+    MakeFile("open/a.jpg");
+    MakeFile("closed/b.jpg");
+    const std::string closed = (root / "closed").string();
+    // Root lists every directory whatever its mode; the gone one still fails.
+    const bool canClose = ::geteuid() != 0 && ::chmod(closed.c_str(), 0) == 0;
+    std::vector<std::string> found = Run({root.string(), (root / "gone").string()});
+    ::chmod(closed.c_str(), 0755);
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::string, int>> failed;
+    for (const auto& directory : unreadable)
+        failed.emplace_back(directory.Dir, directory.Error);
+    std::vector<std::pair<std::string, int>> expected{{(root / "gone").string(), ENOENT}};
+    if (canClose) {
+        expected.insert(expected.begin(), {closed, EACCES});
+        EXPECT_EQ(found, std::vector<std::string>{"open/a.jpg"});
+    }
+    EXPECT_EQ(failed, expected);
+}
+
 class RandomTree final {
 public:
     RandomTree(const fs::path& root, unsigned seed) : m_random(seed)
@@ -392,7 +417,7 @@ TEST_P(SearchThreads, StopEndsTheSearchWithAStartOfTheList)
             TPassQueue queue(host);
             TOneShotThreads threads(host, queue);
             threads.Launch(std::make_unique<TReaderThread>(std::vector<std::string>{root.string()},
-                                                           files, "*", true, GetParam()),
+                                                           files, unreadable, "*", true, GetParam()),
                            [&] { completed = true; });
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
             threads.StopAll();
