@@ -91,8 +91,8 @@ protected:
     void ExpectEveryFileVerified(const TListOptions& options, uint8_t figureKind, bool descriptions)
     {
         TCheckList checks;
-        const TIoResult read = ReadVerificationList(m_list, options, checks);
-        ASSERT_TRUE(read.Ok()) << read.Message;
+        const TListReadResult read = ReadVerificationList(m_list, options, checks);
+        ASSERT_TRUE(read.Loaded()) << read.Io.Message;
         ASSERT_EQ(size_t(checks.Count()), m_files.size());
 
         std::vector<std::string> written;
