@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -52,6 +54,50 @@ TEST(GeneratorThread, WritesThenCompletesAndReportsFailuresFirst)
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(host.BusyCount(), 0);
     EXPECT_TRUE(oneShots.Empty());
+}
+
+// Closing the window stops a generator that is still writing. Whenever the
+// stop lands, the list the user had stays whole: it is either left as it was
+// or, had the run just ended, replaced by the complete new list, never by
+// the part written so far.
+TEST(GeneratorThread, StopWhileWritingNeverLeavesAPartialListOverTheOldOne)
+{
+    ScratchDir dir;
+    TFileList files;
+    constexpr int Count = 300000;
+    for (int i = 0; i < Count; ++i) {
+        auto entry = std::make_unique<TFileEntry>();
+        entry->Name = "photo" + std::to_string(i) + ".jpg";
+        entry->Size = 1000;
+        entry->Header = std::make_unique<TJFIFHeader>();
+        files.push_back(std::move(entry));
+    }
+    dir.Write("list.crc", "old list\r\n");
+    const std::string target = dir.Full("list.crc");
+    const auto names = [&dir] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& item : std::filesystem::directory_iterator(dir.Path()))
+            ++count;
+        return count;
+    };
+    THeadlessHost host;
+    TPassQueue queue{host};
+    TOneShotThreads oneShots(host, queue);
+    oneShots.Launch(std::make_unique<TGeneratorThread>(files, target, TGenerateOptions{}, TListStamp{},
+                                                       [](const TIoResult&) {}),
+                    [] {});
+    // The temporary file beside the list shows that the writing has begun.
+    while (names() < 2 && std::filesystem::file_size(target) == 10)
+        std::this_thread::yield();
+    oneShots.StopAll();
+
+    std::ifstream in(target, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text != "old list\r\n") {
+        EXPECT_EQ(text.find("terminated"), std::string::npos);
+        EXPECT_NE(text.find("Count of files: 300,000"), std::string::npos);
+    }
+    EXPECT_EQ(names(), 1u);
 }
 
 } // namespace
