@@ -72,8 +72,8 @@ void BM_ReadListSorted(benchmark::State& state)
     }
     for (auto _ : state) {
         TCheckList checks;
-        const TIoResult result = ReadVerificationList(list, TListOptions{}, checks);
-        if (!result.Ok() || checks.Count() != Entries)
+        const TListReadResult result = ReadVerificationList(list, TListOptions{}, checks);
+        if (!result.Loaded() || checks.Count() != Entries)
             state.SkipWithError("list did not load whole");
         benchmark::DoNotOptimize(checks.Find("IMG_1_1.JPG"));
         state.PauseTiming();  // freeing the list is not part of loading it

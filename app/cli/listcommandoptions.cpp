@@ -85,9 +85,15 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
 
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session)
 {
-    const TIoResult read = ReadVerificationList(options.List, options.Read, session.Checks());
-    if (!read.Ok()) {
-        std::fprintf(stderr, "quillon-cli: %s: %s\n", options.List.c_str(), read.Message.c_str());
+    const TListReadResult read = ReadVerificationList(options.List, options.Read, session.Checks());
+    if (read.Outcome == lrUnreadable) {
+        std::fprintf(stderr, "quillon-cli: %s: %s\n", options.List.c_str(), read.Io.Message.c_str());
+        return false;
+    }
+    // Verifying against no lines would call every file unlisted and nothing
+    // bad: a wrong layout must not pass as a clean verification.
+    if (read.Outcome == lrNoLines) {
+        std::fprintf(stderr, "quillon-cli: No verification lines found in %s\n", options.List.c_str());
         return false;
     }
     TPipelineSettings& settings = session.Settings();

@@ -33,5 +33,6 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
 
 // Reads options.List into the session's verification list and runs the search
 // over options.Dirs through the whole pipeline. Returns false, after writing the
-// system's error text to standard error, when the list cannot be read.
+// system's error text to standard error, when the list cannot be read, and
+// after saying so when it holds no verification line.
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);

@@ -5,6 +5,7 @@
 #include "platform/atomicfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -57,7 +58,8 @@ public:
             m_columns.NameWidth = std::max(m_columns.NameWidth, listed.Name.size());
     }
 
-    void Write(const std::function<bool()>& stopRequested)
+    // Writes the whole list; true when a stop request ended the entries early.
+    bool Write(const std::function<bool()>& stopRequested)
     {
         Head();
         if (!m_tables) {
@@ -94,6 +96,7 @@ public:
             m_out.Line("</BODY>");
             m_out.Line("</HTML>");
         }
+        return stopped;
     }
 
 private:
@@ -203,6 +206,10 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
     TLineOutput out(file);
-    TListWriter(entries, selection, options, stamp, out).Write(stopRequested);
+    const bool stopped = TListWriter(entries, selection, options, stamp, out).Write(stopRequested);
+    // A partial list may stand where there was none, never in place of a
+    // list someone has: the temporary file goes with file.
+    if (stopped && file.TargetExists())
+        return TIoResult::WithMessage(ECANCELED, "Stopped before the list was complete; the file was left as it was");
     return file.Commit();
 }

@@ -3,8 +3,8 @@
 // pre-formatted block, or an HTML table. Lines end with CR LF.
 //
 // The file is written beside the target under a temporary name and renamed
-// over it only when complete, so a failed write (no access, disk full) leaves
-// an existing list as it was. In both HTML layouts names and descriptions are
+// over it only when complete, so a failed or stopped write (no access, disk
+// full, the window closed) leaves an existing list as it was. In both HTML layouts names and descriptions are
 // escaped, so any name a file system allows reads back unchanged.
 #pragma once
 
@@ -41,8 +41,12 @@ TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOpti
 // Writes the selected entries to target, in list order, until the end or
 // until stopRequested() says so (polled between entries; the list then says
 // the thread was terminated). The column widths also count the entries left
-// out, as they always have. Returns the system's error when the file cannot be
-// created or written; the target is then unchanged.
+// out, as they always have. A symbolic link is written through to its file;
+// a target that is not a regular file is refused. Returns the system's error
+// when the file cannot be created or written, and ECANCELED when a stop
+// request ended the entries of a list that would replace an existing file;
+// the target is then unchanged. Stopped over no file, the partial list is kept
+// and the result is success.
 TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
                        const TGenerateOptions& options, const TListStamp& stamp,
                        const std::function<bool()>& stopRequested);

@@ -8,29 +8,36 @@
 
 namespace {
 
-// The decimal value of a field after CleanNumber; a value beyond the signed
-// 32-bit range counts as 0, as does an empty text.
-int32_t CleanDecimal(std::string_view field)
+// The decimal value of a field after CleanNumber; a value beyond limit counts
+// as 0, as does an empty text. Sizes take the whole signed 64-bit range (files
+// of 2 GiB and more are real), dimensions the signed 32-bit one.
+int64_t CleanDecimal(std::string_view field, int64_t limit)
 {
     std::string digits(field);
     CleanNumber(digits);
     int64_t value = 0;
     for (const char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value > std::numeric_limits<int32_t>::max())
+        const int digit = c - '0';
+        if (value > (limit - digit) / 10)
             return 0;
+        value = value * 10 + digit;
     }
-    return int32_t(value);
+    return value;
+}
+
+int32_t CleanDimension(std::string_view field)
+{
+    return int32_t(CleanDecimal(field, std::numeric_limits<int32_t>::max()));
 }
 
 // Width, "x" or "*", height, each blank separated; both must be above 0.
 bool TakeDimensions(std::string_view& from, int32_t& width, int32_t& height)
 {
-    width = CleanDecimal(TakeBlankField(from));
+    width = CleanDimension(TakeBlankField(from));
     const std::string_view by = TakeBlankField(from);
     if (!AsciiCase::Equal(by, "X") && by != "*")
         return false;
-    height = CleanDecimal(TakeBlankField(from));
+    height = CleanDimension(TakeBlankField(from));
     return width > 0 && height > 0;
 }
 
@@ -63,7 +70,7 @@ bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLi
     CleanNumber(size);
     if (size.empty())
         return false;
-    parsed.Size = CleanDecimal(size);
+    parsed.Size = CleanDecimal(size, std::numeric_limits<int64_t>::max());
     if (parsed.Size <= 100)
         return false;
 

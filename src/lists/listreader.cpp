@@ -52,12 +52,12 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
     }
 }
 
-TIoResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list)
+TListReadResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list)
 {
     list.Clear();
     TLineReader reader(MaxLineLength);
     if (const TIoResult opened = reader.Open(path); !opened.Ok())
-        return opened;
+        return {lrUnreadable, opened};
 
     options.DecodeEntities = false;
     bool startSeen = false;  // the first non-blank line has decided on HTML
@@ -83,10 +83,12 @@ TIoResult ReadVerificationList(const std::string& path, TListOptions options, TC
     }
     if (!reader.Result().Ok()) {
         list.Clear();
-        return reader.Result();
+        return {lrUnreadable, reader.Result()};
     }
     batch.resize(used);
     LoadBatch(batch, options, list);
+    if (list.Empty())
+        return {lrNoLines, {}};
     list.Sort();
-    return TIoResult::Success();
+    return {};
 }

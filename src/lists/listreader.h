@@ -9,6 +9,7 @@
 #include "model/checklist.h"
 #include "platform/ioresult.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,25 @@ bool IsHtmlStart(std::string_view line);
 void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
                        TCheckList& list);
 
+// How a read of a verification list ended.
+enum TListReadOutcome : uint8_t {
+    lrLoaded = 0,      // at least one line was accepted
+    lrNoLines = 1,     // the file was read through but no line fits (empty, binary, another layout)
+    lrUnreadable = 2,  // the file could not be opened or read (or is no regular file)
+};
+
+struct TListReadResult {
+    TListReadOutcome Outcome = lrLoaded;
+    TIoResult Io;  // the system's error when Outcome is lrUnreadable
+
+    bool Loaded() const { return Outcome == lrLoaded; }
+};
+
 // Replaces the lines of list by the accepted lines of the file at path, sorted
 // by name ignoring letter case. When the file's first non-blank line starts
 // HTML, entities in names and descriptions are decoded whatever the layout
-// (options.DecodeEntities is ignored). On failure list is left empty and the
-// result carries the system's error text. Links into list (file entries'
-// ListIndex) are the caller's to reset before.
-TIoResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list);
+// (options.DecodeEntities is ignored). Unless the outcome is lrLoaded, list is
+// left empty: a file without a single list line is no list to verify against,
+// and callers keep what they had. Links into list (file entries' ListIndex)
+// are the caller's to reset before.
+TListReadResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list);

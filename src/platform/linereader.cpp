@@ -1,7 +1,10 @@
 #include "platform/linereader.h"
 
+#include "platform/filekind.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,8 +24,18 @@ TLineReader::~TLineReader()
 
 TIoResult TLineReader::Open(const std::string& path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    m_result = m_fd < 0 ? TIoResult::FromErrno(errno) : TIoResult::Success();
+    // Non-blocking, so that a FIFO without a writer cannot hold the open; the
+    // kind check below refuses it (and devices such as /dev/zero, which never
+    // end) before anything is read. Reads of a regular file ignore the flag.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        return m_result = TIoResult::FromErrno(errno);
+    struct stat status {};
+    m_result = ::fstat(m_fd, &status) == 0 ? RequireRegularFile(status.st_mode) : TIoResult::FromErrno(errno);
+    if (!m_result.Ok()) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     return m_result;
 }
 
@@ -40,7 +53,7 @@ bool TLineReader::Fill()
         if (got == 0)
             return false;
         if (errno != EINTR) {
-            m_result = TIoResult::FromErrno(errno);  // EISDIR for a directory, EIO...
+            m_result = TIoResult::FromErrno(errno);  // EIO...
             return false;
         }
     }

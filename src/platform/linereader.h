@@ -21,6 +21,8 @@ public:
     TLineReader& operator=(const TLineReader&) = delete;
 
     // Opens path for reading; the result carries the system's error on failure.
+    // Anything but a regular file is refused (RequireRegularFile) without
+    // waiting or reading, and nothing stays open then.
     TIoResult Open(const std::string& path);
     // Stores the next line (without its end) in line and returns true; returns
     // false at the end of the file or on a read error, which Result() then holds.

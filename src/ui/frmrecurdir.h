@@ -280,7 +280,8 @@ public:
     std::string AskVerificationList(uint8_t Kind);
     // Replaces FCheckList by the list at Path and sets what describes it
     // (file name, caption, list commands). False, after showing the system's
-    // error text, when the file cannot be read; the list is then empty.
+    // error text when the file cannot be read, or a warning when it holds no
+    // verification line; the list loaded before then stays as it was.
     bool ReadVerificationList(uint8_t Kind, const std::string& Path);
     void MiIncludeFilesizeClick();
     void MiIncludeDimensionClick();

@@ -146,14 +146,20 @@ bool TFrmRecurDir::ReadVerificationList(uint8_t Kind, const std::string& Path)
     options.AllowSpacedNames = FAllowSpacedNames;
     options.HasDimensions = MiListHasDimensions->isChecked();
     options.HasCheckFigure = MiListHasCheckFigure->isChecked();
-    // The file is read aside: one that cannot be read leaves the list loaded
-    // before, its links and every status shown as they were, so nothing on
-    // screen claims a verification against a list that is gone.
+    // The file is read aside: one that cannot be read, or holds no line of
+    // the chosen layout and columns, leaves the list loaded before, its links
+    // and every status shown as they were, so nothing on screen claims a
+    // verification against a list that is gone or was never there.
     TCheckList read;
-    const TIoResult result = ::ReadVerificationList(Path, options, read);
-    if (!result.Ok()) {
+    const TListReadResult result = ::ReadVerificationList(Path, options, read);
+    if (result.Outcome == lrUnreadable) {
         Dialogs.Show(this, TMessageDialogs::mdError,
-                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
+                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Io.Message.c_str()));
+        return false;
+    }
+    if (result.Outcome == lrNoLines) {
+        Dialogs.Show(this, TMessageDialogs::mdWarning,
+                     QStringLiteral("No verification lines found in ") + DisplayName(std::string(NamePart(Path))));
         return false;
     }
     ClearCheckList(FFileList, FCheckList);

@@ -34,7 +34,9 @@ public:
     }
 
 protected:
-    // Runs GenerateList until the list is written or a stop is requested.
+    // Runs GenerateList until the list is written or a stop is requested. A
+    // stop keeps an existing list as it was (only a new one keeps the part
+    // written so far); it comes from an owner going away, so nothing is shown.
     void Execute() override;
 
 private:

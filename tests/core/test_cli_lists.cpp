@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,42 @@ TEST_F(CliLists, UnreadableListsAndBadUsageExitTwo)
     EXPECT_EQ(RunQuillonCli("generate --out x --layout csv " + tree).ExitCode, 2);
     EXPECT_EQ(RunQuillonCli("report all --list x " + tree).ExitCode, 2);
     EXPECT_EQ(RunQuillonCli("generate --out " + Quoted(root / "no/dir/list.crc") + " " + tree).ExitCode, 1);
+}
+
+// A list that yields no line would verify nothing and exit 0, passing any
+// damage; a FIFO or a device would block or never end. Each must fail at
+// once with exit code 2 and say why on standard error.
+TEST_F(CliLists, ListsWithoutLinesAndNonRegularFilesExitTwoAndSayWhy)
+{
+    const std::string tree = Quoted(root / "tree");
+    const fs::path list = root / "list.crc";
+    ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(list) + " " + tree).ExitCode, 0);
+    std::ofstream(root / "empty.crc");
+    std::ofstream(root / "binary.crc", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x02", 14);
+    const fs::path fifo = root / "list.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"--list " + Quoted(root / "empty.crc"), "No verification lines found in " + (root / "empty.crc").string()},
+        {"--list " + Quoted(root / "binary.crc"), "No verification lines found in " + (root / "binary.crc").string()},
+        {"--layout html --list " + Quoted(list), "No verification lines found in " + list.string()},
+        {"--list /dev/zero", "/dev/zero: Not a regular file (character device)"},
+        {"--list " + Quoted(fifo), fifo.string() + ": Not a regular file (FIFO)"},
+        {"--list " + Quoted(root), root.string() + ": Is a directory"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"verify ", "report bad "}) {
+            SCOPED_TRACE(command + c.arguments);
+            // The guard turns a hang into a failure (exit 124) instead of a stuck test.
+            const TCliRun run = RunShellCommand(std::string("timeout 60 '") + QUILLON_CLI_PATH + "' " + command +
+                                                c.arguments + " " + tree + " 2>&1 >/dev/null");
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Out, "quillon-cli: " + c.message + "\n");
+        }
+    }
 }
 
 } // namespace

@@ -264,10 +264,36 @@ TEST_F(Generator, StopRequestEndsTheEntriesWithANotice)
     EXPECT_EQ(text.find("PIC2.JPG"), std::string::npos);
     EXPECT_NE(text.find("*** thread has been terminated\r\n-----------"), std::string::npos);
     EXPECT_NE(text.find("Count of files: 1   \r\n"), std::string::npos);
+    // A new target keeps the partial list; the first one is in the way now.
+    std::filesystem::remove(m_target);
     TGenerateOptions html;
     html.Html = true;
     polls = 0;
     EXPECT_NE(Generate(html, stopAfterOne).find("\r\n<HR>*** thread has been terminated\r\n"), std::string::npos);
+}
+
+// Closing the window stops a generation: the list someone has (here reached
+// through a link) must not give way to the part written so far.
+TEST_F(Generator, StoppedRunLeavesAnExistingListAsItWas)
+{
+    const std::string real = (m_dir / "real.crc").string();
+    std::ofstream(real, std::ios::binary) << "old list\r\n";
+    std::filesystem::create_symlink("real.crc", m_target);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        int polls = 0;
+        const TIoResult result = Write(throughLink ? m_target : real, {}, [&polls] { return ++polls > 1; });
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.Error, ECANCELED);
+        EXPECT_EQ(result.Message, "Stopped before the list was complete; the file was left as it was");
+        EXPECT_EQ(Contents(real), "old list\r\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(m_target));
+        EXPECT_EQ(DirectoryNames().size(), 2u);  // no temporary file left
+    }
+    // Not stopped, the list goes through the link into its file.
+    EXPECT_TRUE(Write(m_target, {}, [] { return false; }).Ok());
+    EXPECT_NE(Contents(real).find("PIC2.JPG"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_target));
 }
 
 // A file without figures (never examined, or unreadable) would be written

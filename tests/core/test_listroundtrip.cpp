@@ -12,11 +12,14 @@
 #include "model/listkey.h"
 #include "workers/verifyfiles.h"
 
+#include "tempfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -91,8 +94,8 @@ protected:
     void ExpectEveryFileVerified(const TListOptions& options, uint8_t figureKind, bool descriptions)
     {
         TCheckList checks;
-        const TIoResult read = ReadVerificationList(m_list, options, checks);
-        ASSERT_TRUE(read.Ok()) << read.Message;
+        const TListReadResult read = ReadVerificationList(m_list, options, checks);
+        ASSERT_TRUE(read.Loaded()) << read.Io.Message;
         ASSERT_EQ(size_t(checks.Count()), m_files.size());
 
         std::vector<std::string> written;
@@ -207,7 +210,7 @@ protected:
     std::vector<uint8_t> Verify(TFileList& files, const std::string& list, const TListOptions& read) const
     {
         TCheckList checks;
-        EXPECT_TRUE(ReadVerificationList(list, read, checks).Ok());
+        EXPECT_TRUE(ReadVerificationList(list, read, checks).Loaded());
         TVerifyOptions verify;
         verify.FigureKind = 1;
         verify.CompareFigures = true;
@@ -270,6 +273,55 @@ TEST_F(CameraNames, ABareLineIsTheFileThatAgreesWithIt)
     // line's file for sure, and each differs from it.
     TFileList others = Examine({"2019", "2021"});
     EXPECT_EQ(Verify(others, list, {}), (std::vector<uint8_t>{fsSizeDiffers, fsSizeDiffers}));
+}
+
+// A file of 3 GiB (a real JPEG at its start, the rest a hole, so it costs no
+// disk) must survive its own list: every size above 2^31 - 1 once read as 0
+// and dropped the line, and damage in such a file then passed unnoticed.
+TEST(LargeFile, ListOfAThreeGibibyteFileVerifiesAndDamagePastTwoGibibytesShows)
+{
+    constexpr int64_t Size = 3LL << 30;
+    const TTempDir temp;
+    const fs::path dir = temp.Path();
+    const std::string photo = (dir / "big.jpg").string();
+    fs::copy_file(fs::path(QUILLON_TESTDATA_DIR) / "Pillow/Tests/images/app13-multiple.jpg", photo);
+    ASSERT_EQ(::truncate(photo.c_str(), Size), 0);
+
+    TFileList files;
+    auto entry = std::make_unique<TFileEntry>();
+    entry->Path = dir.string();
+    entry->Name = "big.jpg";
+    entry->Header = std::make_unique<TJFIFHeader>(TJFIFParser(photo).Result);
+    entry->Size = entry->Header->FFileSize;
+    ASSERT_EQ(entry->Size, Size);
+    ASSERT_EQ(entry->Header->FWidth, 256);
+    files.push_back(std::move(entry));
+
+    const std::string list = (dir / "list.crc").string();
+    TListStamp stamp;
+    ASSERT_TRUE(GenerateList(files, SelectListedEntries(files, TGenerateOptions{}, dir.string()), list, {}, stamp, {})
+                    .Ok());
+    TCheckList checks;
+    ASSERT_TRUE(ReadVerificationList(list, {}, checks).Loaded());
+    ASSERT_EQ(checks.Count(), 1);
+    EXPECT_EQ(checks.Entry(0).Size, Size);
+
+    TVerifyOptions verify;
+    verify.FigureKind = 1;
+    verify.CompareFigures = true;
+    VerifyFiles(files, checks, verify);
+    EXPECT_EQ(files[0]->Status, fsVerified);
+
+    // One byte changed 2.5 GiB into the file: the size stays, the CRC-32 moves.
+    const int fd = ::open(photo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "x", 1, (5LL << 30) / 2), 1);
+    ::close(fd);
+    files[0]->Header = std::make_unique<TJFIFHeader>(TJFIFParser(photo).Result);
+    ASSERT_EQ(files[0]->Header->FFileSize, Size);
+    ResetStatuses(files, checks);
+    VerifyFiles(files, checks, verify);
+    EXPECT_EQ(files[0]->Status, fsCheckDiffers);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 // The clipboard reports: the exact text of a one-entry bad files report,
 // which entries each kind admits, and the columns that follow the list read
 // (dimension, check figure) rather than the generator's options.
+#include "lists/listreader.h"
 #include "lists/reports.h"
 
+#include "tempfiles.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -160,6 +165,34 @@ TEST_F(Report, StaleFileLinkBelongsNowhere)
     m_checks.Entry(m_checks.Find("BEACH01.JPG")).FileIndex = 17;
     for (const TReportKind kind : {rpBad, rpMissing, rpWanted})
         EXPECT_EQ(Build(kind).find("BEACH01"), std::string::npos);
+}
+
+// Listed sizes of 2 GiB and more come from the list file whole: each line
+// and the total show them as the list gave them.
+TEST_F(Report, SizesOfFourGibibytesAndMoreFromAListFile)
+{
+    const TTempDir dir;
+    const std::string list = dir.Path() + "/big.crc";
+    std::ofstream(list, std::ios::binary) << "HUGE.JPG  4,294,967,296  640 x  480  0000ABCD\r\n"
+                                             "LARGE.JPG 2147483648  640 x  480  0000ABCE  two\r\n"
+                                             "VAST.JPG  1000000000000  640 x  480  0000ABCF\r\n";
+    ASSERT_TRUE(ReadVerificationList(list, {}, m_checks).Loaded());
+    m_options.ListHasDimensions = false;
+    m_options.ListHasCheckFigure = false;
+    const std::string report = Build(rpMissing);
+    EXPECT_NE(report.find(Lines({
+                  "Filename    Filesize   Description",
+                  "---------  ----------  -----------",
+                  "HUGE.JPG   4,294,967,296  ",
+                  "LARGE.JPG  2,147,483,648  two",
+                  "VAST.JPG   1,000,000,000,000  ",
+                  "---------  ----------  -----------",
+                  "",
+                  "Count of files: 3   ",
+                  "Total of sizes: 1,006,442,450,944",
+              })),
+              std::string::npos)
+        << report;
 }
 
 } // namespace

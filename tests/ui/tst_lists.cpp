@@ -44,7 +44,9 @@ private slots:
     void typedDescriptionIsWritten();
     void overwriteAsksFirst();
     void generateHtmlTogglesTablesAndFilter();
-    void unreadableListShowsTheSystemsText();
+    void unusableListKeepsTheListBefore_data();
+    void unusableListKeepsTheListBefore();
+    void listedSizesOfFourGibibytesShowWhole();
     void unwritableListShowsTheSystemsTextAndGivesCommandsBack();
     void reportsGoToTheClipboard();
 
@@ -278,8 +280,36 @@ void TstLists::generateHtmlTogglesTablesAndFilter()
     QVERIFY(!w.FIncludeSize && !w.FIncludeDimension && !w.FIncludeDescriptions && !w.FAllowSpacedNames);
 }
 
-void TstLists::unreadableListShowsTheSystemsText()
+void TstLists::unusableListKeepsTheListBefore_data()
 {
+    QTest::addColumn<QByteArray>("bytes");  // the chosen file's content; empty: no such file
+    QTest::addColumn<QString>("layout");    // the layout item chosen before reading
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");      // what the message says after the file's path or name
+
+    QByteArray binary;
+    for (int i = 0; i < 5000; ++i)
+        binary.append(char(i * 7919 % 251));
+    const int error = TMessageDialogs::mdError;
+    const int warning = TMessageDialogs::mdWarning;
+    QTest::addRow("missing file") << QByteArray() << "MiListIsText" << error << ": No such file or directory";
+    QTest::addRow("only blank lines") << QByteArray("\r\n\r\n") << "MiListIsText" << warning
+                                      << "No verification lines found in ";
+    QTest::addRow("binary file") << binary << "MiListIsText" << warning << "No verification lines found in ";
+    QTest::addRow("text list read as HTML table")
+        << QByteArray("a.jpg  12,345  10 x  20  0A1B2C3D\r\n") << "MiListIsTableHTML" << warning
+        << "No verification lines found in ";
+}
+
+// A list that cannot be read, or gives no line in the chosen layout, says so
+// and leaves the list loaded before in place: linked, described and shown as
+// it was, so nothing claims a verification against a list that is not there.
+void TstLists::unusableListKeepsTheListBefore()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, layout);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     TFrmRecurDir& w = *m_window;
     Search();
     m_chosen = m_dir->filePath("list.crc");
@@ -292,13 +322,19 @@ void TstLists::unreadableListShowsTheSystemsText()
     for (const auto& entry : w.FFileList)
         links.push_back(entry->ListIndex);
 
-    m_chosen = m_dir->filePath("missing.crc");
+    m_chosen = m_dir->filePath("other.crc");
+    if (!bytes.isEmpty()) {
+        QFile file(m_chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    w.findChild<QAction*>(layout)->trigger();
     w.MiReadCheckSumlist->trigger();
     WaitIdle();
     QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdError);
-    QCOMPARE(m_asked[0].Text, m_chosen + ": No such file or directory");
-    // The list read before stays loaded, linked, and described as before.
+    QCOMPARE(int(m_asked[0].Kind), kind);
+    // The warning names the file as the caption does; the error gives its path.
+    QCOMPARE(m_asked[0].Text, kind == TMessageDialogs::mdWarning ? text + "other.crc" : m_chosen + text);
     QCOMPARE(w.FCheckList.Count(), 3);
     std::vector<int32_t> linksAfter;
     for (const auto& entry : w.FFileList)
@@ -309,6 +345,28 @@ void TstLists::unreadableListShowsTheSystemsText()
     QCOMPARE(w.FCheckListFile, std::string("list.crc"));
     QVERIFY(w.MiReadCRClist->isChecked());
     QVERIFY(!w.MiReadCheckSumlist->isChecked());
+}
+
+// Sizes of 2 GiB and more are real: the checklist view shows them whole.
+void TstLists::listedSizesOfFourGibibytesShowWhole()
+{
+    TFrmRecurDir& w = *m_window;
+    m_chosen = m_dir->filePath("big.crc");
+    {
+        QFile file(m_chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("HUGE.JPG  4,294,967,296  640 x  480  0A1B2C3D\r\n"
+                   "LARGE.JPG  2147483648  640 x  480  0A1B2C3E\r\n");
+    }
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QCOMPARE(w.FCheckList.Count(), 2);
+    w.MiShowCheckList->trigger();
+    QTRY_COMPARE(w.SgFilesModel->rowCount(), 2);
+    QStringList sizes;
+    for (int row = 0; row < 2; ++row)
+        sizes << w.SgFilesModel->index(row, TFileGridModel::gcSize).data().toString();
+    QCOMPARE(sizes, (QStringList{"4,294,967,296", "2,147,483,648"}));
 }
 
 void TstLists::unwritableListShowsTheSystemsTextAndGivesCommandsBack()
