@@ -237,8 +237,13 @@ TJFIFParser::TJFIFParser(const std::string& FileName)
         buffer = std::make_unique<TReadBuffer>();
     } catch (...) {
         // No memory to read into: nothing could be read.
-        Result.FFileName = FileName;
-        MarkUnreadable("Could not map view for " + FileName + ": " + TIoResult::FromErrno(ENOMEM).Message);
+        Result.FUnreadable = true;
+        try {
+            Result.FFileName = FileName;
+            Result.FReadError = "Could not map view for " + FileName + ": " + TIoResult::FromErrno(ENOMEM).Message;
+        } catch (...) {
+            // Not even for the texts: the flag alone tells.
+        }
         return;
     }
     Examine(FileName, *buffer);
@@ -273,7 +278,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noex
     }
 }
 
-void TJFIFParser::MarkUnreadable(const std::string& Message) noexcept
+void TJFIFParser::MarkUnreadable(const char* Message) noexcept
 {
     // Whatever was read before the failure describes bytes that could not all
     // be read: only the name and the identity of the file stay.

@@ -36,5 +36,5 @@ public:
 private:
     void Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept;
     // Keeps only the name and identity in Result and marks it unreadable.
-    void MarkUnreadable(const std::string& Message) noexcept;
+    void MarkUnreadable(const char* Message) noexcept;
 };
