@@ -50,7 +50,7 @@ const TCorpus& Corpus()
 uint32_t ReadAndSum(const std::string& File, uint8_t* Buffer, size_t Capacity)
 {
     TReadOnlyFile file;
-    if (!file.Open(File))
+    if (!file.Open(File).Ok())
         return 0;
     uint32_t sum = 0;
     for (int64_t got; (got = file.Read(Buffer, Capacity)) > 0;) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const bool knownStatus = h.FStatus < jsExpectedSOI;  // code 5 is never the outcome
     const bool sizeRight = h.FFileSize == int64_t(Size);
     const bool crcRight = Size == 0 || h.FCRC32 == CheckFigures::Crc32ByteWise(0, Data, Size);
-    if (!knownStatus || !sizeRight || !crcRight || parser.OpenFailed())
+    if (!knownStatus || !sizeRight || !crcRight || parser.Result.FUnreadable)
         std::abort();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Each line holds the path as given, the examination's status and header
 // fields, the size and the three check figures as numbers, and each comment as
 // a hex string (comments are raw bytes). A file that cannot be read still gets
-// its line, with status 1, and makes the exit code 1.
+// its line, with the reader's message as "header", "unreadable": true, null
+// dimensions, size and figures and no header fields, and makes the exit code 1.
 //
 // The files are examined side by side, one thread per processor, as the
 // window's examination does, and the lines still come out in the order the
@@ -34,8 +35,24 @@ std::string HexBytes(const std::string& Bytes)
     return text;
 }
 
+// Nothing of the file was read: its dimensions, size and figures are null,
+// never 0, and no header field is told.
+std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h)
+{
+    TJsonWriter line;
+    line.AddString("path", Path)
+        .AddNumber("status", h.FStatus)
+        .AddString("header", h.Message())
+        .AddBool("unreadable", true);
+    for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k"})
+        line.AddNull(key);
+    return line.Line();
+}
+
 std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
 {
+    if (h.FUnreadable)
+        return UnreadableLine(Path, h);
     std::vector<std::string> comments;
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
@@ -71,7 +88,7 @@ constexpr size_t BatchSize = 1024;
 
 struct TExamined {
     std::string Line;
-    bool OpenFailed = false;
+    bool Unreadable = false;
 };
 
 // Examines Files[first, first + results.size()) side by side, one thread per
@@ -84,7 +101,7 @@ void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vect
         for (size_t i = next++; i < results.size(); i = next++) {
             const std::string& path = Files[first + i];
             const TJFIFParser parser(path, buffer);
-            results[i] = {ResultLine(path, parser.Result), parser.OpenFailed()};
+            results[i] = {ResultLine(path, parser.Result), parser.Result.FUnreadable};
         }
     };
     // jthread: joined before the results are read, on every way out.
@@ -110,7 +127,7 @@ int RunExamineCommand(const std::vector<std::string>& Files)
         results.assign(std::min(BatchSize, Files.size() - first), {});
         ExamineBatch(Files, first, results, buffers);
         for (const TExamined& result : results) {
-            if (result.OpenFailed)
+            if (result.Unreadable)
                 exitCode = ceFileError;
             std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
         }

@@ -17,7 +17,13 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind)
         .AddNumber("size", entry.Size)
         .AddNumber("status", entry.Status)
         .AddString("status_text", FileStatusText(entry.Status, listCheckKind));
-    if (const TJFIFHeader* header = entry.Header.get()) {
+    const TJFIFHeader* header = entry.Header.get();
+    if (header && header->FUnreadable) {
+        // Nothing was read: no dimension or figure to print, not even 0.
+        line.AddString("header", header->Message()).AddBool("unreadable", true);
+        for (const char* key : {"width", "height", "crc32", "checksum", "checksum32k"})
+            line.AddNull(key);
+    } else if (header) {
         line.AddString("header", header->StatusText())
             .AddNumber("width", header->FWidth)
             .AddNumber("height", header->FHeight)

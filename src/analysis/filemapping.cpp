@@ -4,6 +4,7 @@
 #include "analysis/wordsum.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -16,34 +17,52 @@ static_assert(Chunk % 4 == 0 && Chunk >= TFileMapping::Checksum32KLimit,
     throw TMappingError(mfPastEnd, "Would read past End Of File");
 }
 
+// A file that is gone is "not found", as it always was; any other cause is
+// named, since "not found" would send the user looking for a file that is there.
+std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
+{
+    if (Result.Error == ENOENT || Result.Error == ENOTDIR)
+        return "File " + FileName + " not found";
+    return "File " + FileName + " could not be opened: " + Result.Message;
+}
+
 } // namespace
 
 TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
     : m_buffer(Buffer)
+    , m_fileName(FileName)
 {
-    if (!m_file.Open(FileName))
-        throw TMappingError(mfNotFound, "File " + FileName + " not found");
+    const TIoResult opened = m_file.Open(FileName);
+    if (!opened.Ok())
+        throw TMappingError(mfNotFound, OpenFailure(FileName, opened));
     m_size = m_file.Size();
+    m_identity = {m_file.Device(), m_file.Inode(), m_size, m_file.ModifiedNs()};
     // An empty file has nothing to map, and the figures of nothing are no
     // examination; it fails here as it always has.
     if (m_size == 0) {
         m_file.Close();
-        throw TMappingError(mfNoMapping, "Could not create mapping for " + FileName);
+        throw TMappingError(mfNoMapping, "Could not create mapping for " + FileName, m_identity);
     }
-    ReadAndFold(FileName);
+    ReadAndFold();
 }
 
-void TFileMapping::ReadAndFold(const std::string& FileName)
+void TFileMapping::FailRead(int Error)
+{
+    m_file.Close();
+    m_windowLength = 0;
+    const std::string cause = Error != 0 ? TIoResult::FromErrno(Error).Message : "the file shrank while it was read";
+    throw TMappingError(mfNoView, "Could not map view for " + m_fileName + ": " + cause, m_identity);
+}
+
+void TFileMapping::ReadAndFold()
 {
     m_headLength = std::min(m_size, Chunk);
     if (m_size > Chunk)
         m_file.AdviseSequential();
     uint8_t* head = m_buffer.Head();
-    // A short read means the file shrank after its size was taken.
-    if (m_file.Read(head, size_t(m_headLength)) != m_headLength) {
-        m_file.Close();
-        throw TMappingError(mfNoView, "Could not map view for " + FileName);
-    }
+    const int64_t gotHead = m_file.Read(head, size_t(m_headLength));
+    if (gotHead != m_headLength)
+        FailRead(gotHead < 0 ? errno : 0);
     const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
     m_crc = CheckFigures::Crc32WithWordSum(0, m_sum32K, head, prefix);
     m_sum = m_sum32K;
@@ -52,10 +71,9 @@ void TFileMapping::ReadAndFold(const std::string& FileName)
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
         const int64_t length = std::min(Chunk, m_size - offset);
-        if (m_file.Read(chunk, size_t(length)) != length) {
-            m_file.Close();
-            throw TMappingError(mfNoView, "Could not map view for " + FileName);
-        }
+        const int64_t got = m_file.Read(chunk, size_t(length));
+        if (got != length)
+            FailRead(got < 0 ? errno : 0);
         m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, chunk, size_t(length));
         offset += length;
     }
@@ -83,8 +101,12 @@ const uint8_t* TFileMapping::Fetch(int64_t Offset, int64_t Count)
         return m_buffer.Window() + (Offset - m_windowOffset);
     const int64_t length = std::min(Chunk, m_size - Offset);
     m_windowLength = 0;
-    if (length < Count || m_file.ReadAt(m_buffer.Window(), size_t(length), Offset) != length)
+    if (length < Count)
         RaisePastEnd();
+    // Inside the size taken at opening, so a short read means the file shrank.
+    const int64_t got = m_file.ReadAt(m_buffer.Window(), size_t(length), Offset);
+    if (got != length)
+        FailRead(got < 0 ? errno : 0);
     m_windowOffset = Offset;
     m_windowLength = length;
     return m_buffer.Window();

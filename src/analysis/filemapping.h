@@ -8,7 +8,9 @@
 // over each chunk while it is still in cache. The first chunk stays in the
 // buffer for the header reads; a read beyond it fetches a window with pread().
 // So the figures are known as soon as opening succeeds, and a file that cannot
-// be read through fails at opening, like a view that cannot be mapped.
+// be read through fails at opening, like a view that cannot be mapped. A file
+// that is read back later (a window) and no longer gives the bytes its size
+// promises fails the same way: it changed while it was examined.
 #pragma once
 
 #include "analysis/mappingerror.h"
@@ -24,9 +26,10 @@ public:
     static constexpr int64_t Checksum32KLimit = 32768;
 
     // Opens FileName and reads it through Buffer. Raises TMappingError with
-    // "File <name> not found" (cannot open, or not a regular file), "Could not
-    // create mapping for <name>" (empty file) or "Could not map view for <name>"
-    // (a read failed or the file ended early); nothing stays open then.
+    // "File <name> not found" (missing), "File <name> could not be opened:
+    // <cause>" (no access, not a regular file, ...), "Could not create mapping
+    // for <name>" (empty file) or "Could not map view for <name>: <cause>" (a
+    // read failed or the file shrank while read); nothing stays open then.
     TFileMapping(const std::string& FileName, TReadBuffer& Buffer);
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
@@ -40,17 +43,21 @@ public:
     int64_t Position = 0;
     // Length of the file in bytes, taken once at opening.
     int64_t Size() const { return m_size; }
+    // The file as opened: device, inode, Size and modification time.
+    const TFileIdentity& Identity() const { return m_identity; }
 
     // Raises "Would read past End Of File" unless Position + Count <= Size and
     // the file is still open. Position is unchanged either way.
     void CheckRead(int64_t Count) const;
-    // The byte at Position, advancing by 1. A failed read leaves Position.
+    // The reads below raise like CheckRead when they would pass the end, and
+    // with "Could not map view for <name>: <cause>" (mfNoView) when the bytes
+    // inside the size can no longer be read. A failed read leaves Position.
+    //
+    // The byte at Position, advancing by 1.
     uint8_t ReadByte();
-    // The 16-bit little-endian value at Position, advancing by 2. A failed
-    // read leaves Position.
+    // The 16-bit little-endian value at Position, advancing by 2.
     uint16_t ReadWord();
-    // The Count bytes at Position, advancing by Count; when they pass the end,
-    // raises like CheckRead and leaves Position.
+    // The Count bytes at Position, advancing by Count.
     std::string ReadBytes(int64_t Count);
 
     // CRC-32 of the whole file. Uses no position.
@@ -61,14 +68,19 @@ public:
     uint32_t WordSum(int64_t Limit);
 
 private:
-    void ReadAndFold(const std::string& FileName);
+    void ReadAndFold();
+    // Closes the file and raises mfNoView naming the cause: the errno of a
+    // failed read, or 0 for a read that ended before the size.
+    [[noreturn]] void FailRead(int Error);
     // The Count bytes at Offset (Count <= one chunk), from the head or the
     // window, reading the window anew when needed. Raises "Would read past End
-    // Of File" when they pass the end or can no longer be read.
+    // Of File" when they pass the end, FailRead when they can no longer be read.
     const uint8_t* Fetch(int64_t Offset, int64_t Count);
 
     TReadBuffer& m_buffer;
     TReadOnlyFile m_file;
+    std::string m_fileName;
+    TFileIdentity m_identity;
     int64_t m_size = 0;
     int64_t m_headLength = 0;       // bytes of the file at the start of the buffer
     int64_t m_windowOffset = 0;     // file offset of the window's first byte

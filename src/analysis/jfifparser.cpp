@@ -14,13 +14,26 @@
 // - every code it does not read, even one the JPEG standard gives no length
 //   (RSTn, TEM, a stray SOI, 0x00 after FF), is passed over by a length field;
 // - segment bodies it does not need are passed over by moving the position,
-//   unread; one that runs past the end shows at the next read.
+//   unread; one that runs past the end shows at the next read;
+// - comments are kept up to a budget (TJFIFParser::MaxCommentBytes of text,
+//   MaxComments strings); the part of a comment beyond it is passed over like
+//   any unread body, so a file of nothing but comments costs no more memory
+//   than a small one and ends exactly as it would with every comment kept.
+//
+// A file that cannot be read is another matter than a damaged one: a read
+// that fails, or a file that shrinks under the reader, leaves no examination
+// at all (FUnreadable, with the reader's message), never a status that would
+// call the file damaged.
 #include "analysis/jfifparser.h"
 
 #include "analysis/filemapping.h"
 #include "analysis/jpegmarkers.h"
+#include "platform/ioresult.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -42,6 +55,10 @@ private:
         throw TAbort{};
     }
 
+    // Runs the mapping read Read; the end of the file aborts with "Premature
+    // EOF", a read that fails otherwise goes on to the construction.
+    template <typename TRead>
+    auto Bounded(TRead Read) -> decltype(Read());
     // The next byte; the end of the file aborts with "Premature EOF".
     uint8_t ReadByte();
     // The next big-endian 16-bit value; the end of the file aborts likewise.
@@ -59,25 +76,30 @@ private:
 
     TFileMapping& m_mapping;
     TJFIFHeader& m_result;
+    size_t m_commentBytes = 0;  // text kept in FComments so far
 };
 
-uint8_t TMarkerScan::ReadByte()
+template <typename TRead>
+auto TMarkerScan::Bounded(TRead Read) -> decltype(Read())
 {
     try {
-        return m_mapping.ReadByte();
-    } catch (const std::exception&) {
+        return Read();
+    } catch (const TMappingError& error) {
+        if (error.Kind != mfPastEnd)
+            throw;
         Abort(jsPrematureEOF);
     }
 }
 
+uint8_t TMarkerScan::ReadByte()
+{
+    return Bounded([this] { return m_mapping.ReadByte(); });
+}
+
 uint16_t TMarkerScan::ReadWord()
 {
-    try {
-        const uint16_t value = m_mapping.ReadWord();
-        return uint16_t(value >> 8 | value << 8);
-    } catch (const std::exception&) {
-        Abort(jsPrematureEOF);
-    }
+    const uint16_t value = Bounded([this] { return m_mapping.ReadWord(); });
+    return uint16_t(value >> 8 | value << 8);
 }
 
 void TMarkerScan::ReadSOI()
@@ -163,13 +185,18 @@ void TMarkerScan::ReadAppSegment(uint8_t Marker)
 void TMarkerScan::ReadComment()
 {
     const int64_t length = ReadSegmentLength();
-    std::string text;
-    try {
-        text = m_mapping.ReadBytes(length);
-    } catch (const std::exception&) {
-        Abort(jsPrematureEOF);
+    // A comment cut by the end of the file adds nothing, whether or not it
+    // would have been kept.
+    Bounded([&] { m_mapping.CheckRead(length); });
+    const size_t budget = TJFIFParser::MaxCommentBytes - m_commentBytes;
+    if (budget == 0 || m_result.FComments.size() == TJFIFParser::MaxComments) {
+        m_mapping.Position += length;
+        return;
     }
-    m_result.FComments.push_back(std::move(text));
+    const int64_t kept = std::min(length, int64_t(budget));
+    m_result.FComments.push_back(Bounded([&] { return m_mapping.ReadBytes(kept); }));
+    m_commentBytes += size_t(kept);
+    m_mapping.Position += length - kept;
 }
 
 void TMarkerScan::ScanHeader()
@@ -205,14 +232,21 @@ void TMarkerScan::ScanHeader()
 
 TJFIFParser::TJFIFParser(const std::string& FileName)
 {
+    std::unique_ptr<TReadBuffer> buffer;
     try {
-        TReadBuffer buffer;
-        Examine(FileName, buffer);
+        buffer = std::make_unique<TReadBuffer>();
     } catch (...) {
-        // No memory for a buffer: the file stays unexamined, status 1.
-        Result.FFileName = FileName;
-        m_openFailed = true;
+        // No memory to read into: nothing could be read.
+        Result.FUnreadable = true;
+        try {
+            Result.FFileName = FileName;
+            Result.FReadError = "Could not map view for " + FileName + ": " + TIoResult::FromErrno(ENOMEM).Message;
+        } catch (...) {
+            // Not even for the texts: the flag alone tells.
+        }
+        return;
     }
+    Examine(FileName, *buffer);
 }
 
 TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer)
@@ -225,6 +259,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noex
     try {
         Result.FFileName = FileName;
         TFileMapping mapping(FileName, Buffer);
+        Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();
         Result.FChecksum = mapping.WordSum(mapping.Size());
@@ -232,9 +267,29 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noex
         TMarkerScan(mapping, Result).ScanHeader();
         Result.FStatus = jsHeaderOK;
     } catch (const TMappingError& error) {
-        // Reached from opening, or from the two SOI reads (status 1 stays).
-        m_openFailed = error.Kind == mfNotFound || error.Kind == mfNoView;
+        // From opening (an empty file: status 1 stays), from the two SOI reads
+        // (too short: status 1 stays), or a read that failed.
+        if (error.Identity.Known())
+            Result.FIdentity = error.Identity;
+        if (error.Kind == mfNotFound || error.Kind == mfNoView)
+            MarkUnreadable(error.what());
     } catch (...) {
         // TAbort, or no memory for a comment: the status tells how far it got.
     }
+}
+
+void TJFIFParser::MarkUnreadable(const char* Message) noexcept
+{
+    // Whatever was read before the failure describes bytes that could not all
+    // be read: only the name and the identity of the file stay.
+    TJFIFHeader unreadable;
+    unreadable.FFileName = std::move(Result.FFileName);
+    unreadable.FIdentity = Result.FIdentity;
+    unreadable.FUnreadable = true;
+    try {
+        unreadable.FReadError = Message;
+    } catch (...) {
+        // No memory even for the message: the flag alone still tells.
+    }
+    Result = std::move(unreadable);
 }

@@ -1,12 +1,14 @@
 // TJFIFParser examines one file completely while it is being made: it reads the
 // file once, takes its size and three check figures, and scans the JPEG marker
 // stream up to the first SOS or EOI. Nothing ever leaves the construction; the
-// outcome is told by Result.FStatus.
+// outcome is told by Result.FStatus, or by Result.FUnreadable for a file that
+// could not be read at all.
 #pragma once
 
 #include "analysis/readbuffer.h"
 #include "model/jfifheader.h"
 
+#include <cstddef>
 #include <string>
 
 class TJFIFParser final {
@@ -16,18 +18,23 @@ public:
     // Examines FileName reading through Buffer, which a worker reuses across files.
     TJFIFParser(const std::string& FileName, TReadBuffer& Buffer);
 
+    // Comment text kept per file, all COM segments together, and the most
+    // comment strings kept; the rest of the comments is passed over unread,
+    // so the memory an examination takes does not depend on the file.
+    static constexpr size_t MaxCommentBytes = 65536;
+    static constexpr size_t MaxComments = 1024;
+
     const char* StatusText() const { return Result.StatusText(); }
 
-    // True when the file could not be opened or read through (missing, no
-    // access, not a regular file, a failed read). Result then holds only the
-    // name and status 1. An empty file opens: it is examined as "Not a JPEG
-    // file" of size 0.
-    bool OpenFailed() const { return m_openFailed; }
-
+    // The examination. Result.FUnreadable is set when the file could not be
+    // opened or read through (missing, no access, not a regular file, a failed
+    // read, shrunk while read); Result then holds only the name, FReadError
+    // and, when the file was opened, FIdentity. An empty file opens: it is
+    // examined as "Not a JPEG file" of size 0.
     TJFIFHeader Result;
 
 private:
     void Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept;
-
-    bool m_openFailed = false;
+    // Keeps only the name and identity in Result and marks it unreadable.
+    void MarkUnreadable(const char* Message) noexcept;
 };

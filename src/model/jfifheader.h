@@ -33,7 +33,7 @@ struct TJFIFHeader {
     int32_t FComponents = 0;
     int32_t FPrecision = 0;
     uint8_t FProcess = 13;
-    std::vector<std::string> FComments;   // raw bytes of each COM segment
+    std::vector<std::string> FComments;   // raw bytes of each COM segment, up to 64 KiB of text in all
     bool FHasJFIF = false;
     bool FHasThumbnail = false;
     int32_t FThumbnailSize = 0;

@@ -7,6 +7,54 @@
 
 namespace {
 
+// O_NONBLOCK keeps a named pipe from blocking the open; it is refused after
+// opening and changes nothing for a regular file.
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+// A directory held only as a place to look names up in.
+constexpr int LookupFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Closes Fd (unless it is AT_FDCWD) without losing the errno of the step
+// before.
+void CloseKeepingErrno(int Fd)
+{
+    if (Fd == AT_FDCWD)
+        return;
+    const int error = errno;
+    ::close(Fd);
+    errno = error;
+}
+
+// Opens Path one name at a time, each openat relative to the directory
+// before, so that no single call meets the system's limit on a path's length
+// (only a single name longer than the file system allows still fails). Links
+// are followed as a whole-path open follows them. Returns the descriptor, or
+// -1 with errno set.
+int OpenNameByName(const std::string& Path)
+{
+    int directory = AT_FDCWD;
+    size_t start = 0;
+    if (!Path.empty() && Path[0] == '/') {
+        directory = ::open("/", LookupFlags);
+        if (directory < 0)
+            return -1;
+        start = 1;
+    }
+    for (size_t end; (end = Path.find('/', start)) != std::string::npos; start = end + 1) {
+        if (end == start)
+            continue;  // "//" names the same directory
+        const int next = ::openat(directory, Path.substr(start, end - start).c_str(), LookupFlags);
+        CloseKeepingErrno(directory);
+        if (next < 0)
+            return -1;
+        directory = next;
+    }
+    // A path ending in a separator names the directory itself.
+    const std::string last = start < Path.size() ? Path.substr(start) : ".";
+    const int fd = ::openat(directory, last.c_str(), ReadFlags);
+    CloseKeepingErrno(directory);
+    return fd;
+}
+
 // Calls Step(done) until Count bytes are in, Step reports the end (0), or an
 // error other than an interruption occurs.
 template <typename StepFn>
@@ -29,22 +77,30 @@ int64_t ReadFully(size_t Count, StepFn Step)
 
 } // namespace
 
-bool TReadOnlyFile::Open(const std::string& Path)
+TIoResult TReadOnlyFile::Open(const std::string& Path)
 {
     Close();
-    // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below
-    // and changes nothing for a regular file.
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = ::open(Path.c_str(), ReadFlags);
+    if (fd < 0 && errno == ENAMETOOLONG)
+        fd = OpenNameByName(Path);
     if (fd < 0)
-        return false;
+        return TIoResult::FromErrno(errno);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const TIoResult failed = TIoResult::FromErrno(errno);
         ::close(fd);
-        return false;
+        return failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? TIoResult::FromErrno(EISDIR) : TIoResult{EINVAL, "Not a regular file"};
     }
     m_fd = fd;
     m_size = int64_t(info.st_size);
-    return true;
+    m_device = uint64_t(info.st_dev);
+    m_inode = uint64_t(info.st_ino);
+    m_modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+    return TIoResult::Success();
 }
 
 void TReadOnlyFile::Close()
@@ -53,6 +109,9 @@ void TReadOnlyFile::Close()
         ::close(m_fd);
     m_fd = -1;
     m_size = 0;
+    m_device = 0;
+    m_inode = 0;
+    m_modifiedNs = 0;
 }
 
 void TReadOnlyFile::AdviseSequential() const

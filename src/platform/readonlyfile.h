@@ -2,7 +2,13 @@
 // needs. Reads retry interrupted calls, so a short count always means the end
 // of the file was reached. Directories, devices, pipes and sockets are refused
 // at opening: only a regular file has a size to trust and an end to reach.
+//
+// A path is opened whole, however long: where the system refuses it as too
+// long for one call, the file is reached one directory at a time, so a deep
+// file is never mistaken for another whose name is a prefix of its path.
 #pragma once
+
+#include "platform/ioresult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,21 +21,27 @@ public:
     TReadOnlyFile(const TReadOnlyFile&) = delete;
     TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
-    // Opens Path and takes its size. False when it cannot be opened or is not a
-    // regular file; nothing stays open then.
-    bool Open(const std::string& Path);
+    // Opens Path and takes its size, device, inode and modification time.
+    // Fails with the system's error when it cannot be opened, and with EINVAL
+    // and "Not a regular file" (EISDIR for a directory) when it is no regular
+    // file; nothing stays open then.
+    TIoResult Open(const std::string& Path);
     // Closes the file if open; a second call does nothing.
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }
-    // Length in bytes as given by fstat at opening.
+    // What fstat gave at opening: the length in bytes, the device and inode
+    // the file lives on, and its modification time in ns since the epoch.
     int64_t Size() const { return m_size; }
+    uint64_t Device() const { return m_device; }
+    uint64_t Inode() const { return m_inode; }
+    int64_t ModifiedNs() const { return m_modifiedNs; }
 
     // Tells the kernel the file will be read front to back (larger read-ahead).
     void AdviseSequential() const;
     // Reads up to Count bytes at the current offset. Returns the full count, a
-    // short count at the end of the file, or -1 on an error (the offset is then
-    // unspecified).
+    // short count at the end of the file, or -1 on an error, with errno set
+    // (the offset is then unspecified).
     int64_t Read(void* Buffer, size_t Count);
     // The same at Offset, leaving the current offset unchanged.
     int64_t ReadAt(void* Buffer, size_t Count, int64_t Offset) const;
@@ -37,4 +49,7 @@ public:
 private:
     int m_fd = -1;
     int64_t m_size = 0;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
+    int64_t m_modifiedNs = 0;
 };

@@ -14,16 +14,16 @@
 
 namespace {
 
-// The longest full path the examination opens; a longer one is cut, and then
-// names no file that can be opened.
-constexpr size_t MaxFullPath = 255;
-
+// The whole path is examined however long it is: a path cut short names
+// another file, or none.
 void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
 {
-    std::string fullPath = entry.FullPath();
-    if (fullPath.size() > MaxFullPath)
-        fullPath.resize(MaxFullPath);
-    TJFIFParser parser(fullPath, buffer);
+    TJFIFParser parser(entry.FullPath(), buffer);
+    // Size and figures come from the one file read: the size the search
+    // listed may belong to an earlier state of it. A file that could not be
+    // read keeps the listed size, the only one known.
+    if (!parser.Result.FUnreadable)
+        entry.Size = parser.Result.FFileSize;
     entry.Header = std::make_unique<const TJFIFHeader>(std::move(parser.Result));
 }
 

@@ -1,7 +1,7 @@
 // quillon-cli examine, run as a process: its lines must be those of
 // expected.jsonl for the same paths, a file that cannot be read must still get
-// its line, and the exit code must tell success, unreadable files and bad usage
-// apart.
+// its line, telling it unreadable, and the exit code must tell success,
+// unreadable files and bad usage apart.
 #include "clirun.h"
 #include "expectedfiles.h"
 #include "tempfiles.h"
@@ -58,17 +58,20 @@ TEST_F(CliExamine, PrintsTheExpectedLineForEachFileInOrder)
     EXPECT_EQ(run.Out, expected);
 }
 
-TEST_F(CliExamine, UnreadableFilesGetStatusOneAndExitCodeOne)
+// A file that cannot be read gets a line that says so, with the reader's
+// message and no figure at all; an empty file is read, as before.
+TEST_F(CliExamine, UnreadableFilesSaySoWithoutFiguresAndExitCodeOne)
 {
-    const TCliRun run = RunCli("examine no/such/file.jpg crafted crafted/soi_eoi.jpg");
+    const TCliRun run = RunCli("examine no/such/file.jpg crafted crafted/empty.jpg crafted/soi_eoi.jpg");
     EXPECT_EQ(run.ExitCode, 1);
-    const std::string missing = m_expected.at("crafted/empty.jpg");
-    auto lineFor = [&](const std::string& path) {
-        std::string line = missing;
-        line.replace(line.find("crafted/empty.jpg"), 17, path);
-        return line;
+    auto unreadable = [](const std::string& path, const std::string& message) {
+        return "{\"path\": \"" + path + "\", \"status\": 1, \"header\": \"File " + path + message
+             + "\", \"unreadable\": true, \"height\": null, \"width\": null, \"file_size\": null, \"crc32\": null, "
+               "\"checksum\": null, \"checksum32k\": null}\n";
     };
-    EXPECT_EQ(run.Out, lineFor("no/such/file.jpg") + lineFor("crafted") + m_expected.at("crafted/soi_eoi.jpg"));
+    EXPECT_EQ(run.Out, unreadable("no/such/file.jpg", " not found")
+                           + unreadable("crafted", " could not be opened: Is a directory")
+                           + m_expected.at("crafted/empty.jpg") + m_expected.at("crafted/soi_eoi.jpg"));
 }
 
 // File names are bytes: quotes and backslashes are escaped, control bytes

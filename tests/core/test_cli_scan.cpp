@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -106,6 +108,38 @@ TEST_F(CliScan, BadUsageExitsTwo)
                                   "scan --frobnicate /tmp", "scan --pattern"})
         EXPECT_EQ(RunQuillonCli(arguments).ExitCode, 2) << arguments;
     EXPECT_EQ(RunQuillonCli("scan /no/such/dir").Out, "{\"duplicates\": 0}\n");
+}
+
+// A file the user may not read is listed by the search but cannot be
+// examined: its line says so, names the cause, keeps the listed size and has
+// no figure. Root reads any file, so the scan then runs as user 65534.
+TEST_F(CliScan, FileWithoutReadAccessIsUnreadableWithoutFigures)
+{
+    const fs::path file = root / "private.jpg";
+    std::ofstream(file) << "\xff\xd8\xff\xd9 private";
+    std::string asUser;
+    if (::geteuid() == 0) {
+        if (::system("setpriv --version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "setpriv is needed to run as another user";
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        fs::permissions(root, fs::perms(0755));
+        fs::permissions(file, fs::perms(0600));
+    } else {
+        fs::permissions(file, fs::perms::none);
+    }
+    const TCliRun run = RunShellCommand(asUser + "'" + QUILLON_CLI_PATH + "' scan --no-recurse " + Quoted(root)
+                                        + " 2>/dev/null");
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 3u) << run.Out;
+    const std::string& line = Has(lines[0], "private.jpg") ? lines[0] : lines[1];
+    const std::string& other = Has(lines[0], "private.jpg") ? lines[1] : lines[0];
+    EXPECT_TRUE(Has(line, "\"size\": 12, ")) << line;
+    EXPECT_TRUE(Has(line, "\"header\": \"File " + file.string() + " could not be opened: Permission denied\", "
+                          "\"unreadable\": true, \"width\": null, \"height\": null, \"crc32\": null, "
+                          "\"checksum\": null, \"checksum32k\": null, "))
+        << line;
+    EXPECT_TRUE(Has(other, "\"header\": \"File header OK\", \"width\": 227, ")) << other;
+    EXPECT_FALSE(Has(other, "unreadable")) << other;
 }
 
 // After "--" every argument is a directory, even one whose name looks like an

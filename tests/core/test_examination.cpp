@@ -1,13 +1,17 @@
-// The examination worker: every entry gets its Header from the file, the
-// gauge follows the one-thread rules even with files examined side by side,
-// a stop leaves the files not reached without a Header, and files that went
-// away or changed kind since the search still get a result (status 1).
+// The examination worker: every entry gets its Header from its own file,
+// however deep, the gauge follows the one-thread rules even with files
+// examined side by side, a stop leaves the files not reached without a
+// Header, files that went away or changed kind since the search are told
+// unreadable, and the size of an entry is the size of the file read.
 #include "workers/examinationthread.h"
 #include "workers/headlesshost.h"
 #include "workers/passqueue.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -80,7 +84,7 @@ TEST_P(Examination, ExaminesEveryEntryFromItsFile)
         EXPECT_GT(files[i]->Header->FWidth, 0);
     }
     ASSERT_TRUE(files.back()->Header);
-    EXPECT_EQ(files.back()->Header->FStatus, jsNotJPEG);
+    EXPECT_TRUE(files.back()->Header->FUnreadable);
     EXPECT_EQ(host.BusyCount(), 0);
 }
 
@@ -115,23 +119,169 @@ TEST_P(Examination, EmptyListReportsWithoutTheGauge)
     EXPECT_TRUE(host.Changes.empty());
 }
 
-TEST_P(Examination, OverlongPathIsCutAndCannotBeOpened)
+// A small JPEG file whose comment tells which file was read.
+std::string Tagged(const std::string& Tag)
 {
-    char pattern[] = "/tmp/quillon-long-XXXXXX";
+    const std::string length{char(0), char(Tag.size() + 2)};
+    return "\xff\xd8\xff\xfe" + length + Tag + "\xff\xd9";
+}
+
+// A path of 300 bytes, whose first 255 bytes name a neighbour: each file must
+// be read from its own path, not from the neighbour's.
+TEST_P(Examination, DeepFileBesideTheFileItsCutPathNamesGetsItsOwnFigures)
+{
+    char pattern[] = "/tmp/quillon-deep-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path root = pattern;
-    fs::path dir = root;
-    while (dir.string().size() < 260)
-        dir /= std::string(40, 'd');
+    std::string dir = root.string();
+    while (dir.size() + 40 < 255 - 11)
+        dir += "/" + std::string(39, 'd');
+    dir += "/" + std::string(255 - 11 - dir.size() - 1, 'e');
     fs::create_directories(dir);
-    std::ofstream(dir / "x.jpg") << "\xff\xd8\xff\xd9";
-    files.push_back(Entry(dir.string(), "x.jpg"));
-    ASSERT_GT(files[0]->FullPath().size(), 255u);
+    const std::string deepName = "photo.jpeg.orig-" + std::string(300 - 255 - 10, 'x') + ".jpg";
+    std::ofstream(dir + "/photo.jpeg") << Tagged("neighbour");
+    std::ofstream(dir + "/" + deepName) << Tagged("deep file");
+    files.push_back(Entry(dir, deepName));
+    files.push_back(Entry(dir, "photo.jpeg"));
+    ASSERT_EQ(files[0]->FullPath().size(), 300u);
+    ASSERT_EQ(files[0]->FullPath().substr(0, 255), files[1]->FullPath());
     Examine();
     fs::remove_all(root);
+    for (const auto& [entry, tag] : {std::pair{files[0].get(), "deep file"}, std::pair{files[1].get(), "neighbour"}}) {
+        ASSERT_TRUE(entry->Header);
+        EXPECT_EQ(entry->Header->FFileName, entry->FullPath());
+        EXPECT_EQ(entry->Header->FStatus, jsHeaderOK);
+        EXPECT_EQ(entry->Header->FComments, std::vector<std::string>{tag});
+        EXPECT_EQ(entry->Header->FFileSize, int64_t(Tagged(tag).size()));
+    }
+}
+
+// A folder chain deeper than the system lets one call name, made and removed
+// one directory at a time.
+class TDeepFolder final {
+public:
+    explicit TDeepFolder(size_t Length)
+    {
+        char pattern[] = "/tmp/quillon-deeper-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp failed");
+        m_root = m_path = pattern;
+        int dir = ::open(pattern, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        while (dir >= 0 && m_path.size() < Length) {
+            const std::string name(200, char('a' + m_depth++ % 26));
+            ::mkdirat(dir, name.c_str(), 0700);
+            const int next = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            dir = next;
+            m_path += "/" + name;
+        }
+        m_fd = dir;
+    }
+    ~TDeepFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        Remove(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::rmdir(m_root.c_str());
+    }
+    TDeepFolder(const TDeepFolder&) = delete;
+    TDeepFolder& operator=(const TDeepFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    bool Write(const std::string& Name, const std::string& Content) const
+    {
+        const int fd = ::openat(m_fd, Name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, Content.data(), Content.size()) == ssize_t(Content.size());
+        if (fd >= 0)
+            ::close(fd);
+        return written;
+    }
+
+private:
+    // Removes everything inside the directory Dir, and closes it.
+    static void Remove(int Dir)
+    {
+        if (Dir < 0)
+            return;
+        DIR* listing = ::fdopendir(Dir);
+        std::vector<std::pair<std::string, bool>> names;
+        while (const dirent* item = ::readdir(listing))
+            if (std::string(item->d_name) != "." && std::string(item->d_name) != "..")
+                names.emplace_back(item->d_name, item->d_type == DT_DIR);
+        for (const auto& [name, isDirectory] : names) {
+            if (isDirectory)
+                Remove(::openat(Dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ::unlinkat(Dir, name.c_str(), isDirectory ? AT_REMOVEDIR : 0);
+        }
+        ::closedir(listing);
+    }
+
+    std::string m_root;
+    std::string m_path;
+    int m_depth = 0;
+    int m_fd = -1;
+};
+
+TEST_P(Examination, PathLongerThanTheSystemLimitGetsItsOwnFigures)
+{
+    const TDeepFolder deep(PATH_MAX + 300);
+    ASSERT_TRUE(deep.Write("photo.jpg", Tagged("far down")));
+    files.push_back(Entry(deep.Path(), "photo.jpg"));
+    ASSERT_GT(files[0]->FullPath().size(), size_t(PATH_MAX));
+    Examine();
     ASSERT_TRUE(files[0]->Header);
-    EXPECT_EQ(files[0]->Header->FStatus, jsNotJPEG);
-    EXPECT_EQ(files[0]->Header->FFileName.size(), 255u);
+    EXPECT_FALSE(files[0]->Header->FUnreadable) << files[0]->Header->Message();
+    EXPECT_EQ(files[0]->Header->FStatus, jsHeaderOK);
+    EXPECT_EQ(files[0]->Header->FComments, std::vector<std::string>{"far down"});
+    EXPECT_EQ(files[0]->Header->FFileSize, int64_t(Tagged("far down").size()));
+}
+
+// Between the search and the examination files change. One still read takes
+// its size from the read, whatever the listing said; one that cannot be read
+// keeps the listed size and says why it could not be read.
+TEST_P(Examination, SizeIsThatOfTheFileReadAndUnreadableFilesSayWhy)
+{
+    char pattern[] = "/tmp/quillon-changed-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::ofstream(dir + "/grown.jpg") << Tagged("grown since listed");
+    std::ofstream(dir + "/shrunk.jpg") << Tagged("");
+    fs::create_directory(dir + "/folder.jpg");
+    ::mkfifo((dir + "/pipe.jpg").c_str(), 0600);
+    struct TCase {
+        const char* Name;
+        int64_t Listed;
+        int64_t Size;         // the entry's size after the examination
+        const char* Message;  // "" for a file read
+    };
+    const TCase cases[] = {
+        {"grown.jpg", 3, int64_t(Tagged("grown since listed").size()), ""},
+        {"shrunk.jpg", 5000, int64_t(Tagged("").size()), ""},
+        {"removed.jpg", 7, 7, " not found"},
+        {"folder.jpg", 8, 8, " could not be opened: Is a directory"},
+        {"pipe.jpg", 9, 9, " could not be opened: Not a regular file"},
+    };
+    for (const TCase& c : cases) {
+        files.push_back(Entry(dir, c.Name));
+        files.back()->Size = c.Listed;
+    }
+    Examine();
+    fs::remove_all(dir);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        const TFileEntry& entry = *files[i];
+        ASSERT_TRUE(entry.Header);
+        EXPECT_EQ(entry.Size, c.Size);
+        const bool read = *c.Message == 0;
+        EXPECT_EQ(entry.Header->FUnreadable, !read);
+        EXPECT_EQ(entry.Header->FIdentity.Known(), read);
+        EXPECT_EQ(entry.Header->Message(), read ? "File header OK" : "File " + entry.FullPath() + c.Message);
+        if (read) {
+            EXPECT_EQ(entry.Header->FFileSize, c.Size);
+            EXPECT_EQ(entry.Header->FIdentity.Size, c.Size);
+        }
+    }
 }
 
 TEST_P(Examination, StopLeavesTheFilesNotReachedWithoutHeader)

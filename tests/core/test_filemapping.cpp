@@ -41,7 +41,8 @@ struct TOpenCase {
     const char* Name;
     std::string (*MakePath)(const TTempDir& Dir);
     TMappingFailure Kind;
-    const char* MessageStart;
+    const char* Before;  // the message is Before + path + After
+    const char* After;
 };
 
 class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
@@ -57,7 +58,9 @@ TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
         FAIL() << "opening succeeded";
     } catch (const TMappingError& error) {
         EXPECT_EQ(error.Kind, GetParam().Kind);
-        EXPECT_EQ(error.what(), GetParam().MessageStart + path + (GetParam().Kind == mfNotFound ? " not found" : ""));
+        EXPECT_EQ(error.what(), GetParam().Before + path + GetParam().After);
+        // Only a file that was opened (the empty one) is known.
+        EXPECT_EQ(error.Identity.Known(), GetParam().Kind == mfNoMapping);
     }
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
@@ -65,9 +68,15 @@ TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningFails,
     ::testing::Values(
-        TOpenCase{"MissingFile", [](const TTempDir& d) { return d.Path() + "/missing.jpg"; }, mfNotFound, "File "},
-        TOpenCase{"Directory", [](const TTempDir& d) { return d.Path(); }, mfNotFound, "File "},
-        TOpenCase{"DevNull", [](const TTempDir&) { return std::string("/dev/null"); }, mfNotFound, "File "},
+        TOpenCase{"MissingFile", [](const TTempDir& d) { return d.Path() + "/missing.jpg"; }, mfNotFound, "File ",
+                  " not found"},
+        // a file where a directory of the path should be: gone as well
+        TOpenCase{"FileAsDirectory", [](const TTempDir& d) { return d.Write("plain", {1}) + "/x.jpg"; },
+                  mfNotFound, "File ", " not found"},
+        TOpenCase{"Directory", [](const TTempDir& d) { return d.Path(); }, mfNotFound, "File ",
+                  " could not be opened: Is a directory"},
+        TOpenCase{"DevNull", [](const TTempDir&) { return std::string("/dev/null"); }, mfNotFound, "File ",
+                  " could not be opened: Not a regular file"},
         // a named pipe must neither block the open nor be read
         TOpenCase{"NamedPipe",
                   [](const TTempDir& d) {
@@ -75,10 +84,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ::mkfifo(path.c_str(), 0600);
                       return path;
                   },
-                  mfNotFound, "File "},
+                  mfNotFound, "File ", " could not be opened: Not a regular file"},
         TOpenCase{"EmptyFile", [](const TTempDir& d) { return d.Write("empty.jpg", {}); }, mfNoMapping,
-                  "Could not create mapping for "}),
+                  "Could not create mapping for ", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FileMapping, IdentityIsTheOpenedFile)
+{
+    TTempDir dir;
+    TReadBuffer buffer;
+    const std::string path = dir.Write("f", {1, 2, 3, 4, 5});
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const TFileMapping mapping(path, buffer);
+    const TFileIdentity expected{uint64_t(info.st_dev), uint64_t(info.st_ino), 5,
+                                 int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    EXPECT_EQ(mapping.Identity(), expected);
+}
+
+// A file of /sys claims a page in its size and gives a few bytes: the reader
+// meets a file that is shorter than it was when opened, the very thing a file
+// shrinking under the examination looks like.
+TEST(FileMapping, AFileEndingBeforeItsSizeCannotBeRead)
+{
+    const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_size <= 64)
+        GTEST_SKIP() << path << " is not there to shrink under the reader";
+    TReadBuffer buffer;
+    const size_t descriptors = OpenDescriptorCount();
+    try {
+        TFileMapping mapping(path, buffer);
+        FAIL() << "reading succeeded";
+    } catch (const TMappingError& error) {
+        EXPECT_EQ(error.Kind, mfNoView);
+        EXPECT_EQ(error.what(), "Could not map view for " + path + ": the file shrank while it was read");
+        EXPECT_EQ(error.Identity.Size, int64_t(info.st_size));
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
 
 // ---- bounded reads on a one-byte and a three-byte file
 

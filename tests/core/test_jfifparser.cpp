@@ -9,9 +9,16 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <grp.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,7 +110,7 @@ TEST_P(HeaderScan, EndsWithTheStatusAndFieldsOfItsCase)
     GetParam().Expect(expected);
     EXPECT_EQ(Print(parser.Result), Print(expected));
     EXPECT_EQ(parser.Result.FFileSize, int64_t(GetParam().Bytes.size()));
-    EXPECT_FALSE(parser.OpenFailed());
+    EXPECT_FALSE(parser.Result.FUnreadable);
 }
 
 const auto Status = [](TJFIFStatus s) { return [s](TJFIFHeader& h) { h.FStatus = s; }; };
@@ -210,32 +217,170 @@ TEST(JFIFParser, NonJpegFileStillGetsSizeAndFigures)
     EXPECT_EQ(parser.Result.FChecksum, parser.Result.FChecksum32K);
 }
 
+// What a test looks at in the result of a file that cannot be read, in a
+// form that also crosses a pipe from a child process.
+struct TSeen {
+    std::string Fields;  // Print() of the result
+    bool Unreadable = false;
+    bool IdentityKnown = false;
+    int64_t Figures = 0;  // size | CRC | checksums: all must be 0
+    std::string Message;
+
+    static TSeen Of(const TJFIFHeader& h)
+    {
+        return {Print(h), h.FUnreadable, h.FIdentity.Known(),
+                h.FFileSize | h.FCRC32 | h.FChecksum | h.FChecksum32K, h.Message()};
+    }
+    std::string Serialized() const
+    {
+        return std::to_string(Unreadable) + std::to_string(IdentityKnown) + std::to_string(Figures) + "\n" + Fields
+             + "\n" + Message;
+    }
+};
+
+TSeen ExamineHere(const std::string& Path)
+{
+    return TSeen::Of(TJFIFParser(Path).Result);
+}
+
+// Examines Path in a child process running as user and group 65534, so that
+// permission bits count even when the tests run as root. Returns nothing when
+// the child cannot take that user.
+std::optional<std::string> ExamineAsNobody(const std::string& Path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string out = "cannot change user";
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0
+            && ::setresuid(65534, 65534, 65534) == 0)
+            out = ExamineHere(Path).Serialized();
+        const ssize_t written = ::write(fds[1], out.data(), out.size());
+        ::_exit(written == ssize_t(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string in;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+        in.append(chunk, size_t(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (in == "cannot change user")
+        return std::nullopt;
+    return in;
+}
+
 struct TUnreadableCase {
     const char* Name;
-    bool Empty;  // an existing empty file, which opens
+    // Makes the file and returns its path; "" when this system cannot.
+    std::string (*MakePath)(const TTempDir& Dir);
+    const char* Before;  // the message is Before + path + After
+    const char* After;
+    bool Opened;         // the file was opened before the failure: its identity is known
 };
 
 class UnreadableFile : public ::testing::TestWithParam<TUnreadableCase> {};
 
-TEST_P(UnreadableFile, GivesStatus1AndNothingElse)
+// However the file cannot be read, the result tells it with the reader's
+// message naming the cause, and carries nothing a damaged file would: no
+// status of its own, no fields, no figures.
+TEST_P(UnreadableFile, IsToldApartFromADamagedFile)
 {
     TTempDir dir;
-    const std::string name = GetParam().Name;
-    const std::string path = name == "Directory" ? dir.Path()
-                           : GetParam().Empty    ? dir.Write("empty.jpg", {})
-                                                 : dir.Path() + "/" + name;
-    const TJFIFParser parser(path);
-    EXPECT_EQ(Print(parser.Result), Print(TJFIFHeader{}));
-    EXPECT_EQ(parser.Result.FFileName, path);
-    EXPECT_EQ(parser.Result.FFileSize, 0);
-    EXPECT_EQ(parser.Result.FCRC32 | parser.Result.FChecksum | parser.Result.FChecksum32K, 0u);
-    EXPECT_EQ(parser.OpenFailed(), !GetParam().Empty);
+    const TUnreadableCase& c = GetParam();
+    const std::string path = c.MakePath(dir);
+    if (path.empty())
+        GTEST_SKIP() << "this system cannot make the case";
+    TSeen expected;
+    expected.Fields = Print(TJFIFHeader{});
+    expected.Unreadable = true;
+    expected.IdentityKnown = c.Opened;
+    expected.Message = c.Before + path + c.After;
+
+    if (std::string(c.Name) != "NoReadAccess") {
+        EXPECT_EQ(ExamineHere(path).Serialized(), expected.Serialized());
+        EXPECT_EQ(TJFIFParser(path).Result.FFileName, path);
+        return;
+    }
+    if (::geteuid() != 0) {
+        EXPECT_EQ(ExamineHere(path).Serialized(), expected.Serialized());
+        return;
+    }
+    const std::optional<std::string> seen = ExamineAsNobody(path);
+    if (!seen)
+        GTEST_SKIP() << "cannot run a child as user 65534";
+    EXPECT_EQ(*seen, expected.Serialized());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile,
-                         ::testing::Values(TUnreadableCase{"Missing", false}, TUnreadableCase{"Directory", false},
-                                           TUnreadableCase{"Empty", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFile,
+    ::testing::Values(
+        // removed since the search
+        TUnreadableCase{"Missing", [](const TTempDir& d) { return d.Path() + "/gone.jpg"; }, "File ", " not found",
+                        false},
+        TUnreadableCase{"DirectoryNamedLikeAPhoto",
+                        [](const TTempDir& d) {
+                            ::mkdir((d.Path() + "/folder.jpg").c_str(), 0700);
+                            return d.Path() + "/folder.jpg";
+                        },
+                        "File ", " could not be opened: Is a directory", false},
+        TUnreadableCase{"PipeNamedLikeAPhoto",
+                        [](const TTempDir& d) {
+                            ::mkfifo((d.Path() + "/pipe.jpg").c_str(), 0600);
+                            return d.Path() + "/pipe.jpg";
+                        },
+                        "File ", " could not be opened: Not a regular file", false},
+        // the folder is open to all, the file to its owner (root) only
+        TUnreadableCase{"NoReadAccess",
+                        [](const TTempDir& d) {
+                            const std::string path = d.Write("private.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+                            ::chmod(d.Path().c_str(), 0755);
+                            ::chmod(path.c_str(), ::geteuid() == 0 ? 0600 : 0);
+                            return path;
+                        },
+                        "File ", " could not be opened: Permission denied", false},
+        // a file that gives fewer bytes than its size, as one shrinking while read
+        TUnreadableCase{"EndsBeforeItsSize",
+                        [](const TTempDir&) {
+                            const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
+                            struct stat info {};
+                            return ::stat(path.c_str(), &info) == 0 && info.st_size > 64 ? path : std::string();
+                        },
+                        "Could not map view for ", ": the file shrank while it was read", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// An empty file opens: it is no JPEG file of size 0, read like any other.
+TEST(JFIFParser, EmptyFileIsReadAndNotAJpeg)
+{
+    TTempDir dir;
+    const TJFIFParser parser(dir.Write("empty.jpg", {}));
+    EXPECT_EQ(Print(parser.Result), Print(TJFIFHeader{}));
+    EXPECT_FALSE(parser.Result.FUnreadable);
+    EXPECT_EQ(parser.Result.Message(), "Not a JPEG file");
+    EXPECT_EQ(parser.Result.FIdentity.Size, 0);
+}
+
+TEST(JFIFParser, IdentityIsThatOfTheFileRead)
+{
+    TTempDir dir;
+    const std::string path = dir.Write("photo.jpg", SOI + EOI);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const TJFIFParser parser(path);
+    EXPECT_EQ(parser.Result.FIdentity.Device, uint64_t(info.st_dev));
+    EXPECT_EQ(parser.Result.FIdentity.Inode, uint64_t(info.st_ino));
+    EXPECT_EQ(parser.Result.FIdentity.Size, 4);
+    EXPECT_EQ(parser.Result.FIdentity.ModifiedNs, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+}
 
 // A header longer than the chunk the reader keeps: three full APP1 segments,
 // then a comment across the next chunk border, then the frame.
@@ -267,6 +412,98 @@ TEST(JFIFParser, ReadsHeaderBeyondTheKeptChunk)
     expected.FPrecision = 8;
     expected.FProcess = 0;
     EXPECT_EQ(Print(parser.Result), Print(expected));
+}
+
+// The largest COM segment: FF FE, length 65535, then 65533 bytes of text.
+TBytes LargestComment(uint8_t Fill)
+{
+    return Segment(0xFE, TBytes(65533, Fill));
+}
+
+// The comment text kept is bounded, and the scan goes on past the comments not
+// kept exactly as it would with every one of them kept.
+TEST(JFIFParser, CommentsAreKeptUpToTheirBudget)
+{
+    struct TCase {
+        const char* Name;
+        TBytes Bytes;
+        uint8_t Status;
+        std::vector<std::string> Comments;
+    };
+    const TBytes frame = Frame(0xC0, 10, 20, 1);
+    TBytes manyEmpty = SOI;
+    for (int i = 0; i < 2000; ++i)
+        manyEmpty = manyEmpty + Segment(0xFE, {});
+    const TCase cases[] = {
+        // 64 KiB = 65533 + 3: the second comment is cut, the third not kept
+        {"TextBudget", SOI + LargestComment('a') + LargestComment('b') + LargestComment('c') + frame + EOI,
+         jsHeaderOK, {std::string(65533, 'a'), "bbb"}},
+        // a comment not kept still ends the scan when it runs past the end
+        {"CommentNotKeptRunsPastEnd",
+         SOI + LargestComment('a') + LargestComment('b') + SegmentWithLength(0xFE, 50, Text("cut")), jsPrematureEOF,
+         {std::string(65533, 'a'), "bbb"}},
+        // empty comments cost a string each: their number is bounded too
+        {"ManyEmptyComments", manyEmpty + frame + EOI, jsHeaderOK, std::vector<std::string>(1024)},
+    };
+    TTempDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TJFIFParser parser(dir.Write("comments.jpg", c.Bytes));
+        EXPECT_EQ(parser.Result.FStatus, c.Status);
+        EXPECT_TRUE(parser.Result.FComments == c.Comments) << parser.Result.FComments.size() << " comments";
+        EXPECT_EQ(parser.Result.FWidth, c.Status == jsHeaderOK ? 20 : 0);
+        EXPECT_EQ(parser.Result.FFileSize, int64_t(c.Bytes.size()));
+        EXPECT_EQ(parser.Result.FCRC32, uint32_t(crc32_z(0, c.Bytes.data(), c.Bytes.size())));
+    }
+}
+
+// A crafted file of 256 MiB of comments (sparse: only the first two comments'
+// text and the markers are written) keeps 64 KiB of their text, whatever the
+// rest holds, and still has its frame, size and CRC-32.
+TEST(JFIFParser, AFileOfCommentsKeeps64KiBOfThem)
+{
+    TTempDir dir;
+    const std::string path = dir.Path() + "/comments.jpg";
+    const int64_t segment = int64_t(LargestComment(0).size());
+    const int64_t segments = (int64_t(256) << 20) / segment;
+    const TBytes tail = Frame(0xC0, 600, 800, 3) + SOS + EOI;
+    const int64_t size = 2 + segments * segment + int64_t(tail.size());
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        auto put = [&](const TBytes& bytes, int64_t at) {
+            ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), off_t(at)), ssize_t(bytes.size()));
+        };
+        put(SOI, 0);
+        put(LargestComment('a') + LargestComment('b'), 2);
+        for (int64_t i = 2; i < segments; ++i)
+            put(TBytes{0xFF, 0xFE, 0xFF, 0xFF}, 2 + i * segment);
+        put(tail, size - int64_t(tail.size()));
+        ::close(fd);
+    }
+    uLong crc = crc32_z(0, nullptr, 0);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> chunk(1 << 20);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
+            crc = crc32_z(crc, reinterpret_cast<const Bytef*>(chunk.data()), size_t(in.gcount()));
+    }
+
+    TReadBuffer buffer;
+    const TJFIFParser parser(path, buffer);
+    const TJFIFHeader& h = parser.Result;
+    EXPECT_EQ(h.FStatus, jsHeaderOK);
+    size_t kept = 0;
+    for (const std::string& comment : h.FComments)
+        kept += comment.size();
+    EXPECT_EQ(kept, 65536u);
+    ASSERT_EQ(h.FComments.size(), 2u);
+    EXPECT_EQ(h.FComments[0], std::string(65533, 'a'));
+    EXPECT_EQ(h.FComments[1], "bbb");
+    EXPECT_EQ(h.FWidth, 800);
+    EXPECT_EQ(h.FHeight, 600);
+    EXPECT_EQ(h.FFileSize, size);
+    EXPECT_EQ(h.FCRC32, uint32_t(crc));
 }
 
 // Two read chunks of memory fenced by inaccessible pages, so that a read

@@ -43,7 +43,7 @@ TEST(RealFiles, EveryFieldOfEveryFileMatches)
         EXPECT_EQ(h.FCRC32, expected.Number("crc32"));
         EXPECT_EQ(h.FChecksum, expected.Number("checksum"));
         EXPECT_EQ(h.FChecksum32K, expected.Number("checksum32k"));
-        EXPECT_FALSE(parser.OpenFailed());
+        EXPECT_FALSE(parser.Result.FUnreadable);
     }
 }
 
