@@ -22,9 +22,13 @@ void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
     // Size and figures come from the one file read: the size the search
     // listed may belong to an earlier state of it. A file that could not be
     // read keeps the listed size, the only one known.
-    if (!parser.Result.FUnreadable)
+    const bool unreadable = parser.Result.FUnreadable;
+    if (!unreadable)
         entry.Size = parser.Result.FFileSize;
     entry.Header = std::make_unique<const TJFIFHeader>(std::move(parser.Result));
+    // Shown as such at once, list or none; a verification keeps it so.
+    if (unreadable)
+        entry.Status = fsUnreadable;
 }
 
 } // namespace
