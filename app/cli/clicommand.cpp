@@ -2,6 +2,7 @@
 
 #include "examinecommand.h"
 #include "generatecommand.h"
+#include "markcommand.h"
 #include "reportcommand.h"
 #include "scancommand.h"
 #include "verifycommand.h"
@@ -28,6 +29,7 @@ const std::vector<TCliCommand>& CliCommands()
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "
          "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
          RunReportCommand},
+        {"mark", MarkCommandArguments, RunMarkCommand},
     };
     return commands;
 }

@@ -3,6 +3,7 @@
 #include "lists/listreader.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -41,10 +42,11 @@ bool SetWriteLayout(const std::string& name, TGenerateOptions& generate)
 } // namespace
 
 bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListCommandKind kind,
-                               TListCommandOptions& options)
+                               TListCommandOptions& options, const TTakeOption& commandOption)
 {
     const bool reads = kind != lcGenerate;
-    const bool writes = kind != lcVerify;  // the report takes the generator's size and description options
+    // the report takes the generator's size and description options
+    const bool writes = kind == lcGenerate || kind == lcReport;
     auto takeOption = [&](const std::string& option, TOptionValue& value) {
         std::string text;
         if (option == "--list" && reads)
@@ -76,7 +78,7 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
                 *flag = false;
                 return true;
             }
-        return false;
+        return commandOption && commandOption(option, value);
     };
     if (!WalkSearchArguments(arguments, options.Search, takeOption))
         return false;
@@ -95,6 +97,14 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
     if (read.Outcome == lrNoLines) {
         std::fprintf(stderr, "quillon-cli: No verification lines found in %s\n", options.List.c_str());
         return false;
+    }
+    for (const std::string& dir : options.Search.Dirs) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(dir, error)) {
+            const std::string reason = error ? error.message() : "Not a directory";
+            std::fprintf(stderr, "quillon-cli: %s: %s\n", dir.c_str(), reason.c_str());
+            return false;
+        }
     }
     TPipelineSettings& settings = session.Settings();
     settings.FRecurse = options.Search.Recurse;

@@ -1,4 +1,4 @@
-// The command-line options of the list commands (verify, generate, report),
+// The command-line options of the list commands (verify, generate, report, mark),
 // mirroring the window's menu items and starting at the same defaults, and the
 // one step verify and report share: load the list, then run the search with
 // the whole pipeline, so the files end up verified as the window would have them.
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// Which options a command takes.
-enum TListCommandKind { lcVerify, lcGenerate, lcReport };
+// Which options a command takes: mark reads a list as verify does.
+enum TListCommandKind { lcVerify, lcGenerate, lcReport, lcMark };
 
 struct TListCommandOptions {
     std::string List;               // --list: the verification list to read
@@ -28,11 +28,12 @@ struct TListCommandOptions {
 
 // Fills options from arguments for a command of kind; false on an unknown or
 // incomplete option, or when a required option or every directory is missing.
+// An option none of the list commands knows goes to commandOption, if given.
 bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListCommandKind kind,
-                               TListCommandOptions& options);
+                               TListCommandOptions& options, const TTakeOption& commandOption = {});
 
 // Reads options.List into the session's verification list and runs the search
-// over options.Dirs through the whole pipeline. Returns false, after writing the
-// system's error text to standard error, when the list cannot be read, and
-// after saying so when it holds no verification line.
+// over options.Dirs through the whole pipeline. Returns false, after writing
+// the reason to standard error, when the list cannot be read or yields no
+// lines, or a directory named does not exist; nothing is searched then.
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);

@@ -2,6 +2,11 @@
 // (size, dimension or check figure differs) is renamed to *.BAD, has ".BAD"
 // appended, or is deleted. Files of any other status are never touched, and a
 // file that cannot be renamed or deleted keeps its entry as it was.
+//
+// A verdict is only as good as the file it was reached on: between the
+// examination and the action the user may have put a good copy back, or a
+// folder may have been swapped for a link to another one. So each bad file is
+// acted on only while its name still holds the very file that was examined.
 #pragma once
 
 #include "model/checklist.h"
@@ -9,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The window's choice of action, as the radio items' tags number it.
 enum TMarkAction : uint8_t {
@@ -17,11 +24,62 @@ enum TMarkAction : uint8_t {
     maDelete = 2,
 };
 
-// Walks `files` from the first entry and acts on each entry whose status is
+// Whether the walk acts or only tells what it would do.
+enum TMarkMode : uint8_t {
+    mmAct = 0,
+    mmDryRun = 1,
+};
+
+// What became of one bad file.
+enum TMarkResult : uint8_t {
+    mrChanged = 0,      // renamed or deleted
+    mrWouldChange = 1,  // a dry run found nothing in the way
+    mrUnchanged = 2,    // its name already says it is bad (".BAD" appended before)
+    mrSkipped = 3,      // left as it was; Reason says why
+};
+
+// Why a bad file was left as it was, one catalogue with its texts.
+enum TMarkReason : uint8_t {
+    mkNone = 0,
+    mkAlreadyMarked = 1,      // "name already ends in .BAD"
+    mkNotExamined = 2,        // "not examined": no identity to compare with
+    mkChangedSinceExamined = 3,  // "changed since examined"
+    mkRemoved = 4,            // "renamed away or removed"
+    mkFolderChanged = 5,      // "folder changed since examined": now a link or not a folder
+    mkTargetExists = 6,       // "target name exists"
+    mkWriteProtected = 7,     // "write-protected"
+    mkSystemError = 8,        // the system's text for the error
+    mkReasonCount
+};
+
+// Texts indexed by TMarkReason ("" for mkNone and mkSystemError).
+extern const char* const MarkReasonTexts[mkReasonCount];
+
+struct TMarkOutcome {
+    std::string Path;     // the file's directory, as its entry has it
+    std::string Name;     // the name the file had when the walk reached it
+    std::string NewName;  // the name a rename gives (or would give); empty for a delete
+    TMarkResult Result = mrSkipped;
+    TMarkReason Reason = mkNone;
+    std::string SystemError;  // the system's text, for mkSystemError
+
+    // The reason as the user reads it: its catalogue text or the system's text.
+    std::string ReasonText() const;
+};
+
+// Walks `files` from the first entry and handles each entry whose status is
 // bad at the moment it is reached, until the walk ends or `terminated` returns
-// true. A renamed entry gets its new Name at once. Deleted entries leave the
+// true. An entry is acted on only when its directory still opens (a link in
+// its place is not followed) and its name there still holds a regular file
+// with the device, inode, size and modification time its examination saw;
+// an entry without them is skipped. Returns one outcome per bad entry reached,
+// in list order.
+//
+// mmAct: a renamed entry gets its new Name at once. Deleted entries leave the
 // list; the lines of `checks` linked to one lose the link (FileIndex -1), and
 // links to later entries follow them, so no line names another file than
 // before. Duplicate chains and grid rows go stale until their next refresh.
-void MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
-               const std::function<bool()>& terminated);
+// mmDryRun: nothing on disk or in the lists changes; each outcome says what
+// acting would have done, as far as can be told beforehand.
+std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
+                                    const std::function<bool()>& terminated, TMarkMode mode = mmAct);

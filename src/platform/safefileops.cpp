@@ -12,9 +12,13 @@
 // -> new name, each step again refusing to replace. On a case-sensitive file
 // system the same route is taken when the two names are hard links of one file;
 // there the second step finds the other link and the file gets its old name back.
+//
+// Every step is a *at call on one directory descriptor: AT_FDCWD for the path
+// forms, the descriptor of a TDirectory for its bare names.
 #include "platform/safefileops.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -29,36 +33,52 @@ namespace {
 
 bool HasNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
-int LinkAndUnlink(const std::string& from, const std::string& to)
+// One path component, and nothing that leads out of the directory.
+bool IsBareName(const std::string& name)
 {
-    if (link(from.c_str(), to.c_str()) != 0)
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos && !HasNul(name);
+}
+
+int LinkAndUnlink(int dir, const std::string& from, const std::string& to)
+{
+    if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0)
         return errno;
-    if (unlink(from.c_str()) != 0) {
+    if (unlinkat(dir, from.c_str(), 0) != 0) {
         const int error = errno;
-        unlink(to.c_str());  // the old name still holds the file
+        unlinkat(dir, to.c_str(), 0);  // the old name still holds the file
         return error;
     }
     return 0;
 }
 
 // One no-replace rename step; 0 or an errno value.
-int RenameStep(const std::string& from, const std::string& to)
+int RenameStep(int dir, const std::string& from, const std::string& to)
 {
 #ifdef SYS_renameat2
-    if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
     if (error != ENOSYS && error != EINVAL)
         return error;
 #endif
-    return LinkAndUnlink(from, to);
+    return LinkAndUnlink(dir, from, to);
 }
 
-bool SameFile(const std::string& a, const std::string& b)
+int StatName(int dir, const std::string& name, struct stat& status)
+{
+    return fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+bool SameFile(int dir, const std::string& a, const std::string& b)
 {
     struct stat first {}, second {};
-    return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return StatName(dir, a, first) == 0 && StatName(dir, b, second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+bool IsWriteProtected(const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string TemporaryNameBeside(const std::string& path, std::random_device& random)
@@ -71,48 +91,146 @@ std::string TemporaryNameBeside(const std::string& path, std::random_device& ran
     return directory + name;
 }
 
-int RenameThroughTemporary(const std::string& from, const std::string& to)
+int RenameThroughTemporary(int dir, const std::string& from, const std::string& to)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = TemporaryNameBeside(from, random);
-        const int error = RenameStep(from, temporary);
+        const int error = RenameStep(dir, from, temporary);
         if (error == EEXIST)
             continue;  // that temporary name is taken; draw another
         if (error != 0)
             return error;
-        const int second = RenameStep(temporary, to);
+        const int second = RenameStep(dir, temporary, to);
         if (second == 0)
             return 0;
         // The target is a file of its own after all: give the old name back.
-        RenameStep(temporary, from);
+        RenameStep(dir, temporary, from);
         return second;
     }
     return EEXIST;
 }
 
+int RenameIn(int dir, const std::string& from, const std::string& to)
+{
+    const int error = RenameStep(dir, from, to);
+    if (error == EEXIST && SameFile(dir, from, to))
+        return RenameThroughTemporary(dir, from, to);
+    return error;
+}
+
+int DeleteIn(int dir, const std::string& name)
+{
+    struct stat status {};
+    if (const int error = StatName(dir, name, status); error != 0)
+        return error;
+    if (IsWriteProtected(status))
+        return EACCES;
+    return unlinkat(dir, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+constexpr int DirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Opens a path too long for one open() from its first component to its last;
+// each step is an openat in the directory the step before opened.
+int OpenComponentwise(const std::string& path)
+{
+    int at = path[0] == '/' ? open("/", DirectoryFlags) : AT_FDCWD;
+    if (path[0] == '/' && at < 0)
+        return -1;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end == start) {
+            ++start;
+            continue;
+        }
+        const size_t next = path.find_first_not_of('/', end);
+        const bool last = next == std::string::npos;
+        const std::string component = path.substr(start, end - start);
+        const int fd = openat(at, component.c_str(), DirectoryFlags | (last ? O_NOFOLLOW : 0));
+        const int error = errno;
+        if (at != AT_FDCWD)
+            close(at);
+        if (fd < 0) {
+            errno = error;
+            return -1;
+        }
+        at = fd;
+        if (last)
+            break;
+        start = next;
+    }
+    return at == AT_FDCWD ? open(".", DirectoryFlags) : at;
+}
+
 } // namespace
+
+int TDirectory::Open(const std::string& path)
+{
+    Close();
+    if (HasNul(path))
+        return EINVAL;
+    const std::string where = path.empty() ? std::string("/") : path;
+    const int fd = where.size() < PATH_MAX ? open(where.c_str(), DirectoryFlags | O_NOFOLLOW)
+                                           : OpenComponentwise(where);
+    if (fd < 0)
+        return errno;
+    m_fd = fd;
+    return 0;
+}
+
+void TDirectory::Close()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+int TDirectory::Stat(const std::string& name, TNameStat& stat) const
+{
+    if (!IsBareName(name))
+        return EINVAL;
+    struct stat status {};
+    if (const int error = StatName(m_fd, name, status); error != 0)
+        return error;
+    stat.Regular = S_ISREG(status.st_mode);
+    stat.WriteProtected = IsWriteProtected(status);
+    stat.Device = uint64_t(status.st_dev);
+    stat.Inode = uint64_t(status.st_ino);
+    stat.Size = int64_t(status.st_size);
+    stat.ModifiedNs = int64_t(status.st_mtim.tv_sec) * 1000000000 + int64_t(status.st_mtim.tv_nsec);
+    return 0;
+}
+
+int TDirectory::RenameNoReplace(const std::string& from, const std::string& to) const
+{
+    if (!IsBareName(from) || !IsBareName(to))
+        return EINVAL;
+    return RenameIn(m_fd, from, to);
+}
+
+int TDirectory::DeleteFile(const std::string& name) const
+{
+    if (!IsBareName(name))
+        return EINVAL;
+    return DeleteIn(m_fd, name);
+}
 
 int RenameNoReplace(const std::string& from, const std::string& to)
 {
     if (HasNul(from) || HasNul(to) || from.empty() || to.empty())
         return EINVAL;
-    const int error = RenameStep(from, to);
-    if (error == EEXIST && SameFile(from, to))
-        return RenameThroughTemporary(from, to);
-    return error;
+    return RenameIn(AT_FDCWD, from, to);
 }
 
 int DeleteFile(const std::string& path)
 {
     if (HasNul(path) || path.empty())
         return EINVAL;
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0)
-        return errno;
-    if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return EACCES;
-    return unlink(path.c_str()) == 0 ? 0 : errno;
+    return DeleteIn(AT_FDCWD, path);
 }
 
 } // namespace SafeFileOps

@@ -6,6 +6,7 @@
 #include "lists/markfiles.h"
 #include "lists/renametolist.h"
 
+#include "core/examinedidentity.h"
 #include "core/scratchdir.h"
 #include "model/asciicase.h"
 
@@ -330,6 +331,8 @@ TEST(RenameToList, AfterDeletingNeverRenamesAnotherFileAfterAFreedLine)
         files[size_t(i)]->ListIndex = i;
     files[0]->Status = fsSizeDiffers;
     files[1]->Status = fsCheckDiffers;
+    for (const auto& entry : files)
+        RecordIdentity(*entry);
 
     MarkFiles(files, checks, maDelete, [] { return false; });
     ASSERT_EQ(files.size(), 1u);

@@ -1,12 +1,14 @@
 // The actions on marked files, on real files in a temporary directory. What
 // they guard against: renaming or deleting a file that is not bad, replacing
 // another file with a renamed one, skipping the second of two adjacent deleted
-// entries, and verification-list lines that name another file after a delete.
+// entries, verification-list lines that name another file after a delete, and
+// acting on whatever a name holds now instead of the file that was examined.
 #include "lists/markfiles.h"
 #include "workers/headlesshost.h"
 #include "workers/markerthread.h"
 #include "workers/oneshotthreads.h"
 
+#include "core/examinedidentity.h"
 #include "core/scratchdir.h"
 #include "model/asciicase.h"
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +29,14 @@ using Files = std::map<std::string, std::string>;
 
 const auto NeverTerminated = [] { return false; };
 
+// An entry as the examination and verification leave it for the file now on disk.
 std::unique_ptr<TFileEntry> MakeEntry(const std::string& path, const std::string& name, uint8_t status)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = path;
     entry->Name = name;
     entry->Status = status;
+    RecordIdentity(*entry);
     return entry;
 }
 
@@ -274,6 +279,206 @@ TEST(MarkerThread, WalksInItsTurnAndCompletesOnce)
     EXPECT_EQ(dir.Snapshot(), (Files{{"a.jpg.BAD", "a.jpg"}, {"b.jpg", "b.jpg"}}));
     EXPECT_EQ(host.BusyCount(), 0);
     EXPECT_TRUE(oneShots.Empty());
+}
+
+// What a user or another program may do between the examination that found
+// a file bad and the confirmed action. The layout: top/album/photo.jpg is the
+// bad file; elsewhere/album/photo.jpg is another file under the same name, of
+// the same size, where a link could lead.
+struct StaleCase {
+    const char* label;
+    void (*change)(const ScratchDir& dir, TFileEntry& entry);
+    TMarkReason reason;
+};
+
+constexpr const char* Examined = "examined bytes";
+constexpr const char* SameLength = "restored bytes";
+
+// Sets the modification time of path to seconds.nanoseconds.
+void SetModified(const std::string& path, time_t seconds, long nanoseconds)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+const StaleCase StaleCases[] = {
+    {"replaced_by_another_file_of_the_same_size_and_time",
+     [](const ScratchDir& dir, TFileEntry& entry) {
+         // Only the inode tells it apart: a good copy put back over the bad one.
+         dir.Write("top/album/copy.jpg", SameLength);
+         SetModified(dir.Full("top/album/copy.jpg"), time_t(entry.Header->FIdentity.ModifiedNs / 1000000000),
+                     long(entry.Header->FIdentity.ModifiedNs % 1000000000));
+         ASSERT_EQ(rename(dir.Full("top/album/copy.jpg").c_str(), dir.Full("top/album/photo.jpg").c_str()), 0);
+     },
+     mkChangedSinceExamined},
+    {"rewritten_in_place_at_the_same_size",
+     [](const ScratchDir& dir, TFileEntry&) {
+         dir.Write("top/album/photo.jpg", SameLength);
+         SetModified(dir.Full("top/album/photo.jpg"), 1234567890, 0);
+     },
+     mkChangedSinceExamined},
+    {"grown", [](const ScratchDir& dir, TFileEntry&) { dir.Write("top/album/photo.jpg", "examined bytes and more"); },
+     mkChangedSinceExamined},
+    {"name_now_a_link_to_the_examined_file",
+     [](const ScratchDir& dir, TFileEntry&) {
+         ASSERT_EQ(rename(dir.Full("top/album/photo.jpg").c_str(), dir.Full("top/album/kept.jpg").c_str()), 0);
+         ASSERT_EQ(symlink("kept.jpg", dir.Full("top/album/photo.jpg").c_str()), 0);
+     },
+     mkChangedSinceExamined},
+    {"folder_swapped_for_a_link_to_another_folder",
+     [](const ScratchDir& dir, TFileEntry&) {
+         ASSERT_EQ(rename(dir.Full("top/album").c_str(), dir.Full("top/album.old").c_str()), 0);
+         ASSERT_EQ(symlink("../elsewhere/album", dir.Full("top/album").c_str()), 0);
+     },
+     mkFolderChanged},
+    {"folder_above_swapped_for_a_link",
+     [](const ScratchDir& dir, TFileEntry&) {
+         ASSERT_EQ(rename(dir.Full("top").c_str(), dir.Full("top.old").c_str()), 0);
+         ASSERT_EQ(symlink("elsewhere", dir.Full("top").c_str()), 0);
+     },
+     mkChangedSinceExamined},
+    {"folder_now_a_file",
+     [](const ScratchDir& dir, TFileEntry&) {
+         ASSERT_EQ(rename(dir.Full("top/album").c_str(), dir.Full("top/album.old").c_str()), 0);
+         dir.Write("top/album");
+     },
+     mkFolderChanged},
+    {"removed", [](const ScratchDir& dir, TFileEntry&) { ASSERT_EQ(unlink(dir.Full("top/album/photo.jpg").c_str()), 0); },
+     mkRemoved},
+    {"folder_renamed_away",
+     [](const ScratchDir& dir, TFileEntry&) {
+         ASSERT_EQ(rename(dir.Full("top/album").c_str(), dir.Full("top/album.old").c_str()), 0);
+     },
+     mkRemoved},
+    {"never_examined", [](const ScratchDir&, TFileEntry& entry) { entry.Header.reset(); }, mkNotExamined},
+    {"examined_without_identity",
+     [](const ScratchDir&, TFileEntry& entry) { entry.Header = std::make_unique<TJFIFHeader>(); },
+     mkNotExamined},
+};
+
+class StaleVerdict : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleVerdict, LeavesEveryFileAloneAndSaysWhy)
+{
+    const StaleCase& c = GetParam();
+    for (const TMarkAction action : {maRenameToBad, maAddBad, maDelete}) {
+        for (const TMarkMode mode : {mmAct, mmDryRun}) {
+            SCOPED_TRACE("action " + std::to_string(action) + " mode " + std::to_string(mode));
+            ScratchDir dir;
+            for (const char* folder : {"top", "top/album", "elsewhere", "elsewhere/album"})
+                dir.MakeDirectory(folder);
+            dir.Write("top/album/photo.jpg", Examined);
+            dir.Write("elsewhere/album/photo.jpg", SameLength);
+            TFileList files;
+            files.push_back(MakeEntry(dir.Full("top/album"), "photo.jpg", fsCheckDiffers));
+            c.change(dir, *files[0]);
+            const Files before = dir.Snapshot();
+            TCheckList checks;
+
+            const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, action, NeverTerminated, mode);
+
+            EXPECT_EQ(dir.Snapshot(), before);
+            ASSERT_EQ(files.size(), 1u);
+            EXPECT_EQ(files[0]->Name, "photo.jpg");
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_EQ(outcomes[0].Result, mrSkipped);
+            EXPECT_EQ(outcomes[0].Reason, c.reason) << outcomes[0].ReasonText();
+            EXPECT_EQ(outcomes[0].Path, dir.Full("top/album"));
+            EXPECT_EQ(outcomes[0].Name, "photo.jpg");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marking, StaleVerdict, ::testing::ValuesIn(StaleCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// What each bad file's outcome tells, acting and in a dry run: the dry run
+// foresees what acting meets and changes nothing.
+struct OutcomeCase {
+    const char* label;
+    TMarkAction action;
+    const char* name;
+    const char* existing;  // another file in the folder, or null
+    bool writeProtected;
+    TMarkResult result;    // when acting; a dry run says mrWouldChange for mrChanged
+    TMarkReason reason;
+    const char* newName;
+};
+
+const OutcomeCase OutcomeCases[] = {
+    {"renamed", maRenameToBad, "photo.jpg", nullptr, false, mrChanged, mkNone, "photo.BAD"},
+    {"rename_target_taken", maRenameToBad, "photo.jpg", "photo.BAD", false, mrSkipped, mkTargetExists, "photo.BAD"},
+    {"added", maAddBad, "photo.jpg", nullptr, false, mrChanged, mkNone, "photo.jpg.BAD"},
+    {"add_target_taken", maAddBad, "photo.jpg", "photo.jpg.BAD", false, mrSkipped, mkTargetExists, "photo.jpg.BAD"},
+    {"already_marked", maAddBad, "photo.jpg.bad", nullptr, false, mrUnchanged, mkAlreadyMarked, ""},
+    {"write_protected_file_renamed", maRenameToBad, "photo.jpg", nullptr, true, mrChanged, mkNone, "photo.BAD"},
+    {"deleted", maDelete, "photo.jpg", nullptr, false, mrChanged, mkNone, ""},
+    {"write_protected_not_deleted", maDelete, "photo.jpg", nullptr, true, mrSkipped, mkWriteProtected, ""},
+};
+
+class MarkOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(MarkOutcome, TellsWhatBecameOfTheFile)
+{
+    const OutcomeCase& c = GetParam();
+    for (const TMarkMode mode : {mmAct, mmDryRun}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        ScratchDir dir;
+        dir.Write(c.name);
+        if (c.existing)
+            dir.Write(c.existing);
+        if (c.writeProtected) {
+            ASSERT_EQ(chmod(dir.Full(c.name).c_str(), 0444), 0);
+        }
+        TFileList files;
+        files.push_back(MakeEntry(dir.Path(), c.name, fsSizeDiffers));
+        files.push_back(MakeEntry(dir.Path(), "good.jpg", fsVerified));  // no outcome for it
+        TCheckList checks;
+        const Files before = dir.Snapshot();
+
+        const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, c.action, NeverTerminated, mode);
+
+        ASSERT_EQ(outcomes.size(), 1u);
+        const bool acted = mode == mmAct && c.result == mrChanged;
+        const TMarkResult expected = mode == mmDryRun && c.result == mrChanged ? mrWouldChange : c.result;
+        EXPECT_EQ(outcomes[0].Result, expected);
+        EXPECT_EQ(outcomes[0].Reason, c.reason) << outcomes[0].ReasonText();
+        EXPECT_EQ(outcomes[0].ReasonText(), MarkReasonTexts[c.reason]);
+        EXPECT_EQ(outcomes[0].Name, c.name);
+        EXPECT_EQ(outcomes[0].NewName, c.newName);
+        if (!acted) {
+            EXPECT_EQ(dir.Snapshot(), before);
+            EXPECT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0]->Name, c.name);
+        } else if (c.action == maDelete) {
+            EXPECT_EQ(files.size(), 1u);
+            EXPECT_EQ(dir.Snapshot().count(c.name), 0u);
+        } else {
+            EXPECT_EQ(files[0]->Name, c.newName);
+            EXPECT_EQ(dir.Snapshot().at(c.newName), c.name);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marking, MarkOutcome, ::testing::ValuesIn(OutcomeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MarkOutcome, CarriesTheSystemsTextForOtherFailures)
+{
+    ScratchDir dir;
+    dir.MakeDirectory("locked");
+    dir.Write("locked/photo.jpg");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Full("locked"), "photo.jpg", fsCheckDiffers));
+    if (!dir.MakeUnwritable(dir.Full("locked")))
+        GTEST_SKIP() << "cannot make a directory unwritable here (no immutable flag, running as root)";
+    TCheckList checks;
+    const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, maRenameToBad, NeverTerminated);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].Result, mrSkipped);
+    EXPECT_EQ(outcomes[0].Reason, mkSystemError);
+    EXPECT_FALSE(outcomes[0].ReasonText().empty());
+    EXPECT_EQ(outcomes[0].ReasonText(), outcomes[0].SystemError);
 }
 
 } // namespace

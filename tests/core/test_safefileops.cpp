@@ -1,7 +1,8 @@
 // Renames and deletes on real files. The faults these catch lose user data: a
 // rename that replaces the file already under the new name, a case-only rename
 // that fails or leaves a temporary name behind, a delete of a write-protected
-// file.
+// file, and an action through a held directory that leaves it (a name with a
+// separator) or enters a folder that was swapped for a link.
 #include "platform/safefileops.h"
 
 #include "core/scratchdir.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <map>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +24,8 @@ namespace {
 using Files = std::map<std::string, std::string>;
 using SafeFileOps::DeleteFile;
 using SafeFileOps::RenameNoReplace;
+using SafeFileOps::TDirectory;
+using SafeFileOps::TNameStat;
 
 TEST(SafeRename, MovesTheFileToAFreeName)
 {
@@ -137,6 +143,164 @@ TEST(SafeDelete, RefusesInAnUnwritableDirectory)
     const Files before = dir.Snapshot();
     EXPECT_NE(DeleteFile(dir.Full("locked/inner.jpg")), 0);
     EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST(HeldDirectory, RefusesALinkInItsPlaceButFollowsLinksAbove)
+{
+    ScratchDir dir;
+    dir.MakeDirectory("real");
+    dir.Write("real/photo.jpg");
+    ASSERT_EQ(symlink("real", dir.Full("link").c_str()), 0);
+    ASSERT_EQ(symlink(".", dir.Full("here").c_str()), 0);
+    TDirectory directory;
+    EXPECT_EQ(directory.Open(dir.Full("link")), ENOTDIR);
+    EXPECT_EQ(directory.Open(dir.Full("real/photo.jpg")), ENOTDIR);
+    EXPECT_EQ(directory.Open(dir.Full("gone")), ENOENT);
+    ASSERT_EQ(directory.Open(dir.Full("here/real")), 0);
+    TNameStat stat;
+    EXPECT_EQ(directory.Stat("photo.jpg", stat), 0);
+}
+
+TEST(HeldDirectory, TakesBareNamesOnly)
+{
+    ScratchDir dir;
+    dir.MakeDirectory("album");
+    dir.Write("album/photo.jpg");
+    dir.Write("outside.jpg");
+    const Files before = dir.Snapshot();
+    TDirectory directory;
+    ASSERT_EQ(directory.Open(dir.Full("album")), 0);
+    TNameStat stat;
+    const std::vector<std::string> refused = {"../outside.jpg", "sub/x.jpg", "..", ".", "", std::string("a\0b", 3)};
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(directory.Stat(name, stat), EINVAL);
+        EXPECT_EQ(directory.DeleteFile(name), EINVAL);
+        EXPECT_EQ(directory.RenameNoReplace(name, "moved.jpg"), EINVAL);
+        EXPECT_EQ(directory.RenameNoReplace("photo.jpg", name), EINVAL);
+    }
+    EXPECT_EQ(dir.Snapshot(), before);
+}
+
+// The held directory keeps the rules of the path forms: no rename replaces a
+// file, a case-only rename works, a write-protected file stays.
+TEST(HeldDirectory, RenamesAndDeletesByTheSameRules)
+{
+    ScratchDir dir;
+    for (const char* name : {"photo.jpg", "photo.BAD", "readonly.jpg", "b.jpg"})
+        dir.Write(name);
+    ASSERT_EQ(chmod(dir.Full("readonly.jpg").c_str(), 0444), 0);
+    TDirectory directory;
+    ASSERT_EQ(directory.Open(dir.Path()), 0);
+
+    EXPECT_EQ(directory.RenameNoReplace("photo.jpg", "photo.BAD"), EEXIST);
+    EXPECT_EQ(directory.RenameNoReplace("photo.jpg", "PHOTO.jpg"), 0);
+    EXPECT_EQ(directory.DeleteFile("readonly.jpg"), EACCES);
+    EXPECT_EQ(directory.DeleteFile("b.jpg"), 0);
+    EXPECT_EQ(directory.DeleteFile("b.jpg"), ENOENT);
+    EXPECT_EQ(dir.Snapshot(),
+              (Files{{"PHOTO.jpg", "photo.jpg"}, {"photo.BAD", "photo.BAD"}, {"readonly.jpg", "readonly.jpg"}}));
+}
+
+// The directory is held, not its path: a rename of the folder after opening
+// leaves every action in the folder that was opened.
+TEST(HeldDirectory, ActsInTheFolderItOpenedWhateverThePathNamesLater)
+{
+    ScratchDir dir;
+    dir.MakeDirectory("album");
+    dir.Write("album/photo.jpg");
+    TDirectory directory;
+    ASSERT_EQ(directory.Open(dir.Full("album")), 0);
+    ASSERT_EQ(rename(dir.Full("album").c_str(), dir.Full("moved").c_str()), 0);
+    dir.MakeDirectory("album");
+    dir.Write("album/photo.jpg", "another file");
+
+    EXPECT_EQ(directory.RenameNoReplace("photo.jpg", "photo.BAD"), 0);
+    EXPECT_EQ(dir.Snapshot(), (Files{{"album", "<dir>"}, {"album/photo.jpg", "another file"}, {"moved", "<dir>"},
+                                     {"moved/photo.BAD", "album/photo.jpg"}}));
+}
+
+TEST(HeldDirectory, StatTellsTheNameNotWhatALinkLeadsTo)
+{
+    ScratchDir dir;
+    dir.Write("photo.jpg", "12345");
+    ASSERT_EQ(symlink("photo.jpg", dir.Full("link.jpg").c_str()), 0);
+    TDirectory directory;
+    ASSERT_EQ(directory.Open(dir.Path()), 0);
+    struct stat expected {};
+    ASSERT_EQ(lstat(dir.Full("photo.jpg").c_str(), &expected), 0);
+
+    TNameStat stat;
+    ASSERT_EQ(directory.Stat("photo.jpg", stat), 0);
+    EXPECT_TRUE(stat.Regular);
+    EXPECT_FALSE(stat.WriteProtected);
+    EXPECT_EQ(stat.Device, uint64_t(expected.st_dev));
+    EXPECT_EQ(stat.Inode, uint64_t(expected.st_ino));
+    EXPECT_EQ(stat.Size, 5);
+    EXPECT_EQ(stat.ModifiedNs, int64_t(expected.st_mtim.tv_sec) * 1000000000 + expected.st_mtim.tv_nsec);
+    ASSERT_EQ(directory.Stat("link.jpg", stat), 0);
+    EXPECT_FALSE(stat.Regular);
+    EXPECT_NE(stat.Inode, uint64_t(expected.st_ino));
+    EXPECT_EQ(directory.Stat("gone.jpg", stat), ENOENT);
+}
+
+// A chain of folders whose whole path is longer than PATH_MAX, made and
+// removed one component at a time, as no single path call can reach it.
+class DeepFolders final {
+public:
+    explicit DeepFolders(const std::string& base) : m_base(base)
+    {
+        const std::string component(200, 'd');
+        int at = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+        while (m_path.size() <= PATH_MAX + 200) {
+            mkdirat(at, component.c_str(), 0755);
+            const int next = openat(at, component.c_str(), O_RDONLY | O_DIRECTORY);
+            close(at);
+            at = next;
+            m_path += "/" + component;
+            ++m_depth;
+        }
+        close(openat(at, "photo.jpg", O_WRONLY | O_CREAT, 0644));
+        close(at);
+    }
+    ~DeepFolders()
+    {
+        const std::string component(200, 'd');
+        std::vector<int> chain{open(m_base.c_str(), O_RDONLY | O_DIRECTORY)};
+        for (int i = 0; i < m_depth; ++i)
+            chain.push_back(openat(chain.back(), component.c_str(), O_RDONLY | O_DIRECTORY));
+        for (const char* name : {"photo.jpg", "photo.BAD"})
+            unlinkat(chain.back(), name, 0);
+        for (size_t i = chain.size() - 1; i > 0; --i) {
+            close(chain[i]);
+            unlinkat(chain[i - 1], component.c_str(), AT_REMOVEDIR);
+        }
+        close(chain[0]);
+    }
+    DeepFolders(const DeepFolders&) = delete;
+    DeepFolders& operator=(const DeepFolders&) = delete;
+
+    std::string Path() const { return m_base + m_path; }
+
+private:
+    std::string m_base;
+    std::string m_path;
+    int m_depth = 0;
+};
+
+TEST(HeldDirectory, OpensAPathLongerThanTheSystemsLimit)
+{
+    ScratchDir dir;
+    const DeepFolders deep(dir.Path());
+    ASSERT_GT(deep.Path().size(), size_t(PATH_MAX));
+    TDirectory directory;
+    ASSERT_EQ(directory.Open(deep.Path()), 0);
+    TNameStat stat;
+    EXPECT_EQ(directory.Stat("photo.jpg", stat), 0);
+    EXPECT_EQ(directory.RenameNoReplace("photo.jpg", "photo.BAD"), 0);
+    EXPECT_EQ(directory.Stat("photo.BAD", stat), 0);
+    EXPECT_EQ(directory.DeleteFile("photo.BAD"), 0);
+    EXPECT_EQ(directory.Stat("photo.BAD", stat), ENOENT);
 }
 
 } // namespace

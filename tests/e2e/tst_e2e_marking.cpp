@@ -1,7 +1,9 @@
 // Marking bad files and editing the verification list as a user does it,
 // after a search of both albums with the owner's list loaded: each action of
 // "&Marking" asked and answered No (nothing changes) and Yes (exactly the bad
-// files change, on disk and in the grid); lines added and forced from the
+// files change, on disk and in the grid); a confirmed delete after the user
+// put a good copy back or swapped the album for a link (the copy and the other
+// folder stay); lines added and forced from the
 // grid's popup menu; the list cleared; files renamed to the list's letter
 // case. Every check reads what the user sees: grid cells, status panels, the
 // questions asked, the window caption and the files on disk.
@@ -13,6 +15,8 @@
 #include "ui/filegridmodel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QtTest>
 
@@ -228,6 +232,51 @@ private slots:
         QVERIFY(user.WaitUntilIdle());
         onDisk.insert(InAlbumB("B02.jpg"), onDisk.take(InAlbumB("b02.jpg")));
         QCOMPARE(photos.OnDisk(), onDisk);
+    }
+
+    // Between the search and the confirmed delete the files change behind
+    // the window's back; only a bad file that is still the file examined goes.
+    void staleVerdictsAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("swapAlbum");
+        QTest::addRow("a good copy put back over A02.JPG") << false;
+        QTest::addRow("album A swapped for a link to a look-alike folder") << true;
+    }
+
+    void staleVerdictsAreLeftAlone()
+    {
+        QFETCH(bool, swapAlbum);
+        TPhotoCollection& photos = *m_photos;
+        TWindowDriver& user = *m_user;
+        TFrmRecurDir& w = user.Window();
+        const QString albumA = photos.AlbumA();
+        QMap<QString, QByteArray> expected;
+        if (swapAlbum) {
+            // The same names and bytes in another folder: only where the
+            // files live tells them apart.
+            const QString lookAlike = photos.Root() + QStringLiteral("/LookAlike");
+            QVERIFY(QDir(photos.Root()).rename(QStringLiteral("AlbumA"), QStringLiteral("AlbumA.moved")));
+            QVERIFY(QDir().mkdir(lookAlike));
+            for (const QString& name : QDir(albumA + QStringLiteral(".moved")).entryList(QDir::Files))
+                QVERIFY(QFile::copy(albumA + QStringLiteral(".moved/") + name, lookAlike + QLatin1Char('/') + name));
+            QVERIFY(QFile::link(lookAlike, albumA));
+            expected = photos.OnDisk();
+        } else {
+            // A copy of the same bytes is another file: it is not the one examined.
+            const QString a02 = albumA + QStringLiteral("/A02.JPG");
+            QVERIFY(QFile::copy(a02, a02 + QStringLiteral(".copy")));
+            QVERIFY(QFile::remove(a02));
+            QVERIFY(QFile::rename(a02 + QStringLiteral(".copy"), a02));
+            expected = photos.OnDisk();
+            expected.remove(InAlbumA(QStringLiteral("A03.JPG")));
+            expected.remove(InAlbumA(QStringLiteral("A04.JPG")));
+        }
+
+        QVERIFY(user.Pick(w.MiDeleteBadFiles));
+        QVERIFY(user.Pick(w.MiExecuteMarkingOption));
+        QVERIFY(user.WaitUntilIdle());
+        QCOMPARE(user.Asked().size(), 1);
+        QCOMPARE(photos.OnDisk(), expected);
     }
 
     void addAndForceFromThePopup()
