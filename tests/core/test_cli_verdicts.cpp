@@ -93,8 +93,11 @@ protected:
         Put("names/good.jpg", photo);
         Put("names/a\ngood.jpg", other);
         Put("locked/IMG_LOCK.JPG", third);
-        if (!m_asUser.empty() || ::geteuid() != 0)
-            ::chmod((m_album + "/locked/IMG_LOCK.JPG").c_str(), 0);
+        // The user that runs the commands may delete in every folder.
+        for (const auto& item : fs::recursive_directory_iterator(m_album))
+            if (item.is_directory())
+                ::chmod(item.path().c_str(), 0777);
+        ::chmod((m_album + "/locked/IMG_LOCK.JPG").c_str(), 0);
     }
 
     void Put(const std::string& relative, const std::string& bytes) const
@@ -112,14 +115,14 @@ protected:
     // Path of every row line (below the album) with its status text.
     std::map<std::string, std::string> Statuses(const std::string& out) const
     {
-        static const std::regex row(R"re("path":"((?:[^"\\]|\\.)*)".*"status_text":"([^"]*)")re");
+        static const std::regex row(R"re("path": "((?:[^"\\]|\\.)*)".*"status_text": "([^"]*)")re");
         std::map<std::string, std::string> statuses;
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) {
             std::smatch match;
             if (!std::regex_search(line, match, row))
                 continue;
-            std::string path = std::regex_replace(match[1].str(), std::regex(R"(\\n)"), "\n");
+            std::string path = std::regex_replace(match[1].str(), std::regex(R"(\\u000a)"), "\n");
             statuses[path.substr(m_album.size() + 1)] = match[2];
         }
         return statuses;
@@ -149,8 +152,8 @@ TEST_F(Verdicts, OnlyTheDamagedFilesAreBadAndOnlyTheyAreDeleted)
     // Two files cannot go into the list: it says so and exits 1.
     const TCliRun generated = Cli("generate --out " + list + " " + Quoted(m_album));
     EXPECT_EQ(generated.ExitCode, 1) << generated.Out;
-    EXPECT_NE(generated.Out.find("\"left_out_unreadable\":1"), std::string::npos) << generated.Out;
-    EXPECT_NE(generated.Out.find("\"left_out_unnameable\":1"), std::string::npos) << generated.Out;
+    EXPECT_NE(generated.Out.find("\"left_out_unreadable\": 1"), std::string::npos) << generated.Out;
+    EXPECT_NE(generated.Out.find("\"left_out_unnameable\": 1"), std::string::npos) << generated.Out;
 
     // The intact tree: nothing is bad.
     const std::map<std::string, std::string> intact = {
@@ -178,7 +181,7 @@ TEST_F(Verdicts, OnlyTheDamagedFilesAreBadAndOnlyTheyAreDeleted)
     EXPECT_EQ(marked.ExitCode, 1) << marked.Out;
     for (const std::string& name : {std::string("big/IMG_BIG.JPG"), std::string("2020/IMG_0001.JPG"), deepFile})
         EXPECT_EQ(kept.erase(name), 1u) << name;
-    EXPECT_EQ(FilesOnDisk(), kept);
+    EXPECT_EQ(FilesOnDisk(), kept) << marked.Out;
 }
 
 } // namespace
