@@ -1,7 +1,7 @@
 // Each line holds the path as given, the examination's status and header
 // fields, the size and the three check figures as numbers, and each comment as
 // a hex string (comments are raw bytes). A file that cannot be read still gets
-// its line, with status 1, and makes the exit code 1.
+// its line, with status 1, and makes the exit code ceAttention.
 //
 // The files are examined side by side, one thread per processor, as the
 // window's examination does, and the lines still come out in the order the
@@ -40,7 +40,7 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
     return TJsonWriter()
-        .AddString("path", Path)
+        .AddName("path", Path)
         .AddNumber("status", h.FStatus)
         .AddNumber("height", h.FHeight)
         .AddNumber("width", h.FWidth)
@@ -104,16 +104,16 @@ int RunExamineCommand(const std::vector<std::string>& Files)
         std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
     for (auto& buffer : buffers)
         buffer = std::make_unique<TReadBuffer>();
-    int exitCode = ceSuccess;
+    int exitCode = ceOk;
     std::vector<TExamined> results;
     for (size_t first = 0; first < Files.size(); first += BatchSize) {
         results.assign(std::min(BatchSize, Files.size() - first), {});
         ExamineBatch(Files, first, results, buffers);
         for (const TExamined& result : results) {
             if (result.OpenFailed)
-                exitCode = ceFileError;
+                exitCode = ceAttention;
             std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
         }
     }
-    return std::fflush(stdout) == 0 ? exitCode : ceFileError;
+    return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

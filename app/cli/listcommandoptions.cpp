@@ -1,5 +1,7 @@
 #include "listcommandoptions.h"
 
+#include "clicommand.h"
+
 #include "lists/listreader.h"
 
 #include <cstdio>
@@ -97,4 +99,15 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
     settings.FListHasCheckFigure = options.Read.HasCheckFigure;
     session.Search(options.Search.Dirs, options.Search.Pattern);
     return true;
+}
+
+int VerificationVerdict(TScanSession& session)
+{
+    for (const auto& entry : session.Files())
+        if (!IsGoodStatus(entry->Status))
+            return ceAttention;
+    for (const auto& line : session.Checks())
+        if (line.Entry->FileIndex == -1)
+            return ceAttention;
+    return ceOk;
 }

@@ -35,3 +35,7 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
 // over options.Dirs through the whole pipeline. Returns false, after writing the
 // system's error text to standard error, when the list cannot be read.
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);
+
+// The exit code of a verification run: ceOk when every file the session found
+// is verified and every line of its list has its file, else ceAttention.
+int VerificationVerdict(TScanSession& session);

@@ -28,8 +28,8 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
     if (!ParseListCommandArguments({Arguments.begin() + 1, Arguments.end()}, lcReport, options))
         return ReportUsage("report");
     TScanSession session;
-    if (!LoadListAndSearch(options, session))
-        return ceUsage;
+    if (!SearchDirectoriesExist(options.Search) || !LoadListAndSearch(options, session))
+        return ceFailed;
 
     TReportOptions report;
     report.IncludeSize = options.Generate.IncludeSize;
@@ -43,5 +43,5 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
     const std::string text =
         BuildReport(kind, session.Checks(), session.Files(), report, TListStamp::Now(TListSettings{}));
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? ceSuccess : ceFileError;
+    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
 }

@@ -51,6 +51,8 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     TScanOptions options;
     if (!ParseScanArguments(Arguments, options))
         return ReportUsage("scan");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
 
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
@@ -59,8 +61,11 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     if (options.DuplicateMode != dmNone)
         session.DetectDuplicates(options.DuplicateMode);
 
+    int exitCode = ceOk;
     std::string out;
     for (const auto& entry : session.Files()) {
+        if (entry->Status == fsUnreadable)
+            exitCode = ceAttention;
         out += FileEntryLine(*entry, session.Settings().FListCheckKind);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
@@ -69,5 +74,5 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     }
     out += TJsonWriter().AddNumber("duplicates", session.DuplicateCount()).Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? ceSuccess : ceFileError;
+    return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

@@ -13,8 +13,8 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     if (!ParseListCommandArguments(Arguments, lcVerify, options))
         return ReportUsage("verify");
     TScanSession session;
-    if (!LoadListAndSearch(options, session))
-        return ceUsage;
+    if (!SearchDirectoriesExist(options.Search) || !LoadListAndSearch(options, session))
+        return ceFailed;
 
     int64_t verified = 0;
     int64_t bad = 0;
@@ -38,7 +38,5 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
                .AddNumber("missing", missing)
                .Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
-        return ceFileError;
-    return bad == 0 && missing == 0 ? ceSuccess : ceFileError;
+    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
 }
