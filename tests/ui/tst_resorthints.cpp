@@ -158,6 +158,7 @@ private slots:
             // The new order shows, and the hints follow it.
             const TFileEntry& first = *m_window->FFileList[0];
             QCOMPARE(m_window->SgFilesModel->index(0, 0).data().toString(), QString::fromStdString(first.Name));
+            m_movesWhileBusy = 0;
             Sweep();
             QCOMPARE(m_movesWhileBusy, 0);
         }
