@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-namespace {
+// The help lines of options several commands share, as literals so that each
+// command's help text is one string.
 
-// The option lines the searching commands share.
+// The options of the directory search.
 #define SEARCH_OPTIONS_HELP                                                                                  \
     "  --no-recurse       search the named directories only, not the directories below them\n"              \
     "  --pattern P        the names to take, with * and ? (default *.JPG*, letter case ignored)\n"          \
@@ -27,8 +27,6 @@ namespace {
     "  --no-check-figure  its lines hold no check figure\n"                                                 \
     "  --no-spaced-names  its names hold no blanks\n"                                                       \
     "  --no-size-check    a file whose size differs from its line is not bad for that\n"
-
-} // namespace
 
 const std::vector<TCliCommand>& CliCommands()
 {

@@ -27,8 +27,10 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
     TListCommandOptions options;
     if (!ParseListCommandArguments({Arguments.begin() + 1, Arguments.end()}, lcReport, options))
         return ReportUsage("report");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
     TScanSession session;
-    if (!SearchDirectoriesExist(options.Search) || !LoadListAndSearch(options, session))
+    if (!LoadListAndSearch(options, session))
         return ceFailed;
 
     TReportOptions report;

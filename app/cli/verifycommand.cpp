@@ -12,8 +12,10 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     TListCommandOptions options;
     if (!ParseListCommandArguments(Arguments, lcVerify, options))
         return ReportUsage("verify");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
     TScanSession session;
-    if (!SearchDirectoriesExist(options.Search) || !LoadListAndSearch(options, session))
+    if (!LoadListAndSearch(options, session))
         return ceFailed;
 
     int64_t verified = 0;
