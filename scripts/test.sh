@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: the whole suite (the
 # end-to-end scenarios, labelled "e2e", under a real X server through
 # xvfb-run), the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the pipeline, worker and search tests under
-# ThreadSanitizer, and each fuzz target for its time budget. Any failure or
+# UndefinedBehaviorSanitizer, the pipeline, worker, search and grid hint tests
+# under ThreadSanitizer, and each fuzz target for its time budget. Any failure or
 # sanitizer report fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,14 +26,20 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-echo "== pipeline, worker and search tests under ThreadSanitizer"
+echo "== pipeline, worker, search and grid hint tests under ThreadSanitizer"
+# The window is built too, for the one window test that races a pass: the
+# grid's hints over a re-sort of a large list. Qt itself is not instrumented;
+# only its own internal reports are suppressed (tests/sanitizers/tsan.supp).
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=OFF \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=ON \
     -DQUILLON_BUILD_BENCH=OFF >/dev/null
-tsan_tests=(test_pipeline test_workerbase test_search)
+tsan_tests=(test_pipeline test_workerbase test_search tst_resorthints)
 cmake --build "$root/build-tsan" -j "$(nproc)" --target "${tsan_tests[@]}"
 for test in "${tsan_tests[@]}"; do
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build-tsan/tests/$test" --gtest_brief=1
+    brief=()
+    if [[ $test == test_* ]]; then brief=(--gtest_brief=1); fi
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$root/tests/sanitizers/tsan.supp" \
+        "build-tsan/tests/$test" "${brief[@]}"
 done
 
 echo "== fuzz targets, ${fuzz_seconds} s each"

@@ -7,38 +7,148 @@
 #include "scancommand.h"
 #include "verifycommand.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+
+// The help lines of options several commands share, as literals so that each
+// command's help text is one string.
+
+// The options of the directory search.
+#define SEARCH_OPTIONS_HELP                                                                                  \
+    "  --no-recurse       search the named directories only, not the directories below them\n"              \
+    "  --pattern P        the names to take, with * and ? (default *.JPG*, letter case ignored)\n"          \
+    "  --                 every later argument is a directory, also one whose name begins with --\n"
+
+// The options verify and report read a list with.
+#define READ_OPTIONS_HELP                                                                                    \
+    "  --list FILE        the verification list to read\n"                                                  \
+    "  --layout L         its layout: text (default), html (a table), csv or tab\n"                         \
+    "  --kind K           the check figure it holds: crc (CRC-32, default), checksum or 32k\n"              \
+    "  --no-dimensions    its lines hold no width and height\n"                                             \
+    "  --no-check-figure  its lines hold no check figure\n"                                                 \
+    "  --no-spaced-names  its names hold no blanks\n"                                                       \
+    "  --no-size-check    a file whose size differs from its line is not bad for that\n"
 
 const std::vector<TCliCommand>& CliCommands()
 {
     static const std::vector<TCliCommand> commands{
-        {"examine", "FILE...", RunExamineCommand},
+        {"examine", "FILE...", RunExamineCommand,
+         "Examines each file and prints one JSON line per file: its JPEG header, size and check figures.\n"},
         {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] DIR...",
-         RunScanCommand},
+         RunScanCommand,
+         "Searches the directories, examines every file found and prints one JSON line per file,\n"
+         "then a line with the number of duplicates.\n"
+         "  --sort N           1 name then path, 2 full path (default), 3 size up, 4 size down\n"
+         "  --duplicates M     mark duplicates by name or by size (default none)\n" SEARCH_OPTIONS_HELP},
         {"verify",
          "--list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] [--no-dimensions] "
          "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] DIR...",
-         RunVerifyCommand},
+         RunVerifyCommand,
+         "Searches the directories, examines every file found and verifies it against the list;\n"
+         "prints one JSON line per file, then a line with the counts.\n" READ_OPTIONS_HELP SEARCH_OPTIONS_HELP},
         {"generate",
          "--out FILE [--layout text|html|html-table] [--kind crc|checksum|32k] [--no-size] [--no-dimension] "
          "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
-         RunGenerateCommand},
+         RunGenerateCommand,
+         "Searches the directories, examines every file found and writes a verification list of them.\n"
+         "  --out FILE         the list to write; an existing one is replaced only by a complete list\n"
+         "  --layout L         text (default), html or html-table\n"
+         "  --kind K           the check figure to write: crc (CRC-32, default), checksum or 32k\n"
+         "  --no-size          write no sizes\n"
+         "  --no-dimension     write no widths and heights\n"
+         "  --no-descriptions  write no descriptions\n" SEARCH_OPTIONS_HELP},
         {"report",
          "bad|missing|wanted --list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] "
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "
          "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
-         RunReportCommand},
-        {"mark", MarkCommandArguments, RunMarkCommand},
+         RunReportCommand,
+         "Verifies as verify does and prints the report the window puts on the clipboard:\n"
+         "the bad files, the missing lines, or the wanted lines (both).\n" READ_OPTIONS_HELP
+         "  --no-size          report no sizes\n"
+         "  --no-descriptions  report no descriptions\n" SEARCH_OPTIONS_HELP},
+        {"mark", MarkCommandArguments, RunMarkCommand,
+         "Verifies as verify does, then renames or deletes every bad file (size, dimensions or check\n"
+         "figure differ). A file is only touched while its name still holds the very file that was\n"
+         "examined. Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
+         "action, result: \"changed\", \"would change\", \"unchanged\" or \"skipped\", new_name,\n"
+         "reason), then a line with the counts. A bad file skipped or left (always so without --yes)\n"
+         "needs attention.\n"
+         "  --action rename    rename to *.BAD (photo.jpg becomes photo.BAD)\n"
+         "  --action add-bad   add .BAD to the name (photo.jpg becomes photo.jpg.BAD)\n"
+         "  --action delete    delete the file (write-protected files stay)\n"
+         "  --yes              act; without it, only tell what would be done\n" READ_OPTIONS_HELP
+         SEARCH_OPTIONS_HELP},
     };
     return commands;
 }
 
 namespace {
 
-void PrintUsage(const TCliCommand& Command)
+constexpr const char* ExitCodesHelp =
+    "Exit codes:\n"
+    "  0  every file found is verified and no list line is missing\n"
+    "     (a command without a list: every file was examined)\n"
+    "  1  something needs attention: a bad, unreadable or unlisted file, a missing line,\n"
+    "     a file left out of a generated list, a directory that could not be read\n"
+    "  2  the command could not do its job: bad usage, a list that cannot be read or\n"
+    "     yields no lines, a named directory that does not exist, a target that cannot\n"
+    "     be written\n";
+
+void PrintUsage(std::FILE* To, const TCliCommand& Command)
 {
-    std::fprintf(stderr, "usage: quillon-cli %s %s\n", Command.Name, Command.Arguments);
+    std::fprintf(To, "usage: quillon-cli %s %s\n", Command.Name, Command.Arguments);
+}
+
+constexpr const char* GeneralOptionsHelp =
+    "  --help             print this help\n"
+    "  --version          print the version\n";
+
+void PrintHelp(const TCliCommand& Command)
+{
+    PrintUsage(stdout, Command);
+    std::printf("\n%s%s\n%s", Command.Help, GeneralOptionsHelp, ExitCodesHelp);
+}
+
+void PrintOverallHelp()
+{
+    for (const TCliCommand& command : CliCommands())
+        PrintUsage(stdout, command);
+    std::printf("\n\"quillon-cli COMMAND --help\" tells what a command does and what its options mean.\n%s\n%s",
+                GeneralOptionsHelp, ExitCodesHelp);
+}
+
+// What an argument list asks of the dispatcher itself.
+enum TGeneralRequest { grNone, grHelp, grVersion };
+
+// --help or --version among Arguments, before a "--" that ends the options.
+TGeneralRequest GeneralRequest(const std::vector<std::string>& Arguments)
+{
+    const auto end = std::find(Arguments.begin(), Arguments.end(), "--");
+    for (auto argument = Arguments.begin(); argument != end; ++argument) {
+        if (*argument == "--help")
+            return grHelp;
+        if (*argument == "--version")
+            return grVersion;
+    }
+    return grNone;
+}
+
+// ceOk once everything printed has reached standard output.
+int Flushed()
+{
+    return std::fflush(stdout) == 0 ? ceOk : ceFailed;
+}
+
+// Answers Request; false when there is none.
+bool Answer(TGeneralRequest Request, const TCliCommand* Command)
+{
+    if (Request == grVersion)
+        std::printf("quillon-cli %s\n", QUILLON_VERSION);
+    else if (Request == grHelp && Command)
+        PrintHelp(*Command);
+    else if (Request == grHelp)
+        PrintOverallHelp();
+    return Request != grNone;
 }
 
 } // namespace
@@ -47,18 +157,23 @@ int ReportUsage(std::string_view Name)
 {
     for (const TCliCommand& command : CliCommands())
         if (Name == command.Name)
-            PrintUsage(command);
-    return ceUsage;
+            PrintUsage(stderr, command);
+    return ceFailed;
 }
 
 int RunCliCommand(int argc, char** argv)
 {
-    if (argc >= 2) {
-        for (const TCliCommand& command : CliCommands())
-            if (std::strcmp(argv[1], command.Name) == 0)
-                return command.Run(std::vector<std::string>(argv + 2, argv + argc));
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    for (const TCliCommand& command : CliCommands()) {
+        if (arguments.empty() || arguments[0] != command.Name)
+            continue;
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        return Answer(GeneralRequest(rest), &command) ? Flushed() : command.Run(rest);
     }
+    // Without a command only the first argument may ask for help or the version.
+    if (!arguments.empty() && Answer(GeneralRequest({arguments[0]}), nullptr))
+        return Flushed();
     for (const TCliCommand& command : CliCommands())
-        PrintUsage(command);
-    return ceUsage;
+        PrintUsage(stderr, command);
+    return ceFailed;
 }

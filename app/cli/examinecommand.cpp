@@ -2,7 +2,7 @@
 // fields, the size and the three check figures as numbers, and each comment as
 // a hex string (comments are raw bytes). A file that cannot be read still gets
 // its line, with the reader's message as "header", "unreadable": true, null
-// dimensions, size and figures and no header fields, and makes the exit code 1.
+// dimensions, size and figures and no header fields, and makes the exit code ceAttention.
 //
 // The files are examined side by side, one thread per processor, as the
 // window's examination does, and the lines still come out in the order the
@@ -57,7 +57,7 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
     return TJsonWriter()
-        .AddString("path", Path)
+        .AddName("path", Path)
         .AddNumber("status", h.FStatus)
         .AddNumber("height", h.FHeight)
         .AddNumber("width", h.FWidth)
@@ -121,16 +121,16 @@ int RunExamineCommand(const std::vector<std::string>& Files)
         std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
     for (auto& buffer : buffers)
         buffer = std::make_unique<TReadBuffer>();
-    int exitCode = ceSuccess;
+    int exitCode = ceOk;
     std::vector<TExamined> results;
     for (size_t first = 0; first < Files.size(); first += BatchSize) {
         results.assign(std::min(BatchSize, Files.size() - first), {});
         ExamineBatch(Files, first, results, buffers);
         for (const TExamined& result : results) {
             if (result.Unreadable)
-                exitCode = ceFileError;
+                exitCode = ceAttention;
             std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
         }
     }
-    return std::fflush(stdout) == 0 ? exitCode : ceFileError;
+    return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

@@ -12,8 +12,8 @@ std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind)
 TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind)
 {
     TJsonWriter line;
-    line.AddString("path", entry.FullPath())
-        .AddString("name", entry.Name)
+    line.AddName("path", entry.FullPath())
+        .AddName("name", entry.Name)
         .AddNumber("size", entry.Size)
         .AddNumber("status", entry.Status)
         .AddString("status_text", FileStatusText(entry.Status, listCheckKind));

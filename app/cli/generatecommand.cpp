@@ -1,6 +1,7 @@
 #include "generatecommand.h"
 
 #include "clicommand.h"
+#include "directoryfaults.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
 
@@ -14,6 +15,10 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     TListCommandOptions options;
     if (!ParseListCommandArguments(Arguments, lcGenerate, options))
         return ReportUsage("generate");
+    // Checked before anything is searched or written, so a mistyped directory
+    // leaves an existing list as it was.
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
     session.Search(options.Search.Dirs, options.Search.Pattern);
@@ -27,16 +32,18 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
                                            TListStamp::Now(TListSettings{}), {});
     if (!written.Ok()) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", options.Out.c_str(), written.Message.c_str());
-        return ceFileError;
+        return ceFailed;
     }
-    std::string out = TJsonWriter()
-                          .AddString("list", options.Out)
-                          .AddNumber("written", int64_t(selection.Entries.size()))
-                          .AddNumber("left_out_unreadable", selection.Unreadable)
-                          .AddNumber("left_out_unnameable", selection.Unnameable)
-                          .Line();
+    std::string out;
+    const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
+    out += TJsonWriter()
+               .AddName("list", options.Out)
+               .AddNumber("written", int64_t(selection.Entries.size()))
+               .AddNumber("left_out_unreadable", selection.Unreadable)
+               .AddNumber("left_out_unnameable", selection.Unnameable)
+               .Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
-        return ceFileError;
-    return selection.LeftOut() == 0 ? ceSuccess : ceFileError;
+        return ceFailed;
+    return selection.LeftOut() + unreadableDirectories == 0 ? ceOk : ceAttention;
 }

@@ -1,5 +1,6 @@
 #include "jsonwriter.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -31,6 +32,35 @@ size_t Utf8SequenceLength(std::string_view Text)
     }
     const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
     return code >= min && code <= 0x10FFFF && !surrogate ? length : 0;
+}
+
+bool IsValidUtf8(std::string_view Text)
+{
+    while (!Text.empty()) {
+        const size_t length = Utf8SequenceLength(Text);
+        if (length == 0)
+            return false;
+        Text.remove_prefix(length);
+    }
+    return true;
+}
+
+// RFC 4648 base64: every three bytes become four characters, and a last group
+// of one or two bytes is padded with "=" to four.
+std::string Base64(std::string_view Bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((Bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < Bytes.size(); i += 3) {
+        const size_t count = std::min<size_t>(3, Bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < count ? static_cast<unsigned char>(Bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            text += k <= count ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text;
 }
 
 } // namespace
@@ -75,6 +105,16 @@ TJsonWriter& TJsonWriter::AddString(std::string_view Key, std::string_view Value
 {
     AppendKey(Key);
     AppendQuoted(Value);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::AddName(std::string_view Key, std::string_view Value)
+{
+    AddString(Key, Value);
+    if (!IsValidUtf8(Value)) {
+        AppendKey(std::string(Key) + "_bytes");
+        AppendQuoted(Base64(Value));
+    }
     return *this;
 }
 

@@ -1,7 +1,9 @@
 // TJsonWriter builds one JSON object on one line, member by member, in the
 // layout of the project's .jsonl files: {"key": value, "key": value}. Strings
 // are byte strings; text that is not valid UTF-8 has each bad byte replaced by
-// U+FFFD so that every line stays valid JSON.
+// U+FFFD so that every line stays valid JSON. That loses bytes, and two names
+// differing only in their bad bytes would print alike, so a file system name
+// that is not valid UTF-8 also gets its exact bytes in base64 (AddName).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,10 @@ public:
     TJsonWriter() { m_text = "{"; }
 
     TJsonWriter& AddString(std::string_view Key, std::string_view Value);
+    // A path or file name: as AddString; when Value is not valid UTF-8, then
+    // also Key + "_bytes" with Value's bytes in base64 (standard alphabet,
+    // padded). A valid name gets no second member.
+    TJsonWriter& AddName(std::string_view Key, std::string_view Value);
     TJsonWriter& AddNumber(std::string_view Key, int64_t Value);
     TJsonWriter& AddBool(std::string_view Key, bool Value);
     TJsonWriter& AddNull(std::string_view Key);

@@ -1,5 +1,7 @@
 #include "listcommandoptions.h"
 
+#include "clicommand.h"
+
 #include "lists/listreader.h"
 
 #include <cstdio>
@@ -98,14 +100,6 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
         std::fprintf(stderr, "quillon-cli: No verification lines found in %s\n", options.List.c_str());
         return false;
     }
-    for (const std::string& dir : options.Search.Dirs) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(dir, error)) {
-            const std::string reason = error ? error.message() : "Not a directory";
-            std::fprintf(stderr, "quillon-cli: %s: %s\n", dir.c_str(), reason.c_str());
-            return false;
-        }
-    }
     TPipelineSettings& settings = session.Settings();
     settings.FRecurse = options.Search.Recurse;
     settings.FCheckSizes = options.CheckSizes;
@@ -113,4 +107,17 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
     settings.FListHasCheckFigure = options.Read.HasCheckFigure;
     session.Search(options.Search.Dirs, options.Search.Pattern);
     return true;
+}
+
+int VerificationVerdict(TScanSession& session)
+{
+    if (!session.UnreadableDirectories().empty())
+        return ceAttention;
+    for (const auto& entry : session.Files())
+        if (!IsGoodStatus(entry->Status))
+            return ceAttention;
+    for (const auto& line : session.Checks())
+        if (line.Entry->FileIndex == -1)
+            return ceAttention;
+    return ceOk;
 }

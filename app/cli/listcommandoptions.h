@@ -35,5 +35,9 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
 // Reads options.List into the session's verification list and runs the search
 // over options.Dirs through the whole pipeline. Returns false, after writing
 // the reason to standard error, when the list cannot be read or yields no
-// lines, or a directory named does not exist; nothing is searched then.
+// lines; nothing is searched then.
 bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);
+
+// The exit code of a verification run: ceOk when every file the session found
+// is verified and every line of its list has its file, else ceAttention.
+int VerificationVerdict(TScanSession& session);

@@ -1,6 +1,7 @@
 #include "reportcommand.h"
 
 #include "clicommand.h"
+#include "directoryfaults.h"
 #include "listcommandoptions.h"
 
 #include "lists/reports.h"
@@ -27,9 +28,11 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
     TListCommandOptions options;
     if (!ParseListCommandArguments({Arguments.begin() + 1, Arguments.end()}, lcReport, options))
         return ReportUsage("report");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
     TScanSession session;
     if (!LoadListAndSearch(options, session))
-        return ceUsage;
+        return ceFailed;
 
     TReportOptions report;
     report.IncludeSize = options.Generate.IncludeSize;
@@ -43,5 +46,6 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
     const std::string text =
         BuildReport(kind, session.Checks(), session.Files(), report, TListStamp::Now(TListSettings{}));
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? ceSuccess : ceFileError;
+    WarnUnreadableDirectories(session);
+    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
 }

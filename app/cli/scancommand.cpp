@@ -1,6 +1,7 @@
 #include "scancommand.h"
 
 #include "clicommand.h"
+#include "directoryfaults.h"
 #include "fileentryjson.h"
 #include "jsonwriter.h"
 #include "scansession.h"
@@ -51,6 +52,8 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     TScanOptions options;
     if (!ParseScanArguments(Arguments, options))
         return ReportUsage("scan");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
 
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
@@ -60,7 +63,10 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         session.DetectDuplicates(options.DuplicateMode);
 
     std::string out;
+    int exitCode = AppendUnreadableDirectories(session, out) > 0 ? ceAttention : ceOk;
     for (const auto& entry : session.Files()) {
+        if (entry->Status == fsUnreadable)
+            exitCode = ceAttention;
         out += FileEntryLine(*entry, session.Settings().FListCheckKind);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
@@ -69,5 +75,5 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     }
     out += TJsonWriter().AddNumber("duplicates", session.DuplicateCount()).Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? ceSuccess : ceFileError;
+    return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

@@ -43,3 +43,10 @@ using TTakeOption = std::function<bool(const std::string& option, TOptionValue& 
 // option is refused or no directory is named.
 bool WalkSearchArguments(const std::vector<std::string>& arguments, TSearchArguments& search,
                          const TTakeOption& takeOption);
+
+// True when every directory of search exists (a link to one counts). Else
+// writes "quillon-cli: DIR: reason" to standard error for each one that does
+// not, or is no directory, and returns false: the command must then stop
+// before it searches or writes anything, since a search over a missing
+// directory finds nothing and would read as a tree that lost all its files.
+bool SearchDirectoriesExist(const TSearchArguments& search);

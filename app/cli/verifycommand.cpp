@@ -1,6 +1,7 @@
 #include "verifycommand.h"
 
 #include "clicommand.h"
+#include "directoryfaults.h"
 #include "fileentryjson.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
@@ -12,16 +13,23 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     TListCommandOptions options;
     if (!ParseListCommandArguments(Arguments, lcVerify, options))
         return ReportUsage("verify");
+    if (!SearchDirectoriesExist(options.Search))
+        return ceFailed;
     TScanSession session;
     if (!LoadListAndSearch(options, session))
-        return ceUsage;
+        return ceFailed;
 
     int64_t verified = 0;
     int64_t bad = 0;
+    int64_t unreadable = 0;
+    int64_t unlisted = 0;
     std::string out;
+    const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
     for (const auto& entry : session.Files()) {
         verified += IsGoodStatus(entry->Status);
         bad += IsBadStatus(entry->Status);
+        unreadable += entry->Status == fsUnreadable;
+        unlisted += entry->Status == fsUnlisted;
         out += FileEntryJson(*entry, options.ListCheckKind).AddNumber("list_index", entry->ListIndex).Line();
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
@@ -35,10 +43,11 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
                .AddNumber("list", session.Checks().Count())
                .AddNumber("verified", verified)
                .AddNumber("bad", bad)
+               .AddNumber("unreadable", unreadable)
+               .AddNumber("unlisted", unlisted)
                .AddNumber("missing", missing)
+               .AddNumber("unreadable_directories", unreadableDirectories)
                .Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
-        return ceFileError;
-    return bad == 0 && missing == 0 ? ceSuccess : ceFileError;
+    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
 }

@@ -25,6 +25,10 @@ QString FileHint(const TFileEntry& Entry)
     if (!Entry.Header)
         return name;
     const TJFIFHeader& header = *Entry.Header;
+    // A file that could not be read has no header to describe: the cause is
+    // all there is to say.
+    if (header.FUnreadable)
+        return QStringLiteral("%1: %2").arg(name, QFile::decodeName(QByteArray::fromStdString(header.FReadError)));
     return QStringLiteral("%1: %2\r\ndensity is X = %3 by Y = %4 dots per %5")
         .arg(name, QString::fromLatin1(header.StatusText()))
         .arg(header.FXDensity)

@@ -39,9 +39,10 @@ QString FileHint(const TFileEntry& Entry);
 // The hint and popup state for the cell at Column of a grid row whose
 // reference is Reference (Heading: the heading row). FilesReadable and
 // LinesReadable say whether the file entries and the list lines may be read
-// now (no pass changing them, FBusy and FCheckListBusy off); a record that may
-// not be read, or that a stale reference no longer names, gets the resizeable
-// hint. Reads nothing else and changes nothing.
+// now (files: no pass runs or waits and FBusy is off; lines: FCheckListBusy is
+// off, since only the owner thread changes how many there are); a record that
+// may not be read, or that a stale reference no longer names, gets the
+// resizeable hint. Reads nothing else and changes nothing.
 TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& Files, bool FilesReadable,
                   const TCheckList& Lines, bool LinesReadable);
 

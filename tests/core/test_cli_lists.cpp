@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -79,8 +80,9 @@ TEST_F(CliLists, BadAndMissingFilesShowInSummaryExitCodeAndReports)
     EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"missing\": 1}");
     EXPECT_EQ(RunQuillonCli("verify --no-size-check --list " + list + " " + Quoted(root / "tree")).ExitCode, 1);
 
+    // The report is printed, and its exit code tells what verify's does.
     const TCliRun bad = RunQuillonCli("report bad --list " + list + " " + Quoted(root / "tree"));
-    EXPECT_EQ(bad.ExitCode, 0);
+    EXPECT_EQ(bad.ExitCode, 1);
     EXPECT_NE(bad.Out.find("Generated as: bad files list\r\nVerification: list.crc\r\n"), std::string::npos);
     EXPECT_NE(bad.Out.find("\r\na.jpg "), std::string::npos);
     EXPECT_EQ(bad.Out.find("b&c.jpg"), std::string::npos);
@@ -101,7 +103,39 @@ TEST_F(CliLists, UnreadableListsAndBadUsageExitTwo)
     EXPECT_EQ(RunQuillonCli("verify --list x --layout xml " + tree).ExitCode, 2);
     EXPECT_EQ(RunQuillonCli("generate --out x --layout csv " + tree).ExitCode, 2);
     EXPECT_EQ(RunQuillonCli("report all --list x " + tree).ExitCode, 2);
-    EXPECT_EQ(RunQuillonCli("generate --out " + Quoted(root / "no/dir/list.crc") + " " + tree).ExitCode, 1);
+    // A target that cannot be written is a failed run, not a file to look at.
+    EXPECT_EQ(RunQuillonCli("generate --out " + Quoted(root / "no/dir/list.crc") + " " + tree).ExitCode, 2);
+}
+
+// Exit code 0 only when every file found is verified and no line is missing;
+// anything else a look at the files would find gives 1. Each case changes the
+// tree after its list was generated.
+TEST_F(CliLists, VerifyExitCodeTellsCleanFromAttention)
+{
+    const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path& tree)> Change;
+        int ExitCode;
+    } cases[] = {
+        {"unchanged", [](const fs::path&) {}, 0},
+        {"renamed: unlisted, and its line missing",
+         [](const fs::path& tree) { fs::rename(tree / "a.jpg", tree / "a2.jpg"); }, 1},
+        {"unlisted beside the listed",
+         [&](const fs::path& tree) { fs::copy_file(images / "testimgint.jpg", tree / "new.jpg"); }, 1},
+        {"damaged", [](const fs::path& tree) { std::ofstream(tree / "a.jpg", std::ios::app) << "x"; }, 1},
+        {"missing", [](const fs::path& tree) { fs::remove(tree / "sub/my pic.jpg"); }, 1},
+    };
+    const std::string list = Quoted(root / "list.crc");
+    ASSERT_EQ(RunQuillonCli("generate --out " + list + " " + Quoted(root / "tree")).ExitCode, 0);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path tree = root / test.Name;
+        fs::copy(root / "tree", tree, fs::copy_options::recursive);
+        test.Change(tree);
+        const TCliRun verify = RunQuillonCli("verify --list " + list + " " + Quoted(tree));
+        EXPECT_EQ(verify.ExitCode, test.ExitCode) << verify.Out;
+    }
 }
 
 // A list that yields no line would verify nothing and exit 0, passing any

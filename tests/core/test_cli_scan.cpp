@@ -102,12 +102,43 @@ TEST_F(CliScan, NameThatIsNotUtf8StaysValidJson)
     EXPECT_TRUE(Has(run.Out, "\"header\": \"File header OK\""));
 }
 
+// Two names that differ only in bytes that are not UTF-8 read alike as text,
+// so each line also carries the exact bytes of its path and name; a name that
+// is valid UTF-8 gets no such member.
+TEST_F(CliScan, NamesThatAreNotUtf8KeepTheirExactBytes)
+{
+    fs::create_directories(root / "odd");
+    fs::copy_file(root / "a.jpg", root / "odd/caf\xe9.jpg");    // Latin-1 e acute
+    fs::copy_file(root / "a.jpg", root / "odd/caf\xe8.jpg");    // Latin-1 e grave
+    fs::copy_file(root / "a.jpg", root / "odd/caf\xc3\xa9.jpg");  // UTF-8 e acute
+    const TCliRun run = RunQuillonCli("scan " + Quoted(root / "odd"));
+    ASSERT_EQ(run.ExitCode, 0);
+    const auto lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    // Sorted on full path bytes: C3, E8, E9.
+    EXPECT_TRUE(Has(lines[0], "\"name\": \"caf\xC3\xA9.jpg\", \"size\": "));
+    EXPECT_FALSE(Has(lines[0], "_bytes"));
+    // The bytes as coreutils' base64 encodes them, an encoder of its own.
+    const auto base64 = [](const std::string& bytes) {
+        return RunShellCommand("printf '%s' '" + bytes + "' | base64 -w0").Out;
+    };
+    for (const auto& [line, name] : {std::pair{lines[1], std::string("caf\xe8.jpg")},
+                                     std::pair{lines[2], std::string("caf\xe9.jpg")}}) {
+        EXPECT_TRUE(Has(line, "\"name\": \"caf\xEF\xBF\xBD.jpg\", \"name_bytes\": \"" + base64(name) + "\", "))
+            << line;
+        EXPECT_TRUE(Has(line, "\"path_bytes\": \"" + base64((root / "odd" / name).string()) + "\", ")) << line;
+    }
+}
+
 TEST_F(CliScan, BadUsageExitsTwo)
 {
     for (const char* arguments : {"scan", "scan --sort 5 /tmp", "scan --duplicates crc /tmp",
                                   "scan --frobnicate /tmp", "scan --pattern"})
         EXPECT_EQ(RunQuillonCli(arguments).ExitCode, 2) << arguments;
-    EXPECT_EQ(RunQuillonCli("scan /no/such/dir").Out, "{\"duplicates\": 0}\n");
+    // A directory that does not exist is no empty tree.
+    const TCliRun missing = RunQuillonCli("scan /no/such/dir");
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_EQ(missing.Out, "");
 }
 
 // A file the user may not read is listed by the search but cannot be

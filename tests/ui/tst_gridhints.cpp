@@ -152,6 +152,19 @@ private slots:
         QVERIFY(hint.endsWith(QStringLiteral(".jpg: Premature EOF in JPEG file\r\ndensity is X = 28 by Y = 30 dots per cm")));
         QCOMPARE(hint.section(QLatin1Char(':'), 0, 0), QStringLiteral("bad\uFFFD.jpg"));
     }
+
+    // A file that could not be read has no header fields to describe, only
+    // the cause; its zero figures and density must not pose as facts.
+    void unreadableFileHintNamesTheCauseOnly()
+    {
+        auto entry = Entry("locked.jpg", fsUnreadable, true, 2);
+        auto header = std::make_unique<TJFIFHeader>();
+        header->FUnreadable = true;
+        header->FReadError = "File /p/locked.jpg could not be opened: Permission denied";
+        entry->Header = std::move(header);
+        QCOMPARE(GridHints::FileHint(*entry),
+                 QStringLiteral("locked.jpg: File /p/locked.jpg could not be opened: Permission denied"));
+    }
 };
 
 QTEST_MAIN(TestGridHints)
