@@ -62,7 +62,8 @@ TEST_F(CliLists, GeneratedListsVerifyTheirTreeInEveryLayout)
             const TCliRun verify = RunQuillonCli(std::string("verify --list ") + list + " --layout " +
                                                  layout.read + " --kind " + kind + " " + Quoted(root / "tree"));
             EXPECT_EQ(verify.ExitCode, 0) << layout.write << " " << kind << "\n" << verify.Out;
-            EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"missing\": 0}");
+            EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 0, "
+                      "\"unreadable_directories\": 0}");
             EXPECT_NE(verify.Out.find("\"list_index\": 0}"), std::string::npos);
         }
     }
@@ -77,7 +78,8 @@ TEST_F(CliLists, BadAndMissingFilesShowInSummaryExitCodeAndReports)
 
     const TCliRun verify = RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree"));
     EXPECT_EQ(verify.ExitCode, 1);
-    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"missing\": 1}");
+    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 1, "
+              "\"unreadable_directories\": 0}");
     EXPECT_EQ(RunQuillonCli("verify --no-size-check --list " + list + " " + Quoted(root / "tree")).ExitCode, 1);
 
     // The report is printed, and its exit code tells what verify's does.

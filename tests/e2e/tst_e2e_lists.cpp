@@ -98,11 +98,20 @@ QString TextLine(const QString& name, int nameWidth, int64_t size, int width, in
     return line + QStringLiteral("  %1  %2").arg(Hex8(figure), description);
 }
 
+// The name a generated list gives a photo: its bare name, or, for the name
+// both albums hold, its path below the folder the albums share.
+QString WrittenName(const TPhotoCollection& photos, const TPhoto& photo)
+{
+    if (photo.Name != QLatin1String(TPhotoCollection::DuplicateName))
+        return photo.Name;
+    return QDir(photos.Root()).relativeFilePath(photo.Album) + QLatin1Char('/') + photo.Name;
+}
+
 // The row an HTML table list holds for a file (no description).
-QString TableRow(const TPhoto& photo, bool withDimension, uint32_t figure)
+QString TableRow(const QString& name, const TPhoto& photo, bool withDimension, uint32_t figure)
 {
     QString row = QStringLiteral("<TR><TD ALIGN=\"LEFT\">%1</TD><TD>  %2</TD>")
-                      .arg(photo.Name)
+                      .arg(name)
                       .arg(Thousands(photo.Size), 10);
     if (withDimension)
         row += QStringLiteral("<TD>  %1 x %2</TD>").arg(photo.Width, 4).arg(photo.Height, 4);
@@ -294,10 +303,15 @@ private slots:
                                  QStringLiteral("Total of sizes: %1").arg(Thousands(sum), -10)};
         for (const QString& total : totals)
             QVERIFY2(lines.contains(total), qPrintable(total));
-        // The widest name is SAME.JPG.
+        // SAME.JPG is in both albums, so each is written as its path below
+        // the folder they share; that is also the widest name.
+        int nameWidth = 0;
+        for (const TPhoto& photo : photos.Photos())
+            nameWidth = std::max(nameWidth, int(WrittenName(photos, photo).size()));
         for (const TPhoto& photo : photos.Photos()) {
-            const QString line = tables ? TableRow(photo, dimension, Figure(photo, kind))
-                                        : TextLine(photo.Name, 8, photo.Size, photo.Width, photo.Height, dimension,
+            const QString name = WrittenName(photos, photo);
+            const QString line = tables ? TableRow(name, photo, dimension, Figure(photo, kind))
+                                        : TextLine(name, nameWidth, photo.Size, photo.Width, photo.Height, dimension,
                                                    Figure(photo, kind), QString());
             QVERIFY2(lines.contains(line), qPrintable(line));
         }
