@@ -14,7 +14,10 @@ export QT_QPA_PLATFORM=offscreen
 fuzz_seconds=${QUILLON_FUZZ_SECONDS:-30}
 
 echo "== build and test"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors here, so none can land. Tests and benchmarks are asked
+# for by name: scripts/run.sh builds the same tree without them.
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_WERROR=ON \
+    -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -30,11 +33,9 @@ echo "== pipeline, worker, search and grid hint tests under ThreadSanitizer"
 # The window is built too, for the one window test that races a pass: the
 # grid's hints over a re-sort of a large list. Qt itself is not instrumented;
 # only its own internal reports are suppressed (tests/sanitizers/tsan.supp).
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=ON \
-    -DQUILLON_BUILD_BENCH=OFF >/dev/null
 tsan_tests=(test_pipeline test_workerbase test_search tst_resorthints)
-cmake --build "$root/build-tsan" -j "$(nproc)" --target "${tsan_tests[@]}"
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=ON -DQUILLON_BUILD_BENCH=OFF -- "${tsan_tests[@]}"
 for test in "${tsan_tests[@]}"; do
     brief=()
     if [[ $test == test_* ]]; then brief=(--gtest_brief=1); fi

@@ -38,8 +38,11 @@ std::string FormatThousands(int64_t value, const TLocaleFormat& locale)
 std::string FormatListDate(const std::tm& time, const TLocaleFormat& locale)
 {
     char clock[32];
-    std::string text = locale.ShortDays[size_t(time.tm_wday % 7)] + ",";
-    text += " " + std::to_string(time.tm_mday) + " " + locale.ShortMonths[size_t(time.tm_mon % 12)];
+    std::string text = locale.ShortDays[size_t(time.tm_wday % 7)];
+    text += ", ";
+    text += std::to_string(time.tm_mday);
+    text += ' ';
+    text += locale.ShortMonths[size_t(time.tm_mon % 12)];
     std::snprintf(clock, sizeof clock, " %04d %02d:%02d:%02d", time.tm_year + 1900, time.tm_hour,
                   time.tm_min, time.tm_sec);
     text += clock;

@@ -6,6 +6,15 @@
 #include <string>
 #include <sys/wait.h>
 
+// Quotes Text as one shell word, a quote inside included.
+inline std::string Quoted(const std::string& Text)
+{
+    std::string quoted = "'";
+    for (const char c : Text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 struct TCliRun {
     std::string Out;
     int ExitCode = -1;
@@ -29,5 +38,5 @@ inline TCliRun RunShellCommand(const std::string& command)
 // Arguments must already be quoted for the shell; standard error is dropped.
 inline TCliRun RunQuillonCli(const std::string& Arguments)
 {
-    return RunShellCommand(std::string("'") + QUILLON_CLI_PATH + "' " + Arguments + " 2>/dev/null");
+    return RunShellCommand(Quoted(QUILLON_CLI_PATH) + ' ' + Arguments + " 2>/dev/null");
 }

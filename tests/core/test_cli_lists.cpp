@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
     std::string LastLine(const std::string& out) const
     {
         std::istringstream in(out);

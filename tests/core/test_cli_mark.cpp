@@ -61,8 +61,6 @@ protected:
         SetUp();
     }
 
-    static std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
     TCliRun Mark(const std::string& options) const
     {
         return RunQuillonCli("mark " + options + " --list " + Quoted(root / "list.crc") + " " + Quoted(root / "tree"));
@@ -83,7 +81,7 @@ protected:
     {
         const fs::path path = root / "tree" / relative;
         const auto quotedOrNull = [](const char* text) {
-            return text ? "\"" + std::string(text) + "\"" : std::string("null");
+            return text ? std::string("\"") + text + "\"" : std::string("null");
         };
         return "{\"path\": \"" + path.string() + "\", \"name\": \"" + path.filename().string() +
                "\", \"action\": \"" + action + "\", \"result\": \"" + result + "\", \"new_name\": " +

@@ -43,7 +43,6 @@ protected:
             lines.push_back(line);
         return lines;
     }
-    std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
 
     fs::path root;
 };

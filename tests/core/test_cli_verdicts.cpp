@@ -24,14 +24,6 @@ namespace {
 constexpr int64_t BigSize = int64_t(3) << 30;
 constexpr int64_t BigDamageAt = int64_t(5) << 29;  // 2.5 GiB
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

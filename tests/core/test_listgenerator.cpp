@@ -388,7 +388,7 @@ TEST_F(Generator, FailedWriteKeepsTheOldListAndLeavesNoTemporary)
 {
     std::ofstream(m_target, std::ios::binary) << "old list\r\n";
     for (int i = 0; i < 20000; ++i)
-        m_files.push_back(MakeEntry("F" + std::to_string(i) + ".JPG", 5000, 8, 9, 0x1A));
+        m_files.push_back(MakeEntry('F' + std::to_string(i) + ".JPG", 5000, 8, 9, 0x1A));
 
     // A file size limit makes write() fail part way, as a full disk does.
     rlimit saved{};

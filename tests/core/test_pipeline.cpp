@@ -368,7 +368,7 @@ TEST_F(Pipeline, OverlappingCommandsNeitherRaceNorLoseEntries)
 TEST_F(Pipeline, ClosingMidPassStopsEveryThreadBeforeTheListsGo)
 {
     for (int i = 0; i < 30; ++i)
-        CopyJpeg("f" + std::to_string(i) + ".jpg");
+        CopyJpeg('f' + std::to_string(i) + ".jpg");
     Search({root.string()});
     pipeline->DuplicateModeChosen(dmBySize);
     host.RunPending();
