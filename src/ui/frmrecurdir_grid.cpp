@@ -11,6 +11,7 @@
 #include "ui/statuspanels.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 
