@@ -12,6 +12,7 @@
 //   frmrecurdir_drawing.cpp   cell colours, hints and the popup's colour options
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
+//   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
 // Further concerns (pipeline, lists, marking, drawing) add files of their own
 // and their members to the matching section below.
 #pragma once
@@ -25,6 +26,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -295,7 +297,14 @@ public:
     // Builds the report of Kind (a TReportKind) and puts it on the clipboard.
     void CopyReportToClipboard(uint8_t Kind);
 
+    // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
+    // The window's size frame included at start: the design's 651 x 450 in
+    // the window's font. The window is wider when its status line needs more.
+    QSize OuterSize() const { return FOuterSize; }
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -316,4 +325,14 @@ private:
     void StopWorkers();
     void FormCreate();
     void FormDestroy();
+    // Column, panel and window sizes for the window's font; the client area
+    // for the outer size, once the frame is known.
+    void FitToFont();
+    void FitOuterSize();
+
+    QSize FOuterSize;
+    // What the client area was last fitted to: the frame (outer less client
+    // size) and the width the status line asked for.
+    QSize FFittedFrame{-1, -1};
+    int FFittedStatusWidth = -1;
 };

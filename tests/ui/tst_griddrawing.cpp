@@ -121,13 +121,14 @@ private slots:
     void init()
     {
         m_window = std::make_unique<TFrmRecurDir>();
-        m_window->resize(900, 450);
         // Unsmoothed text, so every text pixel has exactly the text colour.
         QFont font = m_window->SgFiles->font();
         font.setStyleStrategy(QFont::NoAntialias);
         m_window->SgFiles->setFont(font);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Wide enough to show every column whole.
+        m_window->resize(m_window->SgFiles->horizontalHeader()->length() + 100, 450);
         FillFiles(*m_window);
     }
     void cleanup() { m_window.reset(); }
