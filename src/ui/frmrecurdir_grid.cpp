@@ -12,6 +12,7 @@
 #include "ui/statuspanels.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -283,7 +284,11 @@ void TFrmRecurDir::ConnectGridCommands()
     for (QAction* item : {MiShowCRC, MiShowChecksum, MiShow32KChecksum})
         connect(item, &QAction::triggered, this, [this, item] { MiShowCRCClick(item); });
 
-    SgFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SgFiles, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { PmGrid->popup(SgFiles->viewport()->mapToGlobal(position)); });
+    // Both are scroll areas: the positions they report are in their viewports.
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(SgFiles),
+                                      static_cast<QAbstractScrollArea*>(SgFiles->horizontalHeader())}) {
+        area->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(area, &QWidget::customContextMenuRequested, this,
+                [this, area](const QPoint& position) { PmGrid->popup(area->viewport()->mapToGlobal(position)); });
+    }
 }
