@@ -134,6 +134,7 @@ public:
     QAction* MiReadCRClist = nullptr;
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
+    QAction* MiAddDirectory = nullptr;
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
@@ -190,6 +191,14 @@ public:
     // Adds the directory of each dropped name (file system bytes), in order,
     // skipping directories listed already; then recomputes FCommonPath.
     void WMDropFiles(const std::vector<std::string>& Names);
+    // Adds each directory (file system bytes) as a drop adds the directory of
+    // a dropped name: in order, skipping directories listed already; then
+    // recomputes FCommonPath. The command line and "Add &directory..." name
+    // directories themselves.
+    void AddDirectories(const std::vector<std::string>& Directories);
+    // "Add &directory...": asks for a folder with the desktop's folder dialog
+    // and adds it; nothing when the dialog is cancelled.
+    void MiAddDirectoryClick();
     // Recomputes FCommonPath from the lines of LbPaths; keeps it when empty.
     void UpdateCommonPath();
     // The lines of LbPaths as file system bytes, in list order.
@@ -268,7 +277,8 @@ public:
     void MiRenameToListClick();
 
     // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
-    // The open and save dialogs of the list commands; tests answer through it.
+    // The open and save dialogs of the list commands and the folder dialog of
+    // "Add &directory..."; tests answer through it.
     TFileDialogs FileDialogs;
     // The addresses written into generated lists and reports.
     TListSettings ListSettings;

@@ -74,6 +74,8 @@ const QStringList ExpectedMenuTree{
     R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
     R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
     R"-(  MiRead32KChecksumList "Read 32&K checksum list...." tag=3 radio=ReadKindGroup [ ])-",
+    R"-(  ---)-",
+    R"-(  MiAddDirectory "Add &directory...")-",
     R"-(Generate1 "&Generate")-",
     R"-(  MiIncludeFilesize "Include filesize" [x])-",
     R"-(  MiIncludeDimension "Include dimension" [x])-",
