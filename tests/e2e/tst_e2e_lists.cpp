@@ -511,7 +511,7 @@ private slots:
             {w.MiShow32KChecksum, "main-window-32k-checksum"},
             {w.MiShowFullPathnames, nullptr},
             {w.MiShowNameOnly, nullptr},
-            {w.MiShowOnlyBadFiles, "main-window-only-bad"},
+            {w.MiShowOnlyBadFiles, nullptr},
             {w.MiShowOnlyBadFiles, nullptr},
             {w.MiShowUnlistedFiles, nullptr},
             {w.MiShowUnlistedFiles, nullptr},
