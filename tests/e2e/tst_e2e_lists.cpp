@@ -469,6 +469,10 @@ private slots:
             list.push_back(LineOf(photo, ckCrc32));
             list.back().Size = camera.ListedSize;
         }
+        // The font of a Debian desktop, whatever this machine's default is.
+        const QFont desktopFont(QStringLiteral("DejaVu Sans"), 9);
+        QVERIFY2(QFontInfo(desktopFont).family() == desktopFont.family(), "install fonts-dejavu-core");
+        QApplication::setFont(desktopFont);
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
         const QString listPath = photos.Root() + QStringLiteral("/photos.crc");

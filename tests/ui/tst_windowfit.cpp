@@ -12,13 +12,12 @@
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -143,11 +142,11 @@ bool HasDeviceDetail(const QImage& image)
     return false;
 }
 
-void LayOut(QWidget& widget)
+// Lets pending layouts run, so geometries are as the user would see them.
+void LayOut()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
-    Q_UNUSED(widget);
 }
 
 } // namespace
@@ -239,7 +238,7 @@ private slots:
         w.SbStatus->SetText(0, QStringLiteral("searching directories"));
         w.LbUnreadable->setText(QStringLiteral("unreadable: 10000000"));
         w.LbUnreadable->show();
-        LayOut(w);
+        LayOut();
         const QList<QLabel*> labels = w.SbStatus->findChildren<QLabel*>();
         QCOMPARE(labels.size(), 8);
         for (const QLabel* label : labels)
@@ -278,7 +277,7 @@ private slots:
             w.FFileList.push_back(Entry(1000 + i, fsVerified, 0, 640, 480, 1));
         QVERIFY(w.RefreshGrid());
         w.SgFiles->scrollToBottom();
-        LayOut(w);
+        LayOut();
         QWidget* viewport = w.SgFiles->viewport();
         const QRect last = w.SgFiles->visualRect(w.SgFilesModel->index(199, 0));
         QVERIFY2(last.top() >= 0 && last.bottom() < viewport->height(),
