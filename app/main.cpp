@@ -1,12 +1,47 @@
 // The window program: one main window that holds all state, until it closes.
+// The command line names directories to list and may start the search; the
+// help and the version answer on the terminal before any window system is
+// reached, so they work without a display.
 #include "ui/frmrecurdir.h"
+#include "ui/startuparguments.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ArgumentsOf(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    const TStartupArguments asked = StartupArguments::Parse(ArgumentsOf(argc, argv));
+    if (asked.Request == TStartupArguments::srHelp) {
+        std::fputs(StartupArguments::HelpText(), stdout);
+        return 0;
+    }
+    if (asked.Request == TStartupArguments::srVersion) {
+        std::printf("quillon %s\n", QUILLON_VERSION);
+        return 0;
+    }
+
+    // Qt takes its own options (-platform, -style, ...) out of argv here, so
+    // the arguments are read again after it.
     QApplication application(argc, argv);
+    const TStartupArguments arguments = StartupArguments::Parse(ArgumentsOf(argc, argv));
+    if (arguments.Request == TStartupArguments::srBadUsage) {
+        std::fprintf(stderr, "quillon: unknown option %s\n\"quillon --help\" tells what the program takes.\n",
+                     arguments.BadOption.c_str());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("The JPEG Quillon"));
     // The desktop entry names the installed icon; this one is for the window
     // itself (title bar, task bar), drawn by Qt's SVG icon engine.
@@ -14,5 +49,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillon.svg")));
     TFrmRecurDir FrmRecurDir;
     FrmRecurDir.show();
+    for (const std::string& name : StartupArguments::Apply(FrmRecurDir, arguments))
+        std::fprintf(stderr, "quillon: %s: no such file or directory\n", name.c_str());
     return application.exec();
 }

@@ -52,10 +52,16 @@ std::vector<std::string> ExistingLocalNames(const QMimeData& mime)
     return names;
 }
 
-std::string DirectoryOf(std::string name)
+std::string DirectoryItself(std::string name)
 {
     while (name.size() > 1 && name.back() == '/')
         name.pop_back();
+    return name;
+}
+
+std::string DirectoryOf(std::string name)
+{
+    name = DirectoryItself(std::move(name));
     const size_t slash = name.rfind('/');
     if (slash == std::string::npos)
         return name;

@@ -27,4 +27,8 @@ std::vector<std::string> ExistingLocalNames(const QMimeData& mime);
 // counted, and the root directory stays "/".
 std::string DirectoryOf(std::string name);
 
+// A directory's name as a line of the directory list: without a trailing "/"
+// (the root directory stays "/").
+std::string DirectoryItself(std::string name);
+
 } // namespace DropNames

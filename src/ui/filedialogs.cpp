@@ -7,6 +7,13 @@ QString TFileDialogs::Show(QWidget* parent, const TFileDialogRequest& request) c
     if (Answer)
         return Answer(request);
     QFileDialog dialog(parent, request.Title);
+    if (request.Directory) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The save command asks about an existing file itself.

@@ -1,6 +1,7 @@
-// The open and save dialogs of the window's list commands, behind one seam:
-// every request names its title, filters and chosen filter, so a test can
-// answer in place of the user (set Answer) and check what was asked.
+// The open and save dialogs of the window's list commands, and the folder
+// dialog of "Add &directory...", behind one seam: every request names its
+// title, filters and chosen filter, so a test can answer in place of the user
+// (set Answer) and check what was asked.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,7 @@ class QWidget;
 
 struct TFileDialogRequest {
     bool Save = false;        // a save dialog; otherwise an open dialog for an existing file
+    bool Directory = false;   // an open dialog for an existing directory (no filters)
     QString Title;
     QStringList Filters;      // "CRC files (*.CRC)", ...
     int FilterIndex = 1;      // 1-based, as the list commands number them

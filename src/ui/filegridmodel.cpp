@@ -67,12 +67,9 @@ QString TFileGridModel::CellText(int row, int column) const
     case gcDimension:
         switch (r.Dimension) {
         case TGridRows::dsWidthHeight:
-            return QStringLiteral("%1 x %2").arg(r.DimensionA).arg(r.DimensionB);
+            return GridText::DimensionText(r.DimensionA, r.DimensionB);
         case TGridRows::dsDensity:
-            return QStringLiteral("%1 x %2 %3")
-                .arg(r.DimensionA)
-                .arg(r.DimensionB)
-                .arg(QLatin1String(GridText::DensityUnitAbbrev(r.DensityUnits)));
+            return GridText::DensityText(r.DimensionA, r.DimensionB, r.DensityUnits);
         default:
             return QStringLiteral("---");
         }
@@ -116,6 +113,26 @@ QVariant TFileGridModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= gcColumnCount)
         return {};
     return m_headings[size_t(section)];
+}
+
+QStringList TFileGridModel::Headings(int column)
+{
+    switch (column) {
+    case gcFileName:
+        return {QStringLiteral("filename")};
+    case gcDimension:
+        return {QStringLiteral("dimension"), QStringLiteral("resolution")};
+    case gcSize:
+        return {QStringLiteral("size")};
+    case gcCheckFigure:
+        return {QStringLiteral("CRC-32"), QStringLiteral("checksum"), QStringLiteral("32K checksum")};
+    case gcError:
+        return {QStringLiteral("error")};
+    case gcComment:
+        return {QStringLiteral("comment")};
+    default:
+        return {};
+    }
 }
 
 QString TFileGridModel::Heading(int column) const

@@ -17,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <string>
@@ -41,8 +42,15 @@ public:
         StatusRole,                          // int: file status 0..5, or TGridRows::StatusMissing/StatusNone
         DuplicateFlagsRole,                  // int: the entry's duplicate flags
     };
+    // Design widths and row height; the window fits the widths to its font.
     static constexpr std::array<int, gcColumnCount> ColumnWidths{177, 77, 65, 79, 64, 310};
     static constexpr int RowHeight = 19;
+
+    // Every heading a column carries at one time or another, the one at start
+    // first: column 1 "dimension" or "resolution", column 3 the check figure
+    // shown ("CRC-32", "checksum", "32K checksum", in the order of their
+    // display items). Empty for no such column.
+    static QStringList Headings(int column);
 
     explicit TFileGridModel(QObject* parent = nullptr);
 

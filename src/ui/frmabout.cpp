@@ -1,7 +1,10 @@
-// The About window and its text. The window is a fixed 492 x 423 client area
-// with a 5-pixel border around a read-only memo that wraps at word
-// boundaries and scrolls vertically only.
+// The About window and its text. The window is a fixed client area of 492 x
+// 423 in the design's font, grown with the window's font (TFontScale), with a
+// 5-pixel border around a read-only memo that wraps at word boundaries and
+// scrolls vertically only.
 #include "ui/frmabout.h"
+
+#include "ui/fontscale.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -88,7 +91,8 @@ TFrmAbout::TFrmAbout(QWidget* parent)
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("The JPEG Quillon"));
     setModal(true);
-    setFixedSize(ClientWidth, ClientHeight);
+    // Designed for a smaller font than today's desktops use; fitted to this one.
+    setFixedSize(TFontScale(font()).Size(QSize(ClientWidth, ClientHeight)));
 
     auto* PnAbout = new QVBoxLayout(this);
     PnAbout->setObjectName(QStringLiteral("PnAbout"));

@@ -1,24 +1,26 @@
 // Creation, layout and destruction of the main window. The layout follows the
 // window's design sizes: a band of 130 pixels across the top with the
 // directory list and, on its right, the file pattern and the progress gauge;
-// the grid filling the rest; a status line of seven panels at the bottom.
+// the grid filling the rest; a status line of seven panels at the bottom. The
+// widths of the grid's columns, of the panels and of the window are fitted to
+// the font once everything is built (frmrecurdir_fit.cpp).
 #include "ui/frmrecurdir.h"
 
 #include "model/lists.h"
 #include "ui/windowhost.h"
 #include "workers/pipeline.h"
 #include "ui/filegridmodel.h"
+#include "ui/fontscale.h"
+#include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -37,6 +39,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectListEditCommands();
     ConnectListCommands();
     FormCreate();
+    FitToFont();
 }
 
 TFrmRecurDir::~TFrmRecurDir()
@@ -46,9 +49,8 @@ TFrmRecurDir::~TFrmRecurDir()
 
 void TFrmRecurDir::BuildLayout()
 {
-    resize(651, 450);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Fixed sizes are the design's, grown with the window's font.
+    const TFontScale scale(font());
     // Files dropped anywhere on the window add their directories.
     setAcceptDrops(true);
 
@@ -58,7 +60,7 @@ void TFrmRecurDir::BuildLayout()
     centralLayout->setSpacing(0);
 
     Panel2 = new QWidget(central);
-    Panel2->setFixedHeight(130);
+    Panel2->setFixedHeight(scale.Height(130));
     auto* topLayout = new QHBoxLayout(Panel2);
     topLayout->setContentsMargins(4, 4, 4, 4);
     topLayout->setSpacing(0);
@@ -71,7 +73,7 @@ void TFrmRecurDir::BuildLayout()
     topLayout->addWidget(LbPaths, 1);
 
     Panel3 = new QWidget(Panel2);
-    Panel3->setFixedWidth(147);
+    Panel3->setFixedWidth(scale.Width(147));
     auto* sideLayout = new QVBoxLayout(Panel3);
     sideLayout->setContentsMargins(10, 10, 10, 10);
     sideLayout->setSpacing(4);
@@ -87,7 +89,7 @@ void TFrmRecurDir::BuildLayout()
     sideLayout->addStretch(1);
     GgCRC = new TrkGauge(Panel3);
     GgCRC->setObjectName(QStringLiteral("GgCRC"));
-    GgCRC->setFixedHeight(26);
+    GgCRC->setFixedHeight(scale.Height(26));
     GgCRC->SetBevel(TBevelShape::bvFrame);
     GgCRC->SetBevelMargin(3);
     GgCRC->SetForeColor(QColor(255, 255, 0));
@@ -113,25 +115,22 @@ void TFrmRecurDir::BuildLayout()
     SgFiles->verticalHeader()->hide();
     SgFiles->verticalHeader()->setMinimumSectionSize(1);
     SgFiles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    SgFiles->verticalHeader()->setDefaultSectionSize(TFileGridModel::RowHeight);
     SgFiles->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     SgFiles->horizontalHeader()->setHighlightSections(false);
-    for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
-        SgFiles->setColumnWidth(column, TFileGridModel::ColumnWidths[size_t(column)]);
     gridLayout->addWidget(SgFiles);
 
     centralLayout->addWidget(Panel2);
     centralLayout->addWidget(Panel1, 1);
     setCentralWidget(central);
 
-    SbStatus = new TStatusPanels({155, 80, 80, 80, 80, 80, 80}, this);
+    // Panel widths, like the column widths, are fitted to the font by FitToFont.
+    SbStatus = new TStatusPanels(std::vector<int>(7, 0), this);
     SbStatus->setObjectName(QStringLiteral("SbStatus"));
-    SbStatus->setFixedHeight(19);
+    SbStatus->setFixedHeight(scale.Height(19));
     setStatusBar(SbStatus);
     SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
-    const char* const counters[] = {"list: 0", "count: 0", "bad: 0", "want: 0", "other: 0", "dupes: 0"};
-    for (int panel = 1; panel <= 6; ++panel)
-        SbStatus->SetText(panel, QLatin1String(counters[panel - 1]));
+    for (int panel = StatusCounters::FirstPanel; panel <= StatusCounters::LastPanel; ++panel)
+        SbStatus->SetText(panel, StatusCounters::StartText(panel));
     LbUnreadable = new QLabel(SbStatus);
     LbUnreadable->setObjectName(QStringLiteral("LbUnreadable"));
     LbUnreadable->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
@@ -173,9 +172,8 @@ void TFrmRecurDir::FormCreate()
     FSortOrder = 2;
 
     // The grid's two rows at start are its headings and the model's empty row.
-    const char* const headings[] = {"filename", "dimension", "size", "CRC-32", "error", "comment"};
     for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
-        SgFilesModel->SetHeading(column, QLatin1String(headings[column]));
+        SgFilesModel->SetHeading(column, TFileGridModel::Headings(column).constFirst());
 }
 
 void TFrmRecurDir::FormDestroy()

@@ -12,6 +12,7 @@
 //   frmrecurdir_drawing.cpp   cell colours, hints and the popup's colour options
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
+//   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
 // Further concerns (pipeline, lists, marking, drawing) add files of their own
 // and their members to the matching section below.
 #pragma once
@@ -25,6 +26,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -132,6 +134,7 @@ public:
     QAction* MiReadCRClist = nullptr;
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
+    QAction* MiAddDirectory = nullptr;
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
@@ -188,6 +191,14 @@ public:
     // Adds the directory of each dropped name (file system bytes), in order,
     // skipping directories listed already; then recomputes FCommonPath.
     void WMDropFiles(const std::vector<std::string>& Names);
+    // Adds each directory (file system bytes) as a drop adds the directory of
+    // a dropped name: in order, skipping directories listed already; then
+    // recomputes FCommonPath. The command line and "Add &directory..." name
+    // directories themselves.
+    void AddDirectories(const std::vector<std::string>& Directories);
+    // "Add &directory...": asks for a folder with the desktop's folder dialog
+    // and adds it; nothing when the dialog is cancelled.
+    void MiAddDirectoryClick();
     // Recomputes FCommonPath from the lines of LbPaths; keeps it when empty.
     void UpdateCommonPath();
     // The lines of LbPaths as file system bytes, in list order.
@@ -266,7 +277,8 @@ public:
     void MiRenameToListClick();
 
     // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
-    // The open and save dialogs of the list commands; tests answer through it.
+    // The open and save dialogs of the list commands and the folder dialog of
+    // "Add &directory..."; tests answer through it.
     TFileDialogs FileDialogs;
     // The addresses written into generated lists and reports.
     TListSettings ListSettings;
@@ -295,7 +307,14 @@ public:
     // Builds the report of Kind (a TReportKind) and puts it on the clipboard.
     void CopyReportToClipboard(uint8_t Kind);
 
+    // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
+    // The window's size frame included at start: the design's 651 x 450 in
+    // the window's font. The window is wider when its status line needs more.
+    QSize OuterSize() const { return FOuterSize; }
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -316,4 +335,14 @@ private:
     void StopWorkers();
     void FormCreate();
     void FormDestroy();
+    // Column, panel and window sizes for the window's font; the client area
+    // for the outer size, once the frame is known.
+    void FitToFont();
+    void FitOuterSize();
+
+    QSize FOuterSize;
+    // What the client area was last fitted to: the frame (outer less client
+    // size) and the width the status line asked for.
+    QSize FFittedFrame{-1, -1};
+    int FFittedStatusWidth = -1;
 };

@@ -44,5 +44,6 @@ void TFrmRecurDir::ConnectCommands()
 {
     connect(MiRecurseSubdirectories, &QAction::triggered, this, &TFrmRecurDir::MiRecurseSubdirectoriesClick);
     connect(MiClearDirectories, &QAction::triggered, this, &TFrmRecurDir::MiClearDirectoriesClick);
+    connect(MiAddDirectory, &QAction::triggered, this, &TFrmRecurDir::MiAddDirectoryClick);
     connect(MiAbout, &QAction::triggered, this, [this] { TFrmAbout::Execute(this, windowTitle()); });
 }

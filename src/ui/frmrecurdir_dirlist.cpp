@@ -33,9 +33,17 @@ std::vector<std::string> TFrmRecurDir::DirectoryLines() const
 
 void TFrmRecurDir::WMDropFiles(const std::vector<std::string>& Names)
 {
+    std::vector<std::string> directories;
+    directories.reserve(Names.size());
+    for (const std::string& name : Names)
+        directories.push_back(DropNames::DirectoryOf(name));
+    AddDirectories(directories);
+}
+
+void TFrmRecurDir::AddDirectories(const std::vector<std::string>& Directories)
+{
     std::vector<std::string> lines = DirectoryLines();
-    for (const std::string& name : Names) {
-        std::string directory = DropNames::DirectoryOf(name);
+    for (const std::string& directory : Directories) {
         const bool listed = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return AsciiCase::Equal(line, directory);
         });
@@ -46,9 +54,20 @@ void TFrmRecurDir::WMDropFiles(const std::vector<std::string>& Names)
         item->setData(DirectoryRole, bytes);
         item->setSizeHint(QSize(0, DirectoryItemHeight));
         LbPaths->addItem(item);
-        lines.push_back(std::move(directory));
+        lines.push_back(directory);
     }
     UpdateCommonPath();
+}
+
+void TFrmRecurDir::MiAddDirectoryClick()
+{
+    TFileDialogRequest request;
+    request.Directory = true;
+    request.Title = QStringLiteral("Add a directory to search");
+    const QString chosen = FileDialogs.Show(this, request);
+    if (chosen.isEmpty())
+        return;
+    AddDirectories({DropNames::DirectoryItself(QFile::encodeName(chosen).toStdString())});
 }
 
 void TFrmRecurDir::UpdateCommonPath()

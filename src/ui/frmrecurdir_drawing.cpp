@@ -31,8 +31,12 @@ void TFrmRecurDir::ConnectGridDrawing()
 
 void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
 {
-    // The comment column has its own editor and no popup.
-    SgFiles->setContextMenuPolicy(Column == TFileGridModel::gcComment ? Qt::NoContextMenu : Qt::CustomContextMenu);
+    // The comment column has its own editor and no popup; the headings offer
+    // the popup like the cells below them.
+    const Qt::ContextMenuPolicy popup =
+        Column == TFileGridModel::gcComment ? Qt::NoContextMenu : Qt::CustomContextMenu;
+    SgFiles->setContextMenuPolicy(popup);
+    SgFiles->horizontalHeader()->setContextMenuPolicy(popup);
     MiAddToList->setEnabled(false);
     MiForceToList->setEnabled(false);
     if (Column < 0 || Row < 0)

@@ -8,9 +8,11 @@
 #include "ui/frmrecurdir.h"
 
 #include "ui/filegridmodel.h"
+#include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -68,7 +70,7 @@ bool TFrmRecurDir::FillFileView()
 
     const bool resolution = MiShowResolution->isChecked();
     SgFilesModel->SetHeading(TFileGridModel::gcDimension,
-                             resolution ? QStringLiteral("resolution") : QStringLiteral("dimension"));
+                             TFileGridModel::Headings(TFileGridModel::gcDimension).value(resolution ? 1 : 0));
     // The hidden common part is the common directory and the separator after it.
     const size_t skip = FCommonPath.empty() ? 0 : FCommonPath.size() + 1;
     {
@@ -132,7 +134,8 @@ bool TFrmRecurDir::FillCheckListView()
             textBytes += line.Name.size() + line.Entry->Description.size();
         }
     }
-    SgFilesModel->SetHeading(TFileGridModel::gcDimension, QStringLiteral("dimension"));
+    SgFilesModel->SetHeading(TFileGridModel::gcDimension,
+                             TFileGridModel::Headings(TFileGridModel::gcDimension).constFirst());
 
     bool complete = true;
     {
@@ -200,15 +203,15 @@ void TFrmRecurDir::UpdateStatusCounters()
         else if (entry->Status == fsUnreadable)
             ++unreadable;
     }
-    LbUnreadable->setText(QStringLiteral("unreadable: %1").arg(unreadable));
+    LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
     LbUnreadable->setVisible(unreadable > 0);
-    SbStatus->SetText(1, QStringLiteral("list: %1").arg(FCheckList.Count()));
-    SbStatus->SetText(2, QStringLiteral("count: %1").arg(qsizetype(FFileList.size())));
-    SbStatus->SetText(3, QStringLiteral("bad: %1").arg(bad));
+    SbStatus->SetText(1, StatusCounters::Text(1, FCheckList.Count()));
+    SbStatus->SetText(2, StatusCounters::Text(2, qint64(FFileList.size())));
+    SbStatus->SetText(3, StatusCounters::Text(3, bad));
     // Negative when more files are verified than the list has lines.
-    SbStatus->SetText(4, QStringLiteral("miss: %1").arg(FCheckList.Count() - verified));
-    SbStatus->SetText(5, QStringLiteral("other: %1").arg(other));
-    SbStatus->SetText(6, QStringLiteral("dupes: %1").arg(FDuplicateCount));
+    SbStatus->SetText(4, StatusCounters::Text(4, FCheckList.Count() - verified));
+    SbStatus->SetText(5, StatusCounters::Text(5, other));
+    SbStatus->SetText(6, StatusCounters::Text(6, FDuplicateCount));
 }
 
 std::string TFrmRecurDir::GridDescription(int Row) const
@@ -246,8 +249,8 @@ void TFrmRecurDir::MiShowCRCClick(QAction* Sender)
 {
     Sender->setChecked(true);
     FShownCheckKind = static_cast<uint8_t>(Sender->data().toInt());
-    const char* const headings[] = {"CRC-32", "checksum", "32K checksum"};
-    SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, QLatin1String(headings[std::min<int>(FShownCheckKind, 2)]));
+    const QStringList headings = TFileGridModel::Headings(TFileGridModel::gcCheckFigure);
+    SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, headings.value(std::min<int>(FShownCheckKind, 2)));
     RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
@@ -281,7 +284,11 @@ void TFrmRecurDir::ConnectGridCommands()
     for (QAction* item : {MiShowCRC, MiShowChecksum, MiShow32KChecksum})
         connect(item, &QAction::triggered, this, [this, item] { MiShowCRCClick(item); });
 
-    SgFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SgFiles, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { PmGrid->popup(SgFiles->viewport()->mapToGlobal(position)); });
+    // Both are scroll areas: the positions they report are in their viewports.
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(SgFiles),
+                                      static_cast<QAbstractScrollArea*>(SgFiles->horizontalHeader())}) {
+        area->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(area, &QWidget::customContextMenuRequested, this,
+                [this, area](const QPoint& position) { PmGrid->popup(area->viewport()->mapToGlobal(position)); });
+    }
 }

@@ -100,6 +100,9 @@ void TFrmRecurDir::BuildMenus()
     MiReadCheckSumlist = AddRadioItem(MiOpen, readKinds, "MiReadCheckSumlist", "Read check&sum list....", 2, false);
     MiRead32KChecksumList =
         AddRadioItem(MiOpen, readKinds, "MiRead32KChecksumList", "Read 32&K checksum list....", 3, false);
+    // For users who do not drag and drop: the folder dialog adds a directory as a drop would.
+    MiOpen->addSeparator();
+    MiAddDirectory = AddItem(MiOpen, "MiAddDirectory", "Add &directory...");
 
     Generate1 = AddMenu(MmMain, "Generate1", "&Generate");
     MiIncludeFilesize = AddCheckItem(Generate1, "MiIncludeFilesize", "Include filesize", true);

@@ -22,13 +22,23 @@ int TGridCellDelegate::TextLeft(int Column, const QRect& Cell, int TextWidth)
 {
     switch (Column) {
     case TFileGridModel::gcSize:
-        return Cell.left() + Cell.width() - TextWidth - 3;
+        return Cell.left() + Cell.width() - TextWidth - RightMargin;
     case TFileGridModel::gcDimension:
     case TFileGridModel::gcCheckFigure:
         return Cell.left() + Cell.width() / 2 - TextWidth / 2;
     default:
-        return Cell.left() + 2;
+        return Cell.left() + LeftMargin;
     }
+}
+
+QString TGridCellDelegate::ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell)
+{
+    // A size too wide for its column would lose its leading digits at the left
+    // edge and read as a smaller number; it keeps them and is cut at the end,
+    // with an ellipsis, instead.
+    if (Column == TFileGridModel::gcSize)
+        return Metrics.elidedText(Text, Qt::ElideRight, Cell.width() - LeftMargin - RightMargin);
+    return Text;
 }
 
 void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -61,12 +71,7 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->fillRect(cell.rect, background);
     painter->setFont(font);
     painter->setPen(text);
-    QString shown = cell.text;
-    // A size too wide for its column would lose its leading digits at the left
-    // edge and read as a smaller number; it keeps them and is cut at the end,
-    // with an ellipsis, instead.
-    if (index.column() == TFileGridModel::gcSize)
-        shown = metrics.elidedText(shown, Qt::ElideRight, cell.rect.width() - 5);
+    const QString shown = ShownText(index.column(), cell.text, metrics, cell.rect);
     const int x = TextLeft(index.column(), cell.rect, metrics.horizontalAdvance(shown));
     painter->drawText(x, cell.rect.top() + 1 + metrics.ascent(), shown);
     painter->restore();

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 class QAction;
+class QFontMetrics;
 
 class TGridCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
@@ -28,8 +29,17 @@ public:
     // The options as the popup items are checked now.
     THighlightOptions Options() const;
 
+    // A left-aligned text starts LeftMargin pixels after the cell's left
+    // edge; the right-aligned size ends RightMargin pixels before its right edge.
+    static constexpr int LeftMargin = 2;
+    static constexpr int RightMargin = 3;
+
     // The x position of a text TextWidth pixels wide in a cell of Column.
     static int TextLeft(int Column, const QRect& Cell, int TextWidth);
+    // What is drawn of Text in Cell of Column with Metrics' font: the text
+    // itself, or for a size too wide for its cell, the size cut at its end
+    // with an ellipsis.
+    static QString ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell);
 
 private:
     const QAction* m_useColors;

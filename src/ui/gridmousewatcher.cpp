@@ -11,7 +11,7 @@ TGridMouseWatcher::TGridMouseWatcher(QTableView* Grid, TMoveHandler OnMove, THin
     : QObject(Grid), m_grid(Grid), m_onMove(std::move(OnMove)), m_hint(std::move(Hint))
 {
     // Moves without a button pressed are reported only with tracking on.
-    for (QWidget* watched : {m_grid->viewport(), static_cast<QWidget*>(m_grid->horizontalHeader())}) {
+    for (QWidget* watched : {m_grid->viewport(), m_grid->horizontalHeader()->viewport()}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -23,7 +23,7 @@ bool TGridMouseWatcher::eventFilter(QObject* watched, QEvent* event)
     // when it is no longer a QTableView: they must not touch it.
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::ToolTip)
         return false;
-    const bool onHeading = watched == m_grid->horizontalHeader();
+    const bool onHeading = watched == m_grid->horizontalHeader()->viewport();
     if (event->type() == QEvent::MouseMove) {
         const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (onHeading) {

@@ -2,7 +2,8 @@
 // coordinates, as a string grid reports them (row 0 is the heading row, -1
 // outside every cell), and shows the grid's one hint text as the tooltip of
 // the cells and the headings. The view draws its headings in a separate
-// header widget, so both it and the viewport are watched.
+// header, itself a scroll area: mouse events reach the viewports of the two,
+// never the header widget, so the two viewports are watched.
 #pragma once
 
 #include <QObject>

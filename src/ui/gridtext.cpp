@@ -21,6 +21,16 @@ const char* StatusText(uint8_t status, uint8_t listCheckKind)
     return FileStatusText(status, listCheckKind);
 }
 
+QString DimensionText(int32_t width, int32_t height)
+{
+    return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+QString DensityText(int32_t xDensity, int32_t yDensity, int32_t units)
+{
+    return QStringLiteral("%1 x %2 %3").arg(xDensity).arg(yDensity).arg(QLatin1String(DensityUnitAbbrev(units)));
+}
+
 const char* DensityUnitAbbrev(int32_t units)
 {
     static constexpr const char* abbrevs[] = {"un", "in", "cm", "er"};

@@ -24,6 +24,13 @@ QString CheckFigureText(uint32_t figure);
 // "32K checksum"; empty without a kind), empty for verified and unknown codes.
 const char* StatusText(uint8_t status, uint8_t listCheckKind);
 
+// Width and height as the dimension column shows them ("640 x 480").
+QString DimensionText(int32_t width, int32_t height);
+
+// Densities and the short name of their unit as the resolution mode shows
+// them ("300 x 300 in").
+QString DensityText(int32_t xDensity, int32_t yDensity, int32_t units);
+
 // Short name of a JFIF density unit code: "un", "in", "cm", "er". A code
 // outside 0..3 reads as "er", the code the header scan gives odd units.
 const char* DensityUnitAbbrev(int32_t units);

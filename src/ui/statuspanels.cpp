@@ -1,6 +1,10 @@
 #include "ui/statuspanels.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
+
+#include <cmath>
 
 namespace {
 
@@ -17,6 +21,11 @@ public:
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
+    void SetWidth(int width)
+    {
+        m_width = width;
+        updateGeometry();
+    }
 
 private:
     int m_width;
@@ -57,4 +66,25 @@ int TStatusPanels::PanelWidth(int panel) const
     if (panel < 0 || panel >= Count())
         return 0;
     return m_panels[size_t(panel)]->sizeHint().width();
+}
+
+void TStatusPanels::SetPanelWidth(int panel, int width)
+{
+    if (panel < 0 || panel >= Count())
+        return;
+    static_cast<TPanelLabel*>(m_panels[size_t(panel)])->SetWidth(width);
+}
+
+int TStatusPanels::WidthFor(const QString& text) const
+{
+    if (m_panels.empty())
+        return 0;
+    const QLabel& label = *m_panels.front();
+    const QFontMetrics metrics(label.font());
+    // A framed label with no indent of its own keeps half an "x" between its
+    // frame and a left-aligned text.
+    const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    // Rounded up from the exact width: a fraction of a pixel short cuts the last digit.
+    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(text)));
+    return textWidth + indent + 2 * label.frameWidth();
 }

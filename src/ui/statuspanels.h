@@ -24,6 +24,10 @@ public:
     void SetText(int panel, const QString& text);
     // The width a panel takes when the window leaves room for all of them.
     int PanelWidth(int panel) const;
+    void SetPanelWidth(int panel, int width);
+    // The panel width that shows text whole: the text in the panels' font,
+    // the sunken frame, and the indent a framed label keeps from its frame.
+    int WidthFor(const QString& text) const;
 
 private:
     std::vector<QLabel*> m_panels;

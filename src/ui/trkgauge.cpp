@@ -89,17 +89,29 @@ TrkGauge::TrkGauge(QWidget* parent) : QWidget(parent)
     MatchSize();
 }
 
-// Gives both pictures the control's size; if either cannot be made, both are
-// dropped and the control paints nothing until a later size succeeds.
+// Gives both pictures the control's size in device pixels, so that on a
+// screen of several device pixels per logical one the gauge is drawn at the
+// screen's resolution rather than enlarged; drawing stays in logical pixels.
+// If either picture cannot be made, both are dropped and the control paints
+// nothing until a later size succeeds.
 void TrkGauge::MatchSize()
 {
-    FBitmap = QImage(size(), PictureFormat);
-    FBltBitmap = QImage(size(), PictureFormat);
+    const qreal ratio = devicePixelRatioF();
+    FBitmap = QImage(size() * ratio, PictureFormat);
+    FBltBitmap = QImage(size() * ratio, PictureFormat);
     if (FBitmap.isNull() || FBltBitmap.isNull()) {
         FBitmap = QImage();
         FBltBitmap = QImage();
     }
+    FBitmap.setDevicePixelRatio(ratio);
+    FBltBitmap.setDevicePixelRatio(ratio);
     FBitmapValid = false;
+}
+
+bool TrkGauge::PictureMatches() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return FBitmap.size() == size() * ratio && FBitmap.devicePixelRatio() == ratio;
 }
 
 template <typename T>
@@ -180,7 +192,8 @@ void TrkGauge::Redraw()
 
 void TrkGauge::paintEvent(QPaintEvent*)
 {
-    if (FBitmap.size() != size())
+    // A new size, or a screen of another pixel ratio.
+    if (!PictureMatches())
         MatchSize();
     if (FBitmap.isNull())
         return;
@@ -208,7 +221,7 @@ void TrkGauge::Render()
     QRect R;
     {
         QPainter canvas(&FBitmap);
-        R = DrawFrame(canvas, FBitmap.rect());
+        R = DrawFrame(canvas, rect());
     }
     FBltBitmap.fill(Qt::black);
     if (R.isValid()) {
@@ -351,7 +364,7 @@ void TrkGauge::DrawPercentText(QImage& Target)
     QFont textFont = font();
     textFont.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(textFont);
-    const QRect r = Target.rect();
+    const QRect r = rect();
     const int x = (r.width() + 1 - metrics.horizontalAdvance(S)) / 2;
     const int y = (r.height() + 1 - metrics.height()) / 2;
     {

@@ -64,7 +64,8 @@ public:
     int Progress() const { return FProgress; }
     void SetProgress(int Value);
 
-    // The finished picture that paints copy (null if it could not be made).
+    // The finished picture that paints copy (null if it could not be made),
+    // in device pixels at the screen's pixel ratio, which it carries.
     const QImage& Picture() const { return FBitmap; }
 
 protected:
@@ -86,6 +87,7 @@ private:
     void DrawNeedle(QPainter& Canvas, const QRect& R) const;
     void DrawPercentText(QImage& Target);
     void MatchSize();
+    bool PictureMatches() const;
 
     int FMinValue = 0;
     int FMaxValue = 100;

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <map>
 
@@ -125,6 +127,30 @@ QMap<QString, QByteArray> TPhotoCollection::OnDisk() const
                      file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
     }
     return files;
+}
+
+TPhoto TPhotoCollection::AddLargePhoto(const QString& name, int64_t size)
+{
+    TPhoto photo = Photos().front();
+    const QString source = photo.Path();
+    photo.Album = AlbumA();
+    photo.Name = name;
+    photo.Size = size;
+    photo.Checksum = photo.Checksum32K = 0;
+    QFile file(photo.Path());
+    if (!QFile::copy(source, photo.Path())
+        || !QFile::setPermissions(photo.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup)
+        || !file.open(QIODevice::ReadWrite) || !file.resize(size)) {
+        photo.Name.clear();
+        return photo;
+    }
+    uLong crc = crc32(0, nullptr, 0);
+    QByteArray chunk;
+    while (!(chunk = file.read(1 << 20)).isEmpty())
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()));
+    photo.Crc32 = uint32_t(crc);
+    m_photos.push_back(photo);
+    return photo;
 }
 
 QString TPhotoCollection::AddLargeFile(const QString& name, int64_t size)

@@ -56,6 +56,12 @@ public:
     // Adds a sparse file of size bytes (all zero: no JPEG) to album A, big
     // enough that examining it takes a while; returns its path, empty on failure.
     QString AddLargeFile(const QString& name, int64_t size);
+    // Adds a camera-sized photo of size bytes to album A: a good photo's bytes
+    // (its header, dimensions and density) followed by zeros up to the size,
+    // a hole in the file where the file system allows, so a photo of 30 MB
+    // costs next to nothing. Its CRC-32 is worked out with zlib; its two word
+    // sums are left at 0. Returns the photo, with an empty name on failure.
+    TPhoto AddLargePhoto(const QString& name, int64_t size);
 
     // The good photos, the bad one, the one listed in lower case, the duplicate.
     static constexpr const char* BadName = "A05.JPG";

@@ -459,14 +459,40 @@ private slots:
     }
 
     // Every kind of row together, as the README shows the window: bad files
-    // in red, unlisted ones in green, duplicates on yellow, verified ones plain.
+    // in red, unlisted ones in green, duplicates on yellow, verified ones
+    // plain, among camera photos of millions of bytes (one listed with
+    // another size). Then each display option in turn, with every size,
+    // heading, dimension and counter whole in each, and pictures of the
+    // window for the README.
     void mainWindowWithEveryKindOfRow()
     {
         TPhotoCollection photos;
         QVERIFY(photos.Valid());
+        std::vector<TListLine> list = MixedList(photos, ckCrc32);
+        const QStringList albums = photos.OneFileOfEachAlbum();
+        const struct {
+            const char* Name;
+            int64_t Size;
+            int64_t ListedSize;
+        } cameraPhotos[] = {{"P1000123.JPG", 1382651, 1382651},
+                            {"P1000124.JPG", 12845921, 12845922},
+                            {"P1000125.JPG", 29873112, 29873112}};
+        for (const auto& camera : cameraPhotos) {
+            const TPhoto photo = photos.AddLargePhoto(QLatin1String(camera.Name), camera.Size);
+            QVERIFY(!photo.Name.isEmpty());
+            list.push_back(LineOf(photo, ckCrc32));
+            list.back().Size = camera.ListedSize;
+        }
+        // The font of a Debian desktop, whatever this machine's default is.
+        const QFont desktopFont(QStringLiteral("DejaVu Sans"), 9);
+        QVERIFY2(QFontInfo(desktopFont).family() == desktopFont.family(), "install fonts-dejavu-core");
+        QApplication::setFont(desktopFont);
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
-        QVERIFY(SearchWithMixedList(user, photos, photos.Root() + QStringLiteral("/photos.crc")));
+        const QString listPath = photos.Root() + QStringLiteral("/photos.crc");
+        QVERIFY(user.Search(albums));
+        QVERIFY(ListFiles::Save(listPath, ListFiles::lfText, list));
+        QVERIFY(user.ReadList(w.MiReadCRClist, listPath));
         QVERIFY(user.Pick(w.MiDuplicateByName));
         QVERIFY(user.WaitUntilIdle());
         QCOMPARE(user.Panel(6), QStringLiteral("dupes: 1"));
@@ -484,8 +510,44 @@ private slots:
         QVERIFY(plain != Yellow && plain != Red && plain != Lime);
         QVERIFY(!user.CellHasInk(verified, TFileGridModel::gcFileName, Red));
         QVERIFY(!user.CellHasInk(verified, TFileGridModel::gcFileName, Green));
-
+        const auto rowOf = [&](const char* name) { return user.RowEndingWith(QStringLiteral("AlbumA/") + QLatin1String(name)); };
+        QCOMPARE(user.Cell(rowOf("P1000125.JPG"), TFileGridModel::gcSize), QStringLiteral("29,873,112"));
+        QCOMPARE(user.Cell(rowOf("P1000125.JPG"), TFileGridModel::gcError), QString());
+        QCOMPARE(user.Cell(rowOf("P1000124.JPG"), TFileGridModel::gcError), QStringLiteral("size"));
+        QVERIFY2(user.CutTexts().isEmpty(), qPrintable(user.CutTexts().join(QStringLiteral("; "))));
         TWindowDriver::Screenshot(&w, QStringLiteral("main-window"));
+
+        // Each option on, then off again where it is a switch; a picture of
+        // the views that change what the columns hold.
+        const struct {
+            QAction* Item;
+            const char* Picture;
+        } tour[] = {
+            {w.MiShowResolution, "main-window-resolution"},
+            {w.MiShowResolution, nullptr},
+            {w.MiShowChecksum, nullptr},
+            {w.MiShow32KChecksum, "main-window-32k-checksum"},
+            {w.MiShowFullPathnames, nullptr},
+            {w.MiShowNameOnly, nullptr},
+            {w.MiShowOnlyBadFiles, nullptr},
+            {w.MiShowOnlyBadFiles, nullptr},
+            {w.MiShowUnlistedFiles, nullptr},
+            {w.MiShowUnlistedFiles, nullptr},
+            {w.MiShowCheckList, "main-window-checklist"},
+            {w.MiShowOnlyWantedFiles, nullptr},
+            {w.MiShowOnlyWantedFiles, nullptr},
+            {w.MiShowCheckList, nullptr},
+            {w.MiHideCommonPathParts, nullptr},
+            {w.MiShowCRC, nullptr},
+        };
+        for (const auto& step : tour) {
+            QVERIFY(user.Pick(step.Item));
+            QVERIFY(user.WaitUntilIdle());
+            const QStringList cut = user.CutTexts();
+            QVERIFY2(cut.isEmpty(), qPrintable(step.Item->text() + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+            if (step.Picture)
+                TWindowDriver::Screenshot(&w, QLatin1String(step.Picture));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "windowdriver.h"
 
 #include "ui/filegridmodel.h"
+#include "ui/gridcelldelegate.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
 
@@ -11,6 +12,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -280,6 +283,50 @@ bool TWindowDriver::CellHasInk(int row, int column, const QColor& ink)
                 return true;
         }
     return false;
+}
+
+QStringList TWindowDriver::CutTexts() const
+{
+    QStringList cut;
+    const TFrmRecurDir& w = *m_window;
+    const QTableView* grid = w.SgFiles;
+    const QHeaderView* header = grid->horizontalHeader();
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int figureColumns[] = {TFileGridModel::gcDimension, TFileGridModel::gcSize, TFileGridModel::gcCheckFigure,
+                                 TFileGridModel::gcError};
+    for (int column : figureColumns)
+        if (grid->columnViewportPosition(column) + grid->columnWidth(column) > grid->viewport()->width())
+            cut << QStringLiteral("column %1 past the grid's edge").arg(column);
+    for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
+        if (header->sectionSizeHint(column) > header->sectionSize(column))
+            cut << QStringLiteral("heading ") + grid->model()->headerData(column, Qt::Horizontal).toString();
+    for (int row = grid->rowAt(0); row >= 0 && row < RowCount(); ++row) {
+        if (grid->rowViewportPosition(row) >= grid->viewport()->height())
+            break;
+        for (int column : figureColumns) {
+            const QModelIndex index = grid->model()->index(row, column);
+            const QString text = index.data().toString();
+            const QRect cell = grid->visualRect(index);
+            const QString shown = TGridCellDelegate::ShownText(column, text, metrics, cell);
+            const int width = metrics.horizontalAdvance(shown);
+            const int left = TGridCellDelegate::TextLeft(column, cell, width);
+            if (shown != text || left < cell.left() || left + width > cell.left() + cell.width())
+                cut << QStringLiteral("row %1: \"%2\"").arg(row).arg(text);
+        }
+    }
+    for (const QLabel* label : w.SbStatus->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QFontMetrics labelMetrics(label->font());
+        // A framed label keeps half an "x" between its frame and its text.
+        const int indent = label->frameWidth() > 0 ? labelMetrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        if (labelMetrics.horizontalAdvance(label->text()) + indent > label->contentsRect().width()
+            || label->geometry().right() >= w.SbStatus->width())
+            cut << QStringLiteral("panel \"%1\"").arg(label->text());
+    }
+    return cut;
 }
 
 QString TWindowDriver::HintOver(int row, int column)

@@ -101,6 +101,13 @@ public:
     // The first row whose file name ends with the given text; -1 for none.
     int RowEndingWith(const QString& name) const;
 
+    // Every figure, heading and counter the window shows cut, in the font it
+    // is drawn in (cells of coloured rows in bold): the size, dimension, check
+    // figure and status of each row in view, each heading, each status panel
+    // and the unreadable counter, and a figure column that reaches past the
+    // grid's right edge. Empty when everything shows whole.
+    QStringList CutTexts() const;
+
     // The colour of a grid cell as drawn on screen: its background (taken
     // inside the cell, off the text), and whether any of its pixels is near
     // the given text colour.

@@ -1,6 +1,7 @@
 // The About window: its fixed text, line for line where the wording is the
 // program's own, and the window itself as the user meets it: modal, fixed in
 // size, titled after its opener, fresh on every opening and gone after it.
+#include "ui/fontscale.h"
 #include "ui/frmabout.h"
 
 #include <QPlainTextEdit>
@@ -94,16 +95,18 @@ private slots:
         WithOpenAbout(&owner, caption, [&](TFrmAbout& about) {
             QCOMPARE(about.windowTitle(), caption);
             QVERIFY(about.isModal());
-            QCOMPARE(about.size(), QSize(492, 423));
-            QCOMPARE(about.minimumSize(), QSize(492, 423));
-            QCOMPARE(about.maximumSize(), QSize(492, 423));
+            // The design's client area, grown with the font.
+            const QSize size = TFontScale(about.font()).Size(QSize(492, 423));
+            QCOMPARE(about.size(), size);
+            QCOMPARE(about.minimumSize(), size);
+            QCOMPARE(about.maximumSize(), size);
             const Qt::WindowFlags flags = about.windowFlags();
             QVERIFY(flags & Qt::WindowCloseButtonHint);
             QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
             QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
             QPlainTextEdit* memo = MemoOf(about);
             QVERIFY(memo);
-            QCOMPARE(memo->geometry(), QRect(5, 5, 482, 413));
+            QCOMPARE(memo->geometry(), QRect(QPoint(5, 5), size - QSize(10, 10)));
             QVERIFY(memo->isReadOnly());
             QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);

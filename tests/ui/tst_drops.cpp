@@ -1,11 +1,16 @@
 // The directory list and the drop target: the common leading path as a table
 // of folds, and drops delivered as real QDropEvents carrying a text/uri-list,
-// over a small tree of real files (a drop only counts names that exist).
+// over a small tree of real files (a drop only counts names that exist). The
+// other two ways in take the same path: directories named on the command
+// line, and "Add &directory..." answered through the file dialog seam.
 #include "model/commonpath.h"
 #include "ui/dropnames.h"
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
+#include "ui/startuparguments.h"
 
+#include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -195,6 +200,97 @@ private slots:
         QVERIFY(!Drop(window, &mime));
         QCOMPARE(window.LbPaths->count(), 1);
         QCOMPARE(window.FCommonPath, common);
+    }
+
+    void commandLineParsing_data()
+    {
+        QTest::addColumn<QString>("arguments");  // separated by "|"
+        QTest::addColumn<int>("request");
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("badOption");
+        QTest::addRow("nothing") << "" << int(TStartupArguments::srOpenWindow) << false << "" << "";
+        QTest::addRow("names") << "/a|b.jpg" << int(TStartupArguments::srOpenWindow) << false << "/a|b.jpg" << "";
+        QTest::addRow("search") << "/a|--search" << int(TStartupArguments::srOpenWindow) << true << "/a" << "";
+        QTest::addRow("help wins") << "--bogus|/a|--help" << int(TStartupArguments::srHelp) << false << "" << "";
+        QTest::addRow("short help") << "-h" << int(TStartupArguments::srHelp) << false << "" << "";
+        QTest::addRow("version") << "/a|--version" << int(TStartupArguments::srVersion) << false << "" << "";
+        QTest::addRow("unknown option") << "/a|--bogus|-x" << int(TStartupArguments::srBadUsage) << false << "/a"
+                                        << "--bogus";
+        QTest::addRow("names after --") << "--|--help|-" << int(TStartupArguments::srOpenWindow) << false
+                                        << "--help|-" << "";
+        QTest::addRow("lone dash is a name") << "-" << int(TStartupArguments::srOpenWindow) << false << "-" << "";
+    }
+    void commandLineParsing()
+    {
+        QFETCH(QString, arguments);
+        std::vector<std::string> given;
+        if (!arguments.isEmpty())
+            given = Split(arguments);
+        const TStartupArguments parsed = StartupArguments::Parse(given);
+        QTEST(int(parsed.Request), "request");
+        QTEST(parsed.Search, "search");
+        QFETCH(QString, names);
+        QCOMPARE(parsed.Names, names.isEmpty() ? std::vector<std::string>{} : Split(names));
+        QTEST(QString::fromStdString(parsed.BadOption), "badOption");
+    }
+
+    // A directory adds itself, a file its folder, relative names from the
+    // current directory; listed directories are skipped as in a drop, and
+    // names of nothing are reported.
+    void commandLineAddsDirectories()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_root.path()));
+        TFrmRecurDir window;
+        TStartupArguments arguments;
+        arguments.Names = {m_base + "/PHOTOS", "photos2/d.jpg", "PHOTOS/SUB/", "./PHOTOS/../photos2", "nosuch",
+                           m_base + "/\xff\xfe"};
+        const std::vector<std::string> missing = StartupArguments::Apply(window, arguments);
+        QDir::setCurrent(before);
+
+        const std::vector<std::string> expected{m_base + "/PHOTOS", m_base + "/photos2", m_base + "/PHOTOS/SUB",
+                                                m_base + "/\xff\xfe"};
+        QCOMPARE(window.DirectoryLines(), expected);
+        QCOMPARE(missing, std::vector<std::string>{"nosuch"});
+        QCOMPARE(window.FCommonPath, m_base);
+        QVERIFY(window.PassesIdle());
+    }
+
+    // --search starts the search over the directories at once.
+    void commandLineSearch()
+    {
+        TFrmRecurDir window;
+        TStartupArguments arguments;
+        arguments.Names = {m_base + "/PHOTOS"};
+        arguments.Search = true;
+        QVERIFY(StartupArguments::Apply(window, arguments).empty());
+        QVERIFY(!window.MiPerformFileSearch->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.PassesIdle(), 20000);
+        // a.jpg, b.jpg and, one folder down, c.jpg.
+        QCOMPARE(window.FFileList.size(), size_t(3));
+    }
+
+    // "Add &directory..." asks for a folder and adds that folder itself;
+    // cancelling adds nothing.
+    void addDirectoryCommand()
+    {
+        TFrmRecurDir window;
+        TFileDialogRequest asked;
+        QString answer = QFile::decodeName(QByteArray::fromStdString(m_base + "/PHOTOS/SUB"));
+        window.FileDialogs.Answer = [&](const TFileDialogRequest& request) {
+            asked = request;
+            return answer;
+        };
+        window.MiAddDirectory->trigger();
+        QVERIFY(asked.Directory);
+        QVERIFY(!asked.Save);
+        const std::vector<std::string> expected{m_base + "/PHOTOS/SUB"};
+        QCOMPARE(window.DirectoryLines(), expected);
+        QCOMPARE(window.FCommonPath, m_base + "/PHOTOS/SUB");
+        answer.clear();
+        window.MiAddDirectory->trigger();
+        QCOMPARE(window.DirectoryLines(), expected);
     }
 
     void clearDirectoryList()

@@ -108,7 +108,8 @@ class TestGridDrawing : public QObject {
     }
     void MoveOverCell(int row, int column)
     {
-        QWidget* target = row == 0 ? static_cast<QWidget*>(m_window->SgFiles->horizontalHeader())
+        // Mouse events reach the header's viewport, not the header widget.
+        QWidget* target = row == 0 ? m_window->SgFiles->horizontalHeader()->viewport()
                                    : m_window->SgFiles->viewport();
         const QPoint position = row == 0 ? QPoint(m_window->SgFiles->columnViewportPosition(column) + 5, 5)
                                          : CellRect(row, column).center();
@@ -121,13 +122,14 @@ private slots:
     void init()
     {
         m_window = std::make_unique<TFrmRecurDir>();
-        m_window->resize(900, 450);
         // Unsmoothed text, so every text pixel has exactly the text colour.
         QFont font = m_window->SgFiles->font();
         font.setStyleStrategy(QFont::NoAntialias);
         m_window->SgFiles->setFont(font);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Wide enough to show every column whole.
+        m_window->resize(m_window->SgFiles->horizontalHeader()->length() + 100, 450);
         FillFiles(*m_window);
     }
     void cleanup() { m_window.reset(); }
@@ -295,6 +297,35 @@ private slots:
         QVERIFY(!m_window->MiAddToList->isEnabled());
         QCOMPARE(m_window->SgFilesHint, hint);
         QCOMPARE(m_window->PmGridTag, 1);
+    }
+
+    // The mouse moved by the window system from a file row up onto the
+    // headings: the file's hint gives way to the headings' own, the popup is
+    // offered there except over the comment heading, and the list commands
+    // the file row enabled are disabled again.
+    void mouseFromRowOntoHeadings_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("popup");
+        QTest::addRow("size heading") << int(TFileGridModel::gcSize) << true;
+        QTest::addRow("comment heading") << int(TFileGridModel::gcComment) << false;
+    }
+    void mouseFromRowOntoHeadings()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, popup);
+        QHeaderView* header = m_window->SgFiles->horizontalHeader();
+        QTest::mouseMove(m_window->SgFiles->viewport(), CellRect(2, TFileGridModel::gcFileName).center());
+        QTRY_COMPARE(m_window->SgFilesHint, QStringLiteral("B.JPG"));
+        QVERIFY(m_window->MiAddToList->isEnabled());
+        QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QTRY_COMPARE(m_window->SgFilesHint, Resizeable);
+        QCOMPARE(m_window->LastHintCell, QPoint(column, 0));
+        QVERIFY(!m_window->MiAddToList->isEnabled());
+        QVERIFY(!m_window->MiForceToList->isEnabled());
+        const Qt::ContextMenuPolicy offered = popup ? Qt::CustomContextMenu : Qt::NoContextMenu;
+        QCOMPARE(m_window->SgFiles->contextMenuPolicy(), offered);
+        QCOMPARE(header->contextMenuPolicy(), offered);
     }
 
     void tooltipShowsHint()

@@ -3,6 +3,7 @@
 // states), the layout figures, the window state, and EnableCommands both ways
 // with the two remembered states.
 #include "ui/filegridmodel.h"
+#include "ui/fontscale.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
@@ -73,6 +74,8 @@ const QStringList ExpectedMenuTree{
     R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
     R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
     R"-(  MiRead32KChecksumList "Read 32&K checksum list...." tag=3 radio=ReadKindGroup [ ])-",
+    R"-(  ---)-",
+    R"-(  MiAddDirectory "Add &directory...")-",
     R"-(Generate1 "&Generate")-",
     R"-(  MiIncludeFilesize "Include filesize" [x])-",
     R"-(  MiIncludeDimension "Include dimension" [x])-",
@@ -175,9 +178,11 @@ private slots:
     {
         TFrmRecurDir window;
         QCOMPARE(window.windowTitle(), QStringLiteral("The JPEG Quillon (beta release 24 September 1997 19:29)"));
-        QCOMPARE(window.size(), QSize(651, 450));
-        QCOMPARE(window.Panel2->height(), 130);
-        QCOMPARE(window.Panel3->width(), 147);
+        // Sizes are the design's grown with the font (TFontScale, checked
+        // against the texts they must hold in tst_windowfit).
+        const TFontScale scale(window.font());
+        QCOMPARE(window.Panel2->height(), scale.Height(130));
+        QCOMPARE(window.Panel3->width(), scale.Width(147));
         QCOMPARE(window.Label1->text(), QStringLiteral("File pattern:"));
         QCOMPARE(window.EdName->text(), QStringLiteral("*.JPG*"));
         QCOMPARE(window.EdName->toolTip(), QStringLiteral("determines which files get listed"));
@@ -189,14 +194,16 @@ private slots:
         for (QWidget* child : window.findChildren<QWidget*>())
             QVERIFY2(!child->acceptDrops(), qPrintable(child->metaObject()->className()));
 
-        // The gauge: hidden, 127 x 26 at the bottom of the right-hand panel.
+        // The gauge: hidden, as wide as the right-hand panel within its
+        // border of 10, at its bottom.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // No control's minimum size widens the window beyond its design size.
-        QCOMPARE(window.size(), QSize(651, 450));
+        // No control's minimum size makes the window taller than its outer
+        // size (its width is checked with the status line in tst_windowfit).
+        QCOMPARE(window.frameGeometry().height(), window.OuterSize().height());
         QVERIFY(window.GgCRC->isHidden());
         window.GgCRC->show();
-        QCOMPARE(window.GgCRC->size(), QSize(127, 26));
+        QCOMPARE(window.GgCRC->size(), QSize(scale.Width(147) - 20, scale.Height(26)));
         QCOMPARE(window.GgCRC->Bevel(), TBevelShape::bvFrame);
         QCOMPARE(window.GgCRC->BevelMargin(), 3);
         QCOMPARE(window.GgCRC->ForeColor(), QColor(Qt::yellow));
@@ -208,7 +215,7 @@ private slots:
         QCOMPARE(window.SbStatus->Count(), 7);
         for (int panel = 0; panel < 7; ++panel) {
             QCOMPARE(window.SbStatus->Text(panel), panels[panel]);
-            QCOMPARE(window.SbStatus->PanelWidth(panel), widths[panel]);
+            QVERIFY(window.SbStatus->PanelWidth(panel) >= scale.Width(widths[panel]));
         }
 
         // Headings and one empty data row without a row reference.
@@ -218,11 +225,11 @@ private slots:
         QCOMPARE(window.SgFilesModel->columnCount(), 6);
         for (int column = 0; column < 6; ++column) {
             QCOMPARE(window.SgFilesModel->headerData(column, Qt::Horizontal).toString(), headings[column]);
-            QCOMPARE(window.SgFiles->columnWidth(column), columnWidths[column]);
+            QVERIFY(window.SgFiles->columnWidth(column) >= scale.Width(columnWidths[column]));
             QCOMPARE(window.SgFilesModel->index(0, column).data().toString(), QString());
         }
         QCOMPARE(window.SgFilesModel->index(0, 0).data(TFileGridModel::RowReferenceRole).toInt(), 0);
-        QCOMPARE(window.SgFiles->verticalHeader()->defaultSectionSize(), 19);
+        QCOMPARE(window.SgFiles->verticalHeader()->defaultSectionSize(), scale.Height(19));
     }
 
     void windowStateAtStart()

@@ -1,0 +1,100 @@
+// The grid's columns and rows, the status panels and the window's size fitted
+// to the window's font, and the window's outer size.
+//
+// The design's pixel figures were chosen for a smaller font than today's
+// desktops use (see TFontScale): every fixed size grows with the font, and
+// where a width is still too narrow for the widest figure a column or counter
+// must show, it grows to that figure (GridFit, StatusCounters). The design's window size counts the frame, which the window
+// system adds only once the window is shown, with a reparenting window manager
+// some moments later; so the client area is fitted whenever the frame turns out
+// to differ from the one it was fitted to.
+#include "ui/frmrecurdir.h"
+
+#include "lists/localeformat.h"
+#include "ui/fontscale.h"
+#include "ui/gridfit.h"
+#include "ui/statuscounters.h"
+#include "ui/statuspanels.h"
+#include "ui/filegridmodel.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Design sizes: the window with its frame, status panel 0 and the counters.
+constexpr QSize DesignOuterSize(651, 450);
+constexpr int DesignCaptionPanelWidth = 155;
+constexpr int DesignCounterPanelWidth = 80;
+
+} // namespace
+
+void TFrmRecurDir::FitToFont()
+{
+    const TFontScale scale(font());
+    const TLocaleFormat locale = TLocaleFormat::Current();
+    SgFiles->verticalHeader()->setDefaultSectionSize(scale.Height(TFileGridModel::RowHeight));
+    for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)
+        SgFiles->setColumnWidth(column, GridFit::ColumnWidth(column, scale, SgFiles->font(),
+                                                             *SgFiles->horizontalHeader(), locale));
+
+    const QFontMetrics metrics(SbStatus->font());
+    SbStatus->SetPanelWidth(0, scale.Width(DesignCaptionPanelWidth));
+    for (int panel = StatusCounters::FirstPanel; panel <= StatusCounters::LastPanel; ++panel) {
+        int width = scale.Width(DesignCounterPanelWidth);
+        for (const QString& text : StatusCounters::WidestTexts(panel, metrics))
+            width = std::max(width, SbStatus->WidthFor(text));
+        SbStatus->SetPanelWidth(panel, width);
+    }
+    // The unreadable counter keeps its place while hidden, so the panels do
+    // not move when it comes, and the window is made wide enough for it.
+    const QString widestUnreadable = StatusCounters::WidestUnreadableText(QFontMetrics(LbUnreadable->font()));
+    LbUnreadable->setMinimumWidth(
+        static_cast<int>(std::ceil(QFontMetricsF(LbUnreadable->font()).horizontalAdvance(widestUnreadable))));
+    QSizePolicy policy = LbUnreadable->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    LbUnreadable->setSizePolicy(policy);
+
+    FOuterSize = scale.Size(DesignOuterSize);
+    FFittedFrame = QSize(-1, -1);
+    FFittedStatusWidth = -1;
+    FitOuterSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TFrmRecurDir::FitOuterSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    // The status line shows every counter whole, which may take more than the
+    // scaled design width. Its size hint takes in new panel widths, and the
+    // size grip that joins it once shown, only when its layout (nested
+    // layouts included) is done again.
+    SbStatus->layout()->activate();
+    const int statusWidth = SbStatus->sizeHint().width();
+    if (frame == FFittedFrame && statusWidth == FFittedStatusWidth)
+        return;
+    FFittedFrame = frame;
+    FFittedStatusWidth = statusWidth;
+    resize((FOuterSize - frame).expandedTo(QSize(statusWidth, 0)));
+}
+
+void TFrmRecurDir::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FitOuterSize();
+}
+
+void TFrmRecurDir::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FitOuterSize();
+}

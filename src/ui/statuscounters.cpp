@@ -1,0 +1,55 @@
+#include "ui/statuscounters.h"
+
+#include "ui/widesttext.h"
+
+#include <array>
+
+namespace StatusCounters {
+namespace {
+
+constexpr std::array<const char*, LastPanel + 1> Captions{"", "list: ", "count: ", "bad: ", "miss: ", "other: ",
+                                                          "dupes: "};
+
+bool IsCounter(int panel)
+{
+    return panel >= FirstPanel && panel <= LastPanel;
+}
+
+} // namespace
+
+QString Text(int panel, qint64 value)
+{
+    if (!IsCounter(panel))
+        return {};
+    return QLatin1String(Captions[size_t(panel)]) + QString::number(value);
+}
+
+QString StartText(int panel)
+{
+    // Before the first refresh nothing is verified, so every listed line is still wanted.
+    if (panel == 4)
+        return QStringLiteral("want: 0");
+    return Text(panel, 0);
+}
+
+QString UnreadableText(qint64 value)
+{
+    return QStringLiteral("unreadable: %1").arg(value);
+}
+
+QStringList WidestTexts(int panel, const QFontMetrics& metrics)
+{
+    if (!IsCounter(panel))
+        return {};
+    QStringList texts{StartText(panel), WidestText::WithWidestDigits(Text(panel, LargestCount), metrics)};
+    if (panel == 4)
+        texts << WidestText::WithWidestDigits(Text(panel, -LargestCount), metrics);
+    return texts;
+}
+
+QString WidestUnreadableText(const QFontMetrics& metrics)
+{
+    return WidestText::WithWidestDigits(UnreadableText(LargestCount), metrics);
+}
+
+} // namespace StatusCounters
