@@ -76,7 +76,7 @@ void Examination(benchmark::State& state)
     TPassQueue queue(host);
     TExaminationThread worker(host, queue, unsigned(state.range(0)));
     int reports = 0;
-    host.SetWorkerDoneHandler([&](int) { ++reports; });
+    host.SetWorkerDoneHandler([&](int, TPassGeneration) { ++reports; });
     for (auto _ : state) {
         worker.Start(files);
         host.RunUntil([&] { return reports > 0 && queue.Idle(); });

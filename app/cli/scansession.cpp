@@ -3,9 +3,10 @@
 #include "model/lists.h"
 
 TScanSession::TScanSession()
-    : m_pipeline(std::make_unique<TPipeline>(m_host, m_files, m_checks, m_examState, m_busy))
+    : m_pipeline(std::make_unique<TPipeline>(m_host, m_files, m_checks))
 {
-    m_host.SetWorkerDoneHandler([this](int kind) { m_pipeline->WMWorkerDone(kind); });
+    m_host.SetWorkerDoneHandler(
+        [this](int kind, TPassGeneration generation) { m_pipeline->WMWorkerDone(kind, generation); });
 }
 
 TScanSession::~TScanSession()
@@ -36,5 +37,5 @@ void TScanSession::DetectDuplicates(uint8_t mode)
 
 void TScanSession::RunToRest()
 {
-    m_host.RunUntil([this] { return m_pipeline->Idle(); });
+    m_host.RunUntil([this] { return m_pipeline->AtRest(); });
 }

@@ -48,7 +48,5 @@ private:
     THeadlessHost m_host;
     TFileList m_files;
     TCheckList m_checks;
-    uint8_t m_examState = esNotStarted;
-    bool m_busy = false;
     std::unique_ptr<TPipeline> m_pipeline;
 };

@@ -144,7 +144,6 @@ void TFrmRecurDir::FormCreate()
     setWindowTitle(QLatin1String(WindowCaption));
     CreateWorkers();
 
-    FExamState = esNotStarted;
     FFileList.clear();
     FCheckList.Clear();
 

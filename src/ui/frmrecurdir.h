@@ -23,6 +23,7 @@
 #include "ui/filedialogs.h"
 #include "ui/messagedialogs.h"
 #include "workers/examstate.h"
+#include "workers/workerhost.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -64,7 +65,7 @@ public:
     // ---- Window state ----------------------------------------------------
     // Public like the fields of a form: the passes, the views and the tests
     // work on them directly, always on the GUI thread.
-    bool FBusy = false;
+    // FBusy and FExamState belong to the pipeline: Busy(), ExamState().
     bool FCheckListBusy = false;
     TFileList FFileList;
     TCheckList FCheckList;
@@ -86,7 +87,6 @@ public:
     std::string FCommonPath;       // file system bytes
     bool FShowOnlyBad = false;
     int32_t FDuplicateCount = 0;
-    uint8_t FExamState = esNotStarted;
     bool FAllowSpacedNames = true;
     // Enabled states of "&Mark bad files" and "&Rename to verificationlist"
     // when EnableCommands(false) last ran, given back by EnableCommands(true).
@@ -241,9 +241,10 @@ public:
     // Shows "sorting files" and starts a sort pass; the completion handler of
     // the search and of a marking run.
     void SortFiles();
-    // The handler of WM_WORKERDONE, delivered in posting order.
-    void WMWorkerDone(int Kind);
-    // A verification pass with the options that fit FExamState (list loads,
+    // The handler of WM_WORKERDONE, delivered in posting order: a report of a
+    // pass started in Generation.
+    void WMWorkerDone(int Kind, TPassGeneration Generation);
+    // A verification pass with the options that fit ExamState() (list loads,
     // "&Mark bad files", "add to verification list" call it).
     void StartVerification();
     void StartDuplicates(uint8_t Mode);
@@ -253,8 +254,12 @@ public:
     // none runs or waits, else in turn behind them. Commands that change or
     // read the lists outside a pass's refresh go through here.
     void RunWhenIdle(std::function<void()> Job);
-    // No pass runs or waits (commands that must be refused while one does).
-    bool PassesIdle() const;
+    // The pipeline at rest (TPipeline::AtRest): the entries may be read and
+    // the commands that must be refused while a pass runs may run.
+    bool AtRest() const;
+    // The pipeline's state, read only: FBusy and FExamState.
+    bool Busy() const;
+    TExamState ExamState() const;
     void MiCheckFilesizesClick();
     void MiSortNameClick(QAction* Sender);
     void MiDuplicateNoneClick();

@@ -48,11 +48,11 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
     const bool heading = Row == 0;
     const int32_t reference =
         heading ? 0 : SgFilesModel->index(Row - 1, 0).data(TFileGridModel::RowReferenceRole).toInt();
-    // FBusy alone does not cover every pass: a re-sort after a sort-order
-    // change, or a verification started by a command, runs with it off and
-    // moves or rewrites entries meanwhile. While any pass runs or waits, the
-    // entries are not read at all (the row's own copy still draws it).
-    const bool filesReadable = !FBusy && PassesIdle();
+    // The busy flag alone does not cover every pass: a re-sort after a
+    // sort-order change, or a verification started by a command, runs with it
+    // off and moves or rewrites entries meanwhile. Until the pipeline is at
+    // rest, the entries are not read at all (the row's own copy still draws it).
+    const bool filesReadable = AtRest();
     const TGridHint hint =
         GridHints::HintFor(Column, heading, reference, FFileList, filesReadable, FCheckList, !FCheckListBusy);
     MiAddToList->setEnabled(hint.AddToListEnabled);

@@ -71,13 +71,12 @@ void TFrmRecurDir::MiForceToListClick()
 
 void TFrmRecurDir::MiClearVerificationListClick()
 {
-    if (FCheckListBusy || FBusy || !PassesIdle()) {
+    if (FCheckListBusy || !AtRest()) {
         Dialogs.Show(this, TMessageDialogs::mdWarning,
                      QStringLiteral("Please wait: verification list currently in use"));
         return;
     }
     FCheckListBusy = true;
-    FBusy = true;
     try {
         CheckListEdit::UncheckAndClear(FFileList, FCheckList);
         RefreshGrid();
@@ -85,7 +84,6 @@ void TFrmRecurDir::MiClearVerificationListClick()
         // Whatever failed, the flags, the commands and the caption come back below.
     }
     FCheckListBusy = false;
-    FBusy = false;
     MiMarkBadFiles->setEnabled(false);
     MiRenameToList->setEnabled(false);
     setWindowTitle(QLatin1String(WindowCaption));

@@ -119,7 +119,7 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
         QAction* const shown[] = {MiShowCRC, MiShowChecksum, MiShow32KChecksum};
         MiShowCRCClick(shown[kind - 1]);
         // While the examination runs, the pipeline verifies when it ends.
-        if (FExamState != esRunning)
+        if (ExamState() != esRunning)
             StartVerification();
     });
 }

@@ -16,7 +16,7 @@
 void TFrmRecurDir::CreateWorkers()
 {
     FHost = std::make_unique<TWindowHost>(*this);
-    FPipeline = std::make_unique<TPipeline>(*FHost, FFileList, FCheckList, FExamState, FBusy);
+    FPipeline = std::make_unique<TPipeline>(*FHost, FFileList, FCheckList);
 }
 
 void TFrmRecurDir::StopWorkers()
@@ -36,9 +36,9 @@ void TFrmRecurDir::SortFiles()
     FPipeline->SortFiles();
 }
 
-void TFrmRecurDir::WMWorkerDone(int Kind)
+void TFrmRecurDir::WMWorkerDone(int Kind, TPassGeneration Generation)
 {
-    FPipeline->WMWorkerDone(Kind);
+    FPipeline->WMWorkerDone(Kind, Generation);
 }
 
 void TFrmRecurDir::StartVerification()
@@ -61,9 +61,19 @@ void TFrmRecurDir::RunWhenIdle(std::function<void()> Job)
     FPipeline->RunExclusive(std::move(Job));
 }
 
-bool TFrmRecurDir::PassesIdle() const
+bool TFrmRecurDir::AtRest() const
 {
-    return FPipeline->Idle();
+    return FPipeline->AtRest();
+}
+
+bool TFrmRecurDir::Busy() const
+{
+    return FPipeline->Busy();
+}
+
+TExamState TFrmRecurDir::ExamState() const
+{
+    return FPipeline->ExamState();
 }
 
 // Qt has toggled the check mark by the time this runs.

@@ -39,7 +39,7 @@ QString FileHint(const TFileEntry& Entry);
 // The hint and popup state for the cell at Column of a grid row whose
 // reference is Reference (Heading: the heading row). FilesReadable and
 // LinesReadable say whether the file entries and the list lines may be read
-// now (files: no pass runs or waits and FBusy is off; lines: FCheckListBusy is
+// now (files: the pipeline is at rest, TPipeline::AtRest; lines: FCheckListBusy is
 // off, since only the owner thread changes how many there are); a record that
 // may not be read, or that a stale reference no longer names, gets the
 // resizeable hint. Reads nothing else and changes nothing.

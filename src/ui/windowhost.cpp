@@ -40,9 +40,9 @@ void TWindowHost::ChangeBusyCount(int change)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TWindowHost::WMWorkerDone(int kind)
+void TWindowHost::WMWorkerDone(int kind, TPassGeneration generation)
 {
-    m_window.WMWorkerDone(kind);
+    m_window.WMWorkerDone(kind, generation);
 }
 
 void TWindowHost::RefreshGrid()

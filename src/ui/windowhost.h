@@ -20,7 +20,7 @@ public:
     void Post(std::function<void()> call) override;
     void BeginBusy() override;
     void EndBusy() override;
-    void WMWorkerDone(int kind) override;
+    void WMWorkerDone(int kind, TPassGeneration generation) override;
     void RefreshGrid() override;
     void StoreDuplicateCount(int count) override;
     void UpdateGauge(bool visible, int percent) override;

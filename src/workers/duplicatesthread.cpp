@@ -4,7 +4,7 @@
 #include "workers/duplicatefinder.h"
 
 TDuplicatesThread::TDuplicatesThread(TWorkerHost& owner, TPassQueue& queue)
-    : TQuillonThread(owner, queue)
+    : TQuillonThread(owner, queue, "duplicates")
 {
     FStoreCount = true;
 }

@@ -6,9 +6,11 @@
 
 #include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
+#include "platform/threadname.h"
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,7 +36,7 @@ void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
 } // namespace
 
 TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners)
-    : TQuillonThread(owner, queue), m_examiners(std::max(1u, examiners))
+    : TQuillonThread(owner, queue, "examination"), m_examiners(std::max(1u, examiners))
 {
 }
 
@@ -86,7 +88,8 @@ void TExaminationThread::ExamineSideBySide()
     std::atomic<bool> failed{false};
     const size_t examiners = std::min<size_t>(m_examiners, count);
 
-    auto examine = [&] {
+    auto examine = [&](size_t examiner) {
+        ThreadName::Set("examiner " + std::to_string(examiner));
         try {
             TReadBuffer buffer;
             while (!Terminated() && !failed) {
@@ -106,7 +109,7 @@ void TExaminationThread::ExamineSideBySide()
     std::vector<std::jthread> threads;
     threads.reserve(examiners);
     for (size_t i = 0; i < examiners; ++i)
-        threads.emplace_back(examine);
+        threads.emplace_back(examine, i + 1);
 
     size_t shown = 0;
     for (;;) {

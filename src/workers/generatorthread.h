@@ -27,7 +27,7 @@ public:
     TGeneratorThread(const TFileList& entries, std::string targetFile, const TGenerateOptions& options,
                      TListStamp stamp, std::string commonFolder, TReportFailure reportFailure,
                      TReportLeftOut reportLeftOut)
-        : FEntries(entries), FTargetFile(std::move(targetFile)), FOptions(options), FStamp(std::move(stamp)),
+        : TOneShotThread("generator"), FEntries(entries), FTargetFile(std::move(targetFile)), FOptions(options), FStamp(std::move(stamp)),
           FCommonFolder(std::move(commonFolder)), FReportFailure(std::move(reportFailure)),
           FReportLeftOut(std::move(reportLeftOut))
     {

@@ -62,10 +62,10 @@ void THeadlessHost::Shutdown()
     m_posted.notify_all();
 }
 
-void THeadlessHost::WMWorkerDone(int kind)
+void THeadlessHost::WMWorkerDone(int kind, TPassGeneration generation)
 {
     if (m_workerDone)
-        m_workerDone(kind);
+        m_workerDone(kind, generation);
 }
 
 void THeadlessHost::UpdateGauge(bool visible, int percent)

@@ -21,12 +21,14 @@ public:
     THeadlessHost& operator=(const THeadlessHost&) = delete;
 
     // Where WM_WORKERDONE goes (a TPipeline's WMWorkerDone, or a test's handler).
-    void SetWorkerDoneHandler(std::function<void(int)> handler) { m_workerDone = std::move(handler); }
+    using TWorkerDoneHandler = std::function<void(int kind, TPassGeneration generation)>;
+    void SetWorkerDoneHandler(TWorkerDoneHandler handler) { m_workerDone = std::move(handler); }
 
     // Owner thread: runs posted calls until done() is true with no call queued.
     // done runs on the owner thread, between calls. For "everything has come to
-    // rest" pass the pass queue's Idle: passes post their reports before they
-    // hand on their turns, so an idle queue with no call queued is at rest.
+    // rest" pass the pipeline's AtRest (or, without a pipeline, the pass
+    // queue's Idle: passes post their reports before they hand on their turns,
+    // so an idle queue with no call queued is at rest).
     void RunUntil(const std::function<bool()>& done);
     // Owner thread: runs the calls queued now, not those they post; returns how many ran.
     int RunPending();
@@ -38,7 +40,7 @@ public:
     void Post(std::function<void()> call) override;
     void BeginBusy() override { ++m_busy; }
     void EndBusy() override { --m_busy; }
-    void WMWorkerDone(int kind) override;
+    void WMWorkerDone(int kind, TPassGeneration generation) override;
     void RefreshGrid() override { ++RefreshCount; }
     void StoreDuplicateCount(int count) override { DuplicateCount = count; }
     void UpdateGauge(bool visible, int percent) override;
@@ -59,7 +61,7 @@ public:
     int RefreshCount = 0;
 
 private:
-    std::function<void(int)> m_workerDone;
+    TWorkerDoneHandler m_workerDone;
     std::atomic<int> m_busy{0};
     std::mutex m_mutex;
     std::condition_variable m_posted;

@@ -12,7 +12,7 @@ class TMarkerThread final : public TOneShotThread {
 public:
     // Keeps references to the owner's lists, which outlive the thread.
     TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action)
-        : FAction(action), FFiles(files), FChecks(checks)
+        : TOneShotThread("marker"), FAction(action), FFiles(files), FChecks(checks)
     {
     }
 

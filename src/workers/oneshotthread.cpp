@@ -3,7 +3,12 @@
 #include "workers/busyscope.h"
 #include "workers/synchronizer.h"
 
-TOneShotThread::TOneShotThread() : m_signal(std::make_shared<TStopSignal>()) {}
+#include "platform/threadname.h"
+
+TOneShotThread::TOneShotThread(std::string name)
+    : m_name(std::move(name)), m_signal(std::make_shared<TStopSignal>())
+{
+}
 
 TOneShotThread::~TOneShotThread()
 {
@@ -15,6 +20,7 @@ void TOneShotThread::Launch(TWorkerHost& owner, TPassQueue& queue, std::function
     m_owner = &owner;
     const TPassQueue::TTicket ticket = queue.Enqueue();
     m_thread = std::thread([this, &owner, &queue, ticket, onDone = std::move(onDone)] {
+        ThreadName::Set(m_name);
         if (queue.Acquire(ticket, *m_signal)) {
             TBusyScope busy(owner);
             try {

@@ -15,11 +15,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 class TOneShotThread {
 public:
-    TOneShotThread();
+    // name: the thread's name while it runs (at most 15 characters).
+    explicit TOneShotThread(std::string name);
     virtual ~TOneShotThread();
     TOneShotThread(const TOneShotThread&) = delete;
     TOneShotThread& operator=(const TOneShotThread&) = delete;
@@ -43,6 +45,7 @@ private:
     void Stop();
     void Join();
 
+    std::string m_name;
     TWorkerHost* m_owner = nullptr;
     std::shared_ptr<TStopSignal> m_signal;
     std::thread m_thread;

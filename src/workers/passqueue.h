@@ -12,6 +12,12 @@
 // Commands of the owner that change the lists go through RunExclusive: run at
 // once when idle, else queued behind the passes already started, as a turn of
 // their own that is posted to the owner thread when it comes.
+//
+// Beside the tickets the counter keeps the generation: the search the passes
+// started now belong to. The owner begins a new one with every search; a pass
+// takes the generation with its ticket and sends it back with its reports, so
+// a late report names the search it belongs to instead of relying on the order
+// in which reports arrive.
 #pragma once
 
 #include "workers/stopsignal.h"
@@ -47,6 +53,10 @@ public:
 
     // Owner thread: no pass holds or waits for a turn.
     bool Idle() const;
+    // Owner thread: the generation of the passes started now.
+    TPassGeneration Generation() const { return m_generation; }
+    // Owner thread: the passes started from now on belong to a new generation.
+    void NewGeneration() { ++m_generation; }
     // Owner thread: runs job at once when idle; else queues it behind every
     // pass started so far and posts it to the owner thread when its turn comes.
     void RunExclusive(std::function<void()> job);
@@ -63,4 +73,5 @@ private:
     TTicket m_serving = 0;  // ticket whose turn it is
     std::set<TTicket> m_released;  // released before their turn came
     std::map<TTicket, std::function<void()>> m_jobs;
+    TPassGeneration m_generation = 0;  // owner thread only
 };

@@ -11,9 +11,8 @@ constexpr const char* SortingText = "sorting files";
 
 } // namespace
 
-TPipeline::TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, uint8_t& examState,
-                     bool& busy, unsigned examiners)
-    : FExamState(examState), FBusy(busy), m_host(host), m_files(files), m_checks(checks), m_queue(host),
+TPipeline::TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, unsigned examiners)
+    : m_host(host), m_files(files), m_checks(checks), m_queue(host),
       FDuplicatesWorker(std::make_unique<TDuplicatesThread>(host, m_queue)),
       FVerificationWorker(std::make_unique<TVerificationThread>(host, m_queue)),
       FSortWorker(std::make_unique<TSortThread>(host, m_queue)),
@@ -49,45 +48,42 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     });
     m_host.SetPanelText(SearchingText);
     m_commonFolder = dirs.empty() ? std::string() : CommonPath::Of(dirs);
-    FBusy = true;
-    FExamState = esNotStarted;
-    for (int kind : {wkVerification, wkSort, wkExamination})
-        m_stale[kind] = m_running[kind];
-    m_oneShots.Launch(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
-                                                      m_host.PipelineSettings().FRecurse),
-                      [this] { SortFiles(); });
+    m_busy = true;
+    m_examState = esNotStarted;
+    m_queue.NewGeneration();
+    LaunchOneShot(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
+                                                  m_host.PipelineSettings().FRecurse),
+                  &TPipeline::SortFiles);
     DisableCommands();
 }
 
 void TPipeline::SortFiles()
 {
     m_host.SetPanelText(SortingText);
-    ++m_running[wkSort];
+    ++m_reportsDue;
     FSortWorker->Start(m_files, m_host.PipelineSettings().FSortOrder);
 }
 
-void TPipeline::WMWorkerDone(int kind)
+void TPipeline::WMWorkerDone(int kind, TPassGeneration generation)
 {
-    if (kind == wkVerification || kind == wkSort || kind == wkExamination) {
-        --m_running[kind];
-        if (m_stale[kind] > 0) {
-            --m_stale[kind];
-            return;
-        }
-    }
+    --m_reportsDue;
+    // A pass started before the last search speaks of a list that search has
+    // replaced: it must neither start nor end the new chain.
+    if (generation != m_queue.Generation())
+        return;
     switch (kind) {
     case wkVerification:
-        if (FExamState == esNotStarted) {
-            ++m_running[wkExamination];
+        if (m_examState == esNotStarted) {
+            ++m_reportsDue;
             FExaminationWorker->Start(m_files);
-            FExamState = esRunning;
+            m_examState = esRunning;
         }
         return;
     case wkSort:
         AfterPass();
         return;
     case wkExamination:
-        FExamState = esDone;
+        m_examState = esDone;
         AfterPass();
         return;
     default:
@@ -99,9 +95,9 @@ void TPipeline::WMWorkerDone(int kind)
 void TPipeline::AfterPass()
 {
     RefreshGrid();
-    if (FExamState == esDone) {
+    if (m_examState == esDone) {
         EnableCommands();
-        FBusy = false;
+        m_busy = false;
         m_host.ShowFixedCaption();
     }
     StartVerification();
@@ -110,8 +106,8 @@ void TPipeline::AfterPass()
 void TPipeline::StartVerification()
 {
     const TPipelineSettings settings = m_host.PipelineSettings();
-    const bool examined = FExamState == esDone;
-    ++m_running[wkVerification];
+    const bool examined = m_examState == esDone;
+    ++m_reportsDue;
     FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
                                examined ? settings.FListCheckKind : uint8_t(0),
                                examined && settings.FListHasCheckFigure, m_commonFolder);
@@ -119,6 +115,7 @@ void TPipeline::StartVerification()
 
 void TPipeline::StartDuplicates(uint8_t mode)
 {
+    ++m_reportsDue;
     FDuplicatesWorker->Start(m_files, mode);
 }
 
@@ -143,15 +140,24 @@ void TPipeline::DuplicateModeChosen(uint8_t mode)
 
 void TPipeline::StartMarkingRun(std::unique_ptr<TOneShotThread> marker)
 {
-    FBusy = true;
+    m_busy = true;
     DisableCommands();
-    m_oneShots.Launch(std::move(marker), [this] { SortFiles(); });
+    LaunchOneShot(std::move(marker), &TPipeline::SortFiles);
 }
 
 void TPipeline::StartGeneratorRun(std::unique_ptr<TOneShotThread> generator)
 {
     DisableCommands();
-    m_oneShots.Launch(std::move(generator), [this] { GeneratorDone(); });
+    LaunchOneShot(std::move(generator), &TPipeline::GeneratorDone);
+}
+
+void TPipeline::LaunchOneShot(std::unique_ptr<TOneShotThread> thread, void (TPipeline::*onDone)())
+{
+    ++m_reportsDue;
+    m_oneShots.Launch(std::move(thread), [this, onDone] {
+        --m_reportsDue;
+        (this->*onDone)();
+    });
 }
 
 void TPipeline::DisableCommands()

@@ -1,8 +1,9 @@
 // TPipeline: the chain of background passes that one file search sets off,
-// and the entry points through which other commands join it. It holds the
-// examination state and the busy flag, owns the four persistent workers, the
-// pass queue and the one-shot threads, and reaches the window (or a headless
-// owner) only through TPipelineHost. Everything here runs on the owner thread.
+// and the entry points through which other commands join it. It owns the
+// examination state and the busy flag (the owner only reads them), the four
+// persistent workers, the pass queue and the one-shot threads, and reaches the
+// window (or a headless owner) only through TPipelineHost. Everything here
+// runs on the owner thread.
 //
 // The chain: search -> SortFiles -> sort -> wkSort -> AfterPass -> verification
 // by names and sizes -> wkVerification -> examination -> wkExamination ->
@@ -15,8 +16,12 @@
 //   lists go through RunExclusive, so nothing sees a list change under it.
 // - A pass started before a search (a verification from "&Check filesizes", or
 //   the passes of a chain still running) reports after the search has reset
-//   the examination state, and would start or end the new chain early. Such
-//   reports are counted at the search and ignored.
+//   the examination state, and would start or end the new chain early. Every
+//   search begins a new pass generation; each pass carries the generation it
+//   was started in, and reports of an older one are dropped.
+// - Whether everything has come to rest is one question (AtRest), asked alike
+//   by the window's hints and guards, the command line and the tests: no pass
+//   runs or waits, no report is still on its way, and no chain is under way.
 // - A chain over an empty file list would wait for an examination report that
 //   never comes: the examination reports also an empty pass, so the chain
 //   always comes back to idle.
@@ -45,10 +50,9 @@
 class TPipeline final {
 public:
     // Creates the four workers in the order duplicates, verification, sort,
-    // examination; each waits for its first pass. examState and busy are the
-    // owner's fields (a window shows them); the pipeline keeps them current.
-    TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks, uint8_t& examState,
-              bool& busy, unsigned examiners = TExaminationThread::DefaultExaminers());
+    // examination; each waits for its first pass. Nothing is examined yet.
+    TPipeline(TPipelineHost& host, TFileList& files, TCheckList& checks,
+              unsigned examiners = TExaminationThread::DefaultExaminers());
     ~TPipeline() { Shutdown(); }
     TPipeline(const TPipeline&) = delete;
     TPipeline& operator=(const TPipeline&) = delete;
@@ -62,8 +66,8 @@ public:
     void MiPerformFileSearchClick(const std::vector<std::string>& dirs, const std::string& pattern);
     // Shows "sorting files" and starts a sort pass in the owner's sort order.
     void SortFiles();
-    // The handler of WM_WORKERDONE.
-    void WMWorkerDone(int kind);
+    // The handler of WM_WORKERDONE: a report of a pass started in generation.
+    void WMWorkerDone(int kind, TPassGeneration generation);
     // A verification pass with the options that fit the examination state.
     void StartVerification();
     // A duplicate-detection pass in mode (dmNone, dmByName, dmBySize).
@@ -85,10 +89,19 @@ public:
     void StartGeneratorRun(std::unique_ptr<TOneShotThread> generator);
 
     // Runs job on the owner thread when no pass works on the lists: at once
-    // when idle, else in turn behind the passes started so far.
+    // when no pass runs or waits, else in turn behind the passes started so far.
     void RunExclusive(std::function<void()> job) { m_queue.RunExclusive(std::move(job)); }
-    // No pass runs or waits.
-    bool Idle() const { return m_queue.Idle(); }
+
+    // Everything has come to rest: no pass (or exclusive job) runs or waits,
+    // every pass started has had its report or completion handled, and no
+    // search or marking run is under way. The lists are then the owner's to
+    // read, and nothing changes them until the owner starts something.
+    bool AtRest() const { return !m_busy && m_reportsDue == 0 && m_queue.Idle(); }
+    // FExamState: how far the examination of the file list has got.
+    TExamState ExamState() const { return m_examState; }
+    // FBusy: a search or a marking run, with the passes that follow it, is
+    // under way; the commands that clear or reorder the lists are off.
+    bool Busy() const { return m_busy; }
 
     // The folder the directories of the last search share (CommonPath::Of):
     // lists name a file by its path below it when its name alone is taken.
@@ -100,13 +113,10 @@ public:
         return m_unreadableDirectories;
     }
 
-    // TExamState of the file list.
-    uint8_t& FExamState;
-    // A search or a marking run, with the passes that follow it, is under way.
-    bool& FBusy;
-
 private:
     void AfterPass();
+    // Launches a one-shot thread whose completion is a report the pipeline waits for.
+    void LaunchOneShot(std::unique_ptr<TOneShotThread> thread, void (TPipeline::*onDone)());
     void DisableCommands();
     void EnableCommands();
     void RefreshGrid();
@@ -123,8 +133,9 @@ private:
     bool m_commandsDisabled = false;
     std::string m_commonFolder;
     std::vector<TReaderThread::TUnreadableDirectory> m_unreadableDirectories;
-    // Per kind code: passes started and not yet reported, and how many of
-    // those were started before the last search.
-    int m_running[wkExamination + 1] = {};
-    int m_stale[wkExamination + 1] = {};
+    TExamState m_examState = esNotStarted;
+    bool m_busy = false;
+    // Passes and one-shot runs started whose report or completion has not been
+    // handled yet, of any generation.
+    int m_reportsDue = 0;
 };

@@ -2,12 +2,17 @@
 
 #include "workers/synchronizer.h"
 
+#include "platform/threadname.h"
+
 #include <cassert>
 
-TQuillonThread::TQuillonThread(TWorkerHost& owner, TPassQueue& queue)
+TQuillonThread::TQuillonThread(TWorkerHost& owner, TPassQueue& queue, const std::string& name)
     : FOwner(owner), m_queue(queue), m_signal(std::make_shared<TStopSignal>())
 {
-    m_thread = std::thread([this] { Execute(); });
+    m_thread = std::thread([this, name] {
+        ThreadName::Set(name);
+        Execute();
+    });
 }
 
 TQuillonThread::~TQuillonThread()
@@ -31,7 +36,7 @@ void TQuillonThread::Request(std::function<void()> pass)
         // After a stop nobody would hand on the turn a new request takes.
         if (m_signal->StopRequested())
             return;
-        m_requests.push_back(TRequest{m_queue.Enqueue(), std::move(pass)});
+        m_requests.push_back(TRequest{m_queue.Enqueue(), m_queue.Generation(), std::move(pass)});
     }
     m_signal->Wake.notify_all();
 }
@@ -50,6 +55,7 @@ void TQuillonThread::Execute()
             request = std::move(m_requests.front());
             m_requests.pop_front();
         }
+        m_passGeneration = request.Generation;
         if (!m_queue.Acquire(request.Ticket, *m_signal)) {
             m_queue.Release(request.Ticket);
             break;
@@ -79,7 +85,8 @@ void TQuillonThread::Execute()
 void TQuillonThread::PostDone(int kind)
 {
     TWorkerHost& owner = FOwner;
-    owner.Post([&owner, kind] { owner.WMWorkerDone(kind); });
+    const TPassGeneration generation = m_passGeneration;
+    owner.Post([&owner, kind, generation] { owner.WMWorkerDone(kind, generation); });
 }
 
 bool TQuillonThread::Synchronize(std::function<void()> call)
@@ -89,8 +96,11 @@ bool TQuillonThread::Synchronize(std::function<void()> call)
 
 void TQuillonThread::SyncRefresh()
 {
-    Synchronize([this] {
-        if (FStoreCount)
+    const TPassGeneration generation = m_passGeneration;
+    Synchronize([this, generation] {
+        // A count of the list an earlier search found is no count of the
+        // list shown now; the search has reset the shown count to 0.
+        if (FStoreCount && generation == m_queue.Generation())
             FOwner.StoreDuplicateCount(FCount);
         FOwner.RefreshGrid();
     });

@@ -8,7 +8,9 @@
 //   a pass runs neither changes that pass's arguments nor is dropped: it runs
 //   one more pass afterwards.
 // - Each request takes its turn in the pass queue when it is made (owner
-//   thread), so the one-pass rule holds across all workers in start order.
+//   thread), so the one-pass rule holds across all workers in start order,
+//   and with it the generation of the search it belongs to, which its report
+//   and its stored duplicate count carry back to the owner.
 // - Stop wakes the thread wherever it waits (for a request, for its turn, for
 //   a synchronized call), and after it no synchronized call waits.
 #pragma once
@@ -21,12 +23,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 class TQuillonThread {
 public:
-    // Starts the thread at once; its first act is to wait for a start request.
-    TQuillonThread(TWorkerHost& owner, TPassQueue& queue);
+    // Starts the thread, named name (at most 15 characters), at once; its
+    // first act is to wait for a start request.
+    TQuillonThread(TWorkerHost& owner, TPassQueue& queue, const std::string& name);
     // A derived worker calls Stop in its own destructor, so that no pass runs
     // on a half-destroyed object; this one only checks that it was done.
     virtual ~TQuillonThread();
@@ -49,13 +53,13 @@ protected:
 
     // Reports the end of a pass: each worker calls PostDone with its kind.
     virtual void PassFinished() = 0;
-    // Posts WM_WORKERDONE with kind to the owner.
+    // Posts WM_WORKERDONE with kind and the generation of the pass to the owner.
     void PostDone(int kind);
     // Runs call on the owner thread while this worker waits (synchronizer.h);
     // false when it did not run because of a stop.
     bool Synchronize(std::function<void()> call);
-    // Synchronized: stores FCount as the duplicate count when FStoreCount,
-    // then refreshes the grid.
+    // Synchronized: stores FCount as the duplicate count when FStoreCount and
+    // the pass belongs to the owner's current search, then refreshes the grid.
     void SyncRefresh();
 
     TWorkerHost& FOwner;
@@ -65,6 +69,7 @@ protected:
 private:
     struct TRequest {
         TPassQueue::TTicket Ticket;
+        TPassGeneration Generation;
         std::function<void()> Pass;
     };
 
@@ -73,5 +78,6 @@ private:
     TPassQueue& m_queue;
     std::shared_ptr<TStopSignal> m_signal;
     std::deque<TRequest> m_requests;  // guarded by m_signal->Mutex
+    TPassGeneration m_passGeneration = 0;  // worker thread: that of the pass under way
     std::thread m_thread;
 };

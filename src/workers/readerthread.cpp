@@ -24,7 +24,8 @@ std::string WithoutTrailingSeparator(std::string dir)
 TReaderThread::TReaderThread(const std::vector<std::string>& Dirs, TFileList& Files,
                              std::vector<TUnreadableDirectory>& Unreadable, std::string Pattern, bool Recursive,
                              unsigned ListingThreads)
-    : FDirs(Dirs),
+    : TOneShotThread("search"),
+      FDirs(Dirs),
       FFiles(Files),
       FUnreadable(Unreadable),
       FPattern(std::move(Pattern)),

@@ -1,6 +1,9 @@
 #include "workers/searchlookahead.h"
 
+#include "platform/threadname.h"
+
 #include <algorithm>
+#include <string>
 #include <system_error>
 
 TSearchLookAhead::TSearchLookAhead(const TDirectoryLister& Lister, unsigned Helpers,
@@ -12,7 +15,10 @@ TSearchLookAhead::TSearchLookAhead(const TDirectoryLister& Lister, unsigned Help
     m_helpers.reserve(Helpers);
     for (unsigned i = 0; i < Helpers; ++i) {
         try {
-            m_helpers.emplace_back([this] { HelperLoop(); });
+            m_helpers.emplace_back([this, i] {
+                ThreadName::Set("lister " + std::to_string(i + 1));
+                HelperLoop();
+            });
         } catch (const std::system_error&) {
             break;  // the walk makes do with the helpers it has, or none
         }

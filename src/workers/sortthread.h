@@ -10,7 +10,7 @@
 
 class TSortThread final : public TQuillonThread {
 public:
-    TSortThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    TSortThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue, "sort") {}
     ~TSortThread() override { Stop(); }
 
     // Owner thread: queues one pass over Files in Order.

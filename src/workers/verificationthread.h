@@ -14,7 +14,7 @@
 
 class TVerificationThread final : public TQuillonThread {
 public:
-    TVerificationThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    TVerificationThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue, "verify") {}
     ~TVerificationThread() override { Stop(); }
 
     // Owner thread: queues one pass with these options. CommonFolder is the

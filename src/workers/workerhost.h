@@ -9,11 +9,18 @@
 // during which the calling worker waits, so the owner may read the lists there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // The private window message a persistent worker posts at the end of a pass;
-// its WParam is the worker's kind code.
+// its WParam is the worker's kind code, its LParam the pass's generation.
 inline constexpr int WM_WORKERDONE = 3021;
+
+// The search a pass belongs to: each pass is stamped, when it is started, with
+// the generation of the pass queue (passqueue.h), and every report of the pass
+// carries it, so the owner tells the reports of its current search from late
+// ones of passes started before it.
+using TPassGeneration = uint64_t;
 
 // Kind codes carried by WM_WORKERDONE (3 is not used).
 enum TWorkerKind : int {
@@ -39,8 +46,8 @@ public:
     virtual void EndBusy() = 0;
 
     // Owner thread: the handler of WM_WORKERDONE, reached through PostDone of a
-    // persistent worker (quillonthread.h).
-    virtual void WMWorkerDone(int kind) = 0;
+    // persistent worker (quillonthread.h) with the generation of its pass.
+    virtual void WMWorkerDone(int kind, TPassGeneration generation) = 0;
 
     // Owner thread, from a synchronized call: rebuild the grid and the status
     // counters from the lists.

@@ -48,7 +48,7 @@ struct Examination : ::testing::TestWithParam<unsigned> {
 
     void SetUp() override
     {
-        host.SetWorkerDoneHandler([this](int kind) { reports += kind == wkExamination; });
+        host.SetWorkerDoneHandler([this](int kind, TPassGeneration) { reports += kind == wkExamination; });
     }
     void Examine()
     {
@@ -282,6 +282,29 @@ TEST_P(Examination, SizeIsThatOfTheFileReadAndUnreadableFilesSayWhy)
             EXPECT_EQ(entry.Header->FIdentity.Size, c.Size);
         }
     }
+}
+
+// A file that gives fewer bytes than the size taken when it was opened, as one
+// cut short between its fstat and its read does. A sysfs attribute shows this
+// every time: it is a regular file that promises a page and reads a few bytes.
+// Such a file has no figures: unreadable, with the cause named, and the size
+// the search listed.
+TEST_P(Examination, FileShorterThanItsSizeAtOpeningIsUnreadable)
+{
+    const std::string dir = "/sys/devices/system/cpu";
+    struct stat promised {};
+    if (::stat((dir + "/online").c_str(), &promised) != 0 || promised.st_size <= 64)
+        GTEST_SKIP() << "no sysfs attribute whose size exceeds its bytes";
+    files.push_back(Entry(dir, "online"));
+    files.back()->Size = 11;
+    Examine();
+    const TFileEntry& entry = *files[0];
+    ASSERT_TRUE(entry.Header);
+    EXPECT_TRUE(entry.Header->FUnreadable);
+    EXPECT_EQ(entry.Status, fsUnreadable);
+    EXPECT_EQ(entry.Size, 11);
+    EXPECT_EQ(entry.Header->Message(),
+              "Could not map view for " + dir + "/online: the file shrank while it was read");
 }
 
 TEST_P(Examination, StopLeavesTheFilesNotReachedWithoutHeader)

@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,12 +30,12 @@ namespace {
 // window's grid would.
 class TRecordingHost final : public THeadlessHost {
 public:
-    void WMWorkerDone(int kind) override
+    void WMWorkerDone(int kind, TPassGeneration generation) override
     {
         Log.push_back("done " + std::to_string(kind));
         if (BeforeDone)
             BeforeDone(kind);
-        THeadlessHost::WMWorkerDone(kind);
+        THeadlessHost::WMWorkerDone(kind, generation);
     }
     void RefreshGrid() override
     {
@@ -79,8 +82,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         host.Files = &files;
-        pipeline = std::make_unique<TPipeline>(host, files, checks, examState, busy, 2);
-        host.SetWorkerDoneHandler([this](int kind) { pipeline->WMWorkerDone(kind); });
+        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
+        host.SetWorkerDoneHandler(
+            [this](int kind, TPassGeneration generation) { pipeline->WMWorkerDone(kind, generation); });
     }
     void TearDown() override
     {
@@ -114,7 +118,7 @@ protected:
     }
     void RunToRest()
     {
-        host.RunUntil([&] { return pipeline->Idle(); });
+        host.RunUntil([&] { return pipeline->AtRest(); });
     }
     std::vector<std::string> Events(std::initializer_list<const char*> keep) const
     {
@@ -137,8 +141,6 @@ protected:
     TRecordingHost host;
     TFileList files;
     TCheckList checks;
-    uint8_t examState = esNotStarted;
-    bool busy = false;
     std::unique_ptr<TPipeline> pipeline;
 };
 
@@ -156,7 +158,7 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
     std::vector<std::pair<uint8_t, uint8_t>> statesAtReports;  // exam state, status of good.jpg
     std::vector<uint8_t> statusesBeforeExamination;
     host.BeforeDone = [&](int kind) {
-        if (kind == wkVerification && pipeline->FExamState == esNotStarted)
+        if (kind == wkVerification && pipeline->ExamState() == esNotStarted)
             for (const auto& entry : files)
                 statusesBeforeExamination.push_back(entry->Status);
     };
@@ -164,8 +166,8 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
     Search({(root / "one").string(), (root / "two").string()});
     // Step 1: at once, before any thread has reported.
     EXPECT_EQ(host.PanelText, "searching directories");
-    EXPECT_TRUE(pipeline->FBusy);
-    EXPECT_EQ(pipeline->FExamState, esNotStarted);
+    EXPECT_TRUE(pipeline->Busy());
+    EXPECT_EQ(pipeline->ExamState(), esNotStarted);
     EXPECT_FALSE(host.CommandsEnabled);
     EXPECT_EQ(host.DuplicateCount, 0);
     RunToRest();
@@ -177,8 +179,8 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
                   "done 2",                                                              // 5-6
                   "gauge shown", "gauge hidden", "done 5",                               // 7-8
                   "commands on", "panel caption", "done 2"}));                           // 8-10
-    EXPECT_EQ(pipeline->FExamState, esDone);
-    EXPECT_FALSE(pipeline->FBusy);
+    EXPECT_EQ(pipeline->ExamState(), esDone);
+    EXPECT_FALSE(pipeline->Busy());
     EXPECT_TRUE(host.CommandsEnabled);
     EXPECT_FALSE(host.GaugeVisible);
     EXPECT_EQ(host.BusyCount(), 0);
@@ -203,6 +205,35 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
     EXPECT_EQ(Named("good.jpg").Status, fsVerified);
 }
 
+// "&Check filesizes" starts a verification at once; a search right after it
+// begins before that pass has reported. Its report belongs to no step of the
+// search: taken for the first verification of the new chain, it would start
+// the examination before the sort and end the chain twice.
+TEST_F(Pipeline, CheckFilesizesJustBeforeASearchLeavesTheTenStepsOfOneSearch)
+{
+    const int64_t size = CopyJpeg("one/good.jpg");
+    AddLine("good.jpg", size, 0);
+    host.Settings.FCheckSizes = !host.Settings.FCheckSizes;
+    pipeline->CheckFilesizesChanged();
+    Search({(root / "one").string()});
+    RunToRest();
+
+    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}),
+              (std::vector<std::string>{
+                  "panel searching directories", "commands off",
+                  "done 2",  // the toggle's verification, of no step of the search
+                  "panel sorting files",                   // 1-2
+                  "done 4",                                // 3-4
+                  "done 2",                                // 5-6
+                  "gauge shown", "gauge hidden", "done 5", // 7-8
+                  "commands on", "panel caption", "done 2"}));  // 8-10
+    EXPECT_EQ(pipeline->ExamState(), esDone);
+    EXPECT_FALSE(pipeline->Busy());
+    EXPECT_TRUE(host.CommandsEnabled);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]->Status, fsCheckDiffers);  // verified with figures at the end
+}
+
 TEST_F(Pipeline, SearchWithoutListEndsIdleWithEveryStatusUnchecked)
 {
     CopyJpeg("a.jpg");
@@ -216,7 +247,7 @@ TEST_F(Pipeline, SearchWithoutListEndsIdleWithEveryStatusUnchecked)
         EXPECT_EQ(entry->Header->FStatus, jsHeaderOK);
     }
     EXPECT_TRUE(host.CommandsEnabled);
-    EXPECT_FALSE(pipeline->FBusy);
+    EXPECT_FALSE(pipeline->Busy());
     EXPECT_EQ(host.PanelText, THeadlessHost::FixedCaption);
     EXPECT_EQ(host.DuplicateCount, 0);
 }
@@ -243,13 +274,13 @@ TEST_F(Pipeline, ChainsOverAnEmptyListComeBackToIdle)
         pipeline->Shutdown();
         host.Log.clear();
         host.CommandsEnabled = true;
-        pipeline = std::make_unique<TPipeline>(host, files, checks, examState, busy, 2);
+        pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
         AddLine("x.jpg", 1, 1);
         c.Start();
         RunToRest();
         EXPECT_EQ(Events({"commands"}), c.Commands);
         EXPECT_TRUE(host.CommandsEnabled);
-        EXPECT_FALSE(pipeline->FBusy);
+        EXPECT_FALSE(pipeline->Busy());
         EXPECT_TRUE(files.empty());
     }
 }
@@ -298,7 +329,7 @@ TEST_F(Pipeline, FilesChangedAfterTheSearchGetStatusOne)
     if (geteuid() != 0) {
         EXPECT_EQ(Named("unreadable.jpg").Header->FStatus, jsNotJPEG);
     }
-    EXPECT_EQ(pipeline->FExamState, esDone);
+    EXPECT_EQ(pipeline->ExamState(), esDone);
 }
 
 TEST_F(Pipeline, NamesThatAreNotUtf8AreExamined)
@@ -361,8 +392,37 @@ TEST_F(Pipeline, OverlappingCommandsNeitherRaceNorLoseEntries)
     for (const auto& entry : files)
         ASSERT_TRUE(entry->Header) << entry->Name;
     EXPECT_EQ(host.BusyCount(), 0);
-    EXPECT_EQ(pipeline->FExamState, esDone);
+    EXPECT_EQ(pipeline->ExamState(), esDone);
     EXPECT_TRUE(host.CommandsEnabled);
+}
+
+// The names of this process's threads, as a debugger or top shows them.
+std::multiset<std::string> ThreadNames()
+{
+    std::multiset<std::string> names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(Pipeline, WorkerThreadsCarryTheirNames)
+{
+    const auto named = [] {
+        const std::multiset<std::string> names = ThreadNames();
+        for (const char* worker : {"duplicates", "verify", "sort", "examination"})
+            if (names.count(worker) == 0)
+                return false;
+        return true;
+    };
+    // Each thread names itself as its first act: wait for it, within bounds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!named() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(named());
 }
 
 TEST_F(Pipeline, ClosingMidPassStopsEveryThreadBeforeTheListsGo)

@@ -12,7 +12,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <pthread.h>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,7 +27,7 @@ constexpr int wkProbe = 9;
 // A persistent worker whose pass is whatever the test gives it.
 class TProbeThread final : public TQuillonThread {
 public:
-    TProbeThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue) {}
+    TProbeThread(TWorkerHost& owner, TPassQueue& queue) : TQuillonThread(owner, queue, "probe") {}
     ~TProbeThread() override { Stop(); }
 
     void Start(std::function<void(TProbeThread&)> pass)
@@ -38,7 +42,7 @@ protected:
 
 class TProbeOneShot final : public TOneShotThread {
 public:
-    explicit TProbeOneShot(std::function<void()> run) : m_run(std::move(run)) {}
+    explicit TProbeOneShot(std::function<void()> run) : TOneShotThread("probe run"), m_run(std::move(run)) {}
 
 protected:
     void Execute() override { m_run(); }
@@ -74,13 +78,32 @@ struct WorkerBase : ::testing::Test {
 
     void SetUp() override
     {
-        host.SetWorkerDoneHandler([this](int kind) { reports.push_back(kind); });
+        host.SetWorkerDoneHandler([this](int kind, TPassGeneration) { reports.push_back(kind); });
     }
     void RunUntilReports(size_t count)
     {
         host.RunUntil([&] { return reports.size() >= count && queue.Idle(); });
     }
+    // Serves posted calls until done() or a generous deadline: a queue that
+    // wedges ends the wait instead of hanging the test, and fails it.
+    bool ServeUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            if (host.RunPending() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
 };
+
+// The name the calling thread carries.
+std::string ThisThreadName()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
 
 TEST_F(WorkerBase, RequestMadeBeforeTheWorkerWaitsRunsOnePass)
 {
@@ -242,6 +265,56 @@ TEST_F(WorkerBase, StopAllJoinsRunningOneShotsWithoutTheirCompletion)
     EXPECT_FALSE(completed);
     EXPECT_TRUE(oneShots.Empty());
     EXPECT_TRUE(queue.Idle());
+}
+
+// A pass that throws still reports and hands on its turn: the worker thread
+// lives on for the next pass, and the passes behind it run.
+TEST_F(WorkerBase, PassThatThrowsStillReportsAndTheQueueGoesOn)
+{
+    TProbeThread failing(host, queue), other(host, queue);
+    failing.Start([](TProbeThread&) { throw std::runtime_error("damaged entry"); });
+    bool afterRan = false, againRan = false;
+    other.Start([&](TProbeThread&) { afterRan = true; });
+    failing.Start([&](TProbeThread&) { againRan = true; });
+    ASSERT_TRUE(ServeUntil([&] { return reports.size() == 3 && queue.Idle(); }));
+    EXPECT_TRUE(afterRan);
+    EXPECT_TRUE(againRan);
+    EXPECT_EQ(host.BusyCount(), 0);
+}
+
+// An exclusive job of the owner that throws, queued behind a pass, still
+// hands on its turn: the pass after it runs and the queue comes to rest.
+TEST_F(WorkerBase, ExclusiveJobThatThrowsHandsOnItsTurn)
+{
+    TProbeThread worker(host, queue);
+    worker.Start([](TProbeThread&) {});
+    bool jobRan = false;
+    queue.RunExclusive([&] {
+        jobRan = true;
+        throw std::runtime_error("refresh failed");
+    });
+    bool laterRan = false;
+    worker.Start([&](TProbeThread&) { laterRan = true; });
+    ASSERT_TRUE(ServeUntil([&] { return reports.size() == 2 && queue.Idle(); }));
+    EXPECT_TRUE(jobRan);
+    EXPECT_TRUE(laterRan);
+}
+
+// Every thread carries its name from its first act, so a debugger shows which
+// pass hangs. Read back from inside each thread, where pthread_getname_np
+// needs no other thread's cooperation.
+TEST_F(WorkerBase, ThreadsCarryTheirNames)
+{
+    std::string workerName, oneShotName;
+    TProbeThread worker(host, queue);
+    worker.Start([&](TProbeThread&) { workerName = ThisThreadName(); });
+    TOneShotThreads oneShots(host, queue);
+    bool completed = false;
+    oneShots.Launch(std::make_unique<TProbeOneShot>([&] { oneShotName = ThisThreadName(); }),
+                    [&] { completed = true; });
+    host.RunUntil([&] { return completed && reports.size() == 1 && queue.Idle(); });
+    EXPECT_EQ(workerName, "probe");
+    EXPECT_EQ(oneShotName, "probe run");
 }
 
 } // namespace
