@@ -94,11 +94,7 @@ bool TWindowDriver::Search(const QStringList& dropped)
 
 bool TWindowDriver::WaitUntilIdle(int timeoutMs)
 {
-    const auto idle = [this] {
-        return !m_window->FBusy && m_window->PassesIdle() && m_window->MiPerformFileSearch->isEnabled() &&
-               Panel(0) == QLatin1String(TFrmRecurDir::FixedStatusCaption);
-    };
-    return QTest::qWaitFor(idle, timeoutMs);
+    return QTest::qWaitFor([this] { return m_window->AtRest(); }, timeoutMs);
 }
 
 void TWindowDriver::WatchProgress()

@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(window.DirectoryLines(), expected);
         QCOMPARE(missing, std::vector<std::string>{"nosuch"});
         QCOMPARE(window.FCommonPath, m_base);
-        QVERIFY(window.PassesIdle());
+        QVERIFY(window.AtRest());
     }
 
     // --search starts the search over the directories at once.
@@ -266,7 +266,7 @@ private slots:
         arguments.Search = true;
         QVERIFY(StartupArguments::Apply(window, arguments).empty());
         QVERIFY(!window.MiPerformFileSearch->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.PassesIdle(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.AtRest(), 20000);
         // a.jpg, b.jpg and, one folder down, c.jpg.
         QCOMPARE(window.FFileList.size(), size_t(3));
     }

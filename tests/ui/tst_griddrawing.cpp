@@ -265,7 +265,10 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(bool, busy);
-        m_window->FBusy = busy;
+        // A pass under way: its refresh waits for this thread, so the
+        // pipeline stays away from rest until the events are served.
+        if (busy)
+            m_window->MiDuplicateNone->trigger();
         MoveOverCell(row, column);
         QTEST(m_window->SgFilesHint, "hint");
         QTEST(m_window->MiAddToList->isEnabled(), "addEnabled");

@@ -103,7 +103,7 @@ void TstLists::Search()
 void TstLists::WaitIdle()
 {
     TFrmRecurDir& w = *m_window;
-    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.FExamState != esRunning && w.PassesIdle() &&
+    QTRY_VERIFY_WITH_TIMEOUT(w.AtRest() &&
                                  w.MiPerformFileSearch->isEnabled(),
                              20000);
 }
@@ -207,7 +207,7 @@ void TstLists::generatedListReadsBackAndVerifies()
     QAction* const shown[] = {w.MiShowCRC, w.MiShowChecksum, w.MiShow32KChecksum};
     reads[kind - 1]->trigger();
     WaitIdle();
-    QTRY_VERIFY(w.PassesIdle());
+    QTRY_VERIFY(w.AtRest());
     QCOMPARE(w.FCheckList.Count(), 3);
     QCOMPARE(int(w.FListCheckKind), kind);
     QCOMPARE(w.FCheckListFile, std::string("list.crc"));
@@ -398,7 +398,7 @@ void TstLists::reportsGoToTheClipboard()
     WaitIdle();
     w.MiReadCRClist->trigger();
     WaitIdle();
-    QTRY_VERIFY(w.PassesIdle());
+    QTRY_VERIFY(w.AtRest());
 
     const struct {
         QAction* item;

@@ -235,7 +235,7 @@ private slots:
     void windowStateAtStart()
     {
         TFrmRecurDir window;
-        QCOMPARE(window.FBusy, false);
+        QCOMPARE(window.Busy(), false);
         QCOMPARE(window.FCheckListBusy, false);
         QVERIFY(window.FFileList.empty());
         QVERIFY(window.FCheckList.Empty());
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(window.FCommonPath.empty());
         QCOMPARE(window.FShowOnlyBad, false);
         QCOMPARE(window.FDuplicateCount, 0);
-        QCOMPARE(window.FExamState, esNotStarted);
+        QCOMPARE(window.ExamState(), esNotStarted);
         QCOMPARE(window.FAllowSpacedNames, true);
         QCOMPARE(window.FMarkBadFilesWasEnabled, false);
         QCOMPARE(window.FRenameToListWasEnabled, false);

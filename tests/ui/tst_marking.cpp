@@ -122,7 +122,7 @@ void TstMarking::Search()
 void TstMarking::WaitIdle()
 {
     TFrmRecurDir& w = *m_window;
-    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.FExamState == esDone && w.PassesIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.AtRest(), 20000);
 }
 
 int TstMarking::IndexOf(const std::string& name) const
@@ -202,8 +202,8 @@ void TstMarking::cancelStartsNothing()
     w.MiDeleteBadFiles->trigger();
     w.MiExecuteMarkingOption->trigger();
     QCOMPARE(m_asked.size(), 1);
-    QVERIFY(!w.FBusy);
-    QVERIFY(w.PassesIdle());
+    QVERIFY(!w.Busy());
+    QVERIFY(w.AtRest());
     QVERIFY(w.MiExecuteMarkingOption->isEnabled());
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 }
@@ -245,7 +245,7 @@ void TstMarking::markingAnEmptyListComesBackToIdle()
     TFrmRecurDir& w = *m_window;
     w.MiExecuteMarkingOption->trigger();
     QCOMPARE(m_asked.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.FBusy && w.PassesIdle() && w.MiExecuteMarkingOption->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.AtRest() && w.MiExecuteMarkingOption->isEnabled(), 20000);
     QCOMPARE(NamesOnDisk().size(), 4);
 }
 
@@ -360,7 +360,7 @@ void TstMarking::clearDropsTheList()
         QCOMPARE(entry->Status, uint8_t(fsUnchecked));
         QCOMPARE(entry->ListIndex, -1);
     }
-    QVERIFY(!w.FBusy);
+    QVERIFY(!w.Busy());
     QVERIFY(!w.FCheckListBusy);
     QVERIFY(!w.MiMarkBadFiles->isEnabled());
     QVERIFY(!w.MiRenameToList->isEnabled());

@@ -57,11 +57,6 @@ private:
     {
         window.WMDropFiles({QFile::encodeName(m_dir.filePath(dir) + QStringLiteral("/x")).toStdString()});
     }
-    // Waits until the chain is at rest: examined, no pass running or queued.
-    static bool AtRest(const TFrmRecurDir& window)
-    {
-        return window.FExamState == esDone && window.PassesIdle() && !window.FBusy;
-    }
 
 private slots:
     void initTestCase()
@@ -84,12 +79,12 @@ private slots:
 
         window.MiPerformFileSearch->trigger();
         QCOMPARE(window.SbStatus->Text(0), QStringLiteral("searching directories"));
-        QVERIFY(window.FBusy);
+        QVERIFY(window.Busy());
         QVERIFY(!window.MiPerformFileSearch->isEnabled());
         QVERIFY(!window.MiSortName->isEnabled());
         QVERIFY(window.MiDuplicateByName->isEnabled());  // stays available
 
-        QTRY_VERIFY_WITH_TIMEOUT(AtRest(window), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
         QVERIFY(window.MiPerformFileSearch->isEnabled());
         QVERIFY(window.MiSortName->isEnabled());
@@ -116,7 +111,7 @@ private slots:
         TFrmRecurDir window;
         ListDirectory(window, QStringLiteral("."));
         window.MiPerformFileSearch->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(AtRest(window), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
 
         window.MiSortPath->trigger();  // the current order: nothing happens
         QVERIFY(window.MiPerformFileSearch->isEnabled());
@@ -125,7 +120,7 @@ private slots:
         QCOMPARE(window.FSortOrder, uint8_t(4));
         QCOMPARE(window.SbStatus->Text(0), QStringLiteral("sorting files"));
         QVERIFY(!window.MiPerformFileSearch->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.PassesIdle(), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.AtRest(), RestTimeout);
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
         for (size_t i = 1; i < window.FFileList.size(); ++i)
             QVERIFY(window.FFileList[i - 1]->Size >= window.FFileList[i]->Size);
@@ -137,13 +132,13 @@ private slots:
         ListDirectory(window, QStringLiteral("one"));
         window.MiPerformFileSearch->trigger();
         window.MiDuplicateByName->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(AtRest(window), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QCOMPARE(window.FDuplicateCount, 1);
         QCOMPARE(window.SbStatus->Text(6), QStringLiteral("dupes: 1"));
 
         // A new search shows 0 again, whatever mode is chosen.
         window.MiPerformFileSearch->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(AtRest(window), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QCOMPARE(window.FDuplicateCount, 0);
     }
 
@@ -152,7 +147,7 @@ private slots:
         TFrmRecurDir window;
         window.MiCheckFilesizes->trigger();
         QCOMPARE(window.FCheckSizes, false);
-        QTRY_VERIFY_WITH_TIMEOUT(window.PassesIdle(), RestTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QVERIFY(window.MiPerformFileSearch->isEnabled());
     }
 

@@ -80,11 +80,11 @@ private:
     // entries only at rest, and only what the grid copied otherwise.
     void MoveAndCheck(int row)
     {
-        const bool restBefore = m_window->PassesIdle();
+        const bool restBefore = m_window->AtRest();
         MoveOver(row);
         // Only this thread starts passes, so no pass can have begun since;
         // one may have ended, though, just before the hint was prepared.
-        const bool restAfter = m_window->PassesIdle();
+        const bool restAfter = m_window->AtRest();
         const QString& hint = m_window->SgFilesHint;
         if (!restAfter) {
             ++m_movesWhileBusy;
@@ -114,12 +114,6 @@ private:
             MoveAndCheck(i < 12 ? i + 1 : anywhere(m_random));
     }
 
-    bool AtRest() const
-    {
-        return m_window->PassesIdle() && m_window->MiPerformFileSearch->isEnabled()
-            && m_window->SbStatus->Text(0) == QLatin1String(TFrmRecurDir::FixedStatusCaption);
-    }
-
 private slots:
     void init()
     {
@@ -127,9 +121,12 @@ private slots:
         m_window->resize(900, 450);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        // As after a search whose pipeline has ended: examined, not busy.
+        // As after a search whose pipeline has ended: examined, not busy. A
+        // search over no directory brings the pipeline there.
+        m_window->MiPerformFileSearchClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->AtRest(), RestTimeout);
+        QCOMPARE(m_window->ExamState(), esDone);
         FillFiles(m_window->FFileList);
-        m_window->FExamState = esDone;
         m_window->MiShowNameOnly->trigger();  // column 0 is the bare name
         QCOMPARE(m_window->SgFilesModel->rowCount(), FileCount);
     }
@@ -144,15 +141,17 @@ private slots:
         for (QAction* order : {m_window->MiSortSizeDesc, m_window->MiSortPath}) {
             m_movesWhileBusy = 0;
             order->trigger();
-            QVERIFY(!m_window->FBusy);  // the re-sort keeps it off
+            QVERIFY(!m_window->Busy());  // the re-sort keeps it off
             QDeadlineTimer deadline(RestTimeout);
             do {
                 Sweep();
                 if (QTest::currentTestFailed())
                     return;
                 QCoreApplication::processEvents();
-            } while (!AtRest() && !deadline.hasExpired());
-            QVERIFY(AtRest());
+            } while (!m_window->AtRest() && !deadline.hasExpired());
+            QVERIFY(m_window->AtRest());
+            QVERIFY(m_window->MiPerformFileSearch->isEnabled());
+            QCOMPARE(m_window->SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
             QVERIFY(m_movesWhileBusy > 0);
 
             // The new order shows, and the hints follow it.
