@@ -6,19 +6,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
-// "crc", "checksum", "32k" as the generator's kind (0 to 2); -1 for anything else.
-int KindOf(const std::string& name)
+// "crc", "checksum", "32k" as the generator's kind; nullopt for anything else.
+std::optional<TGeneratedKind> KindOf(const std::string& name)
 {
-    if (name == "crc")
-        return gkCRC32;
-    if (name == "checksum")
-        return gkChecksum;
-    if (name == "32k")
-        return gkChecksum32K;
-    return -1;
+    const char* const names[gkCount] = {"crc", "checksum", "32k"};
+    for (int kind = 0; kind < gkCount; ++kind)
+        if (name == names[kind])
+            return GeneratedKindFromCode(kind);
+    return std::nullopt;
 }
 
 bool SetReadLayout(const std::string& name, TListOptions& read)
@@ -26,7 +25,7 @@ bool SetReadLayout(const std::string& name, TListOptions& read)
     const char* const names[lfCount] = {"text", "html", "csv", "tab"};
     for (int format = 0; format < lfCount; ++format)
         if (name == names[format]) {
-            read.Format = TListFormat(format);
+            read.Format = *ListFormatFromCode(format);
             return true;
         }
     return false;
@@ -59,11 +58,11 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             return value.Take(text)
                 && (reads ? SetReadLayout(text, options.Read) : SetWriteLayout(text, options.Generate));
         if (option == "--kind") {
-            const int figure = value.Take(text) ? KindOf(text) : -1;
-            if (figure < 0)
+            const std::optional<TGeneratedKind> figure = value.Take(text) ? KindOf(text) : std::nullopt;
+            if (!figure)
                 return false;
-            options.Generate.CheckKind = uint8_t(figure);
-            options.ListCheckKind = uint8_t(figure + 1);
+            options.Generate.CheckKind = *figure;
+            options.ListCheckKind = ListCheckKindOf(*figure);
             return true;
         }
         const std::pair<const char*, bool*> switches[] = {

@@ -20,7 +20,7 @@ struct TListCommandOptions {
     std::string List;               // --list: the verification list to read
     std::string Out;                // --out: the list to write
     TListOptions Read;              // --layout (reading), --no-dimensions, --no-check-figure, --no-spaced-names
-    uint8_t ListCheckKind = 1;      // --kind when reading: 1 CRC-32, 2 checksum, 3 32K checksum
+    TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
     bool CheckSizes = true;         // --no-size-check
     TSearchArguments Search;        // --no-recurse, --pattern and the directories

@@ -8,15 +8,17 @@
 #include "searcharguments.h"
 
 #include "workers/duplicatefinder.h"
+#include "workers/sortorder.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 struct TScanOptions {
     TSearchArguments Search;
-    uint8_t SortOrder = 2;
-    uint8_t DuplicateMode = dmNone;
+    TSortOrder SortOrder = soFullPath;
+    TDuplicateMode DuplicateMode = dmNone;
 };
 
 // Fills options from the arguments; false on anything it does not know.
@@ -25,9 +27,11 @@ bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions&
     return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
         std::string text;
         if (option == "--sort" && value.Take(text)) {
-            if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+            const std::optional<TSortOrder> order =
+                text.size() == 1 ? SortOrderFromCode(text[0] - '0') : std::nullopt;
+            if (!order)
                 return false;
-            options.SortOrder = uint8_t(text[0] - '0');
+            options.SortOrder = *order;
             return true;
         }
         if (option == "--duplicates" && value.Take(text)) {

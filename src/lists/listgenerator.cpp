@@ -1,19 +1,30 @@
 #include "lists/listgenerator.h"
 
-#include "lists/htmlentities.h"
-#include "lists/textcolumns.h"
+#include "lists/listlayout.h"
+#include "lists/prehtmllistlayout.h"
+#include "lists/tablehtmllistlayout.h"
+#include "lists/textlistlayout.h"
 #include "platform/atomicfile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <memory>
 
 namespace {
 
 const char* const CheckTitles[gkCount] = {"CRC-32", "Checksum", "32K CSum"};
-const char* const TableCheckTitles[gkCount] = {"CRC-32", "Checksum", "32K Checksum"};
 
-uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
+// The one place the options pick a layout.
+std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
+{
+    if (!input.Options.Html)
+        return std::make_unique<TTextListLayout>(input);
+    if (input.Options.HtmlTables)
+        return std::make_unique<TTableHtmlListLayout>(input);
+    return std::make_unique<TPreHtmlListLayout>(input);
+}
+
+uint32_t FigureOf(const TJFIFHeader& header, TGeneratedKind kind)
 {
     switch (kind) {
     case gkChecksum: return header.FChecksum;
@@ -22,173 +33,46 @@ uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
     }
 }
 
-// Sends lines to the file with CR LF; after the first failure it writes nothing more.
-class TLineOutput final {
-public:
-    explicit TLineOutput(TAtomicFile& file) : m_file(file) {}
-
-    void Line(std::string_view text)
-    {
-        if (m_file.Write(text).Ok())
-            m_file.Write("\r\n");
+TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selection,
+                        const TGenerateOptions& options, TGeneratedKind kind)
+{
+    TTextColumns columns;
+    columns.Size = options.IncludeSize;
+    columns.Dimension = options.IncludeDimension;
+    columns.CheckFigure = true;
+    columns.CheckTitle = CheckTitles[kind];
+    columns.Description = options.IncludeDescriptions;
+    // Entries left out still count for the widths.
+    for (const auto& entry : entries) {
+        columns.NameWidth = std::max(columns.NameWidth, ListedName(entry->Name).size());
+        columns.DescriptionWidth = std::max(columns.DescriptionWidth, entry->Description.size());
     }
+    for (const TListedEntry& listed : selection.Entries)
+        columns.NameWidth = std::max(columns.NameWidth, listed.Name.size());
+    return columns;
+}
 
-private:
-    TAtomicFile& m_file;
-};
-
-class TListWriter final {
-public:
-    TListWriter(const TFileList& entries, const TListSelection& selection, const TGenerateOptions& options,
-                const TListStamp& stamp, TLineOutput& out)
-        : m_selection(selection), m_options(options), m_stamp(stamp), m_out(out),
-          m_tables(options.Html && options.HtmlTables)
-    {
-        m_columns.Size = options.IncludeSize;
-        m_columns.Dimension = options.IncludeDimension;
-        m_columns.CheckFigure = true;
-        m_columns.CheckTitle = CheckTitles[options.CheckKind % gkCount];
-        m_columns.Description = options.IncludeDescriptions;
-        // Entries left out still count for the widths.
-        for (const auto& entry : entries) {
-            m_columns.NameWidth = std::max(m_columns.NameWidth, ListedName(entry->Name).size());
-            m_columns.DescriptionWidth = std::max(m_columns.DescriptionWidth, entry->Description.size());
+// Writes the whole list in layout; true when a stop request ended the entries early.
+bool WriteList(TListLayout& layout, const TListSelection& selection, TGeneratedKind kind,
+               const std::function<bool()>& stopRequested)
+{
+    layout.Head();
+    int64_t count = 0;
+    int64_t total = 0;
+    bool stopped = false;
+    for (const TListedEntry& listed : selection.Entries) {
+        if (stopRequested && stopRequested()) {
+            stopped = true;
+            break;
         }
-        for (const TListedEntry& listed : selection.Entries)
-            m_columns.NameWidth = std::max(m_columns.NameWidth, listed.Name.size());
+        // A selected entry always has its examination result.
+        layout.Entry(*listed.Entry, listed.Name, FigureOf(*listed.Entry->Header, kind));
+        ++count;
+        total += listed.Entry->Size;
     }
-
-    // Writes the whole list; true when a stop request ended the entries early.
-    bool Write(const std::function<bool()>& stopRequested)
-    {
-        Head();
-        if (!m_tables) {
-            m_out.Line(m_columns.HeadingLine());
-            m_out.Line(m_columns.RuleLine());
-        }
-        int64_t count = 0;
-        int64_t total = 0;
-        bool stopped = false;
-        for (const TListedEntry& listed : m_selection.Entries) {
-            if (stopRequested && stopRequested()) {
-                stopped = true;
-                break;
-            }
-            Entry(*listed.Entry, listed.Name);
-            ++count;
-            total += listed.Entry->Size;
-        }
-        if (m_tables) {
-            m_out.Line("</TABLE>");
-            m_out.Line("</CENTER>");
-            m_out.Line("<BR><BR>");
-        }
-        if (stopped)
-            m_out.Line(m_options.Html ? "<HR>*** thread has been terminated" : "*** thread has been terminated");
-        if (!m_tables) {
-            m_out.Line(m_columns.RuleLine());
-            m_out.Line("");
-        }
-        Totals(count, total);
-        if (m_options.Html) {
-            if (!m_tables)
-                m_out.Line("</PRE>");
-            m_out.Line("</BODY>");
-            m_out.Line("</HTML>");
-        }
-        return stopped;
-    }
-
-private:
-    void Head()
-    {
-        if (!m_options.Html) {
-            m_out.Line(std::string("Generated by: ") + ProgramTitle);
-            m_out.Line("Generated at: " + m_stamp.Date);
-            m_out.Line("Find it at: " + m_stamp.Settings.HomePage);
-            m_out.Line("");
-            return;
-        }
-        m_out.Line("<HTML>");
-        m_out.Line("<HEAD>");
-        m_out.Line("  <TITLE>JPEG File Verification List</TITLE>");
-        m_out.Line(std::string("  <META NAME=\"GENERATOR\" CONTENT=\"") + ProgramTitle + "\">");
-        m_out.Line("  <META http-equiv=\"Reply to\" CONTENT=\"" + EscapeHtml(m_stamp.Settings.ReplyAddress) + "\">");
-        m_out.Line("</HEAD>");
-        m_out.Line("<BODY BGCOLOR=#E0E0E0>");
-        m_out.Line("<H1 ALIGN=CENTER>JPEG File Verification List</H1>");
-        m_out.Line(std::string("Generated by: <B>") + ProgramTitle + "</B><BR>");
-        m_out.Line("Generated at: <B>" + m_stamp.Date + "</B><BR>");
-        m_out.Line("Find it at: <B>" + EscapeHtml(m_stamp.Settings.HomePage) + "</B><BR>");
-        if (!m_tables) {
-            m_out.Line("<HR>");
-            m_out.Line("<PRE>");
-            return;
-        }
-        m_out.Line("<BR><BR>");
-        m_out.Line("<CENTER>");
-        m_out.Line("<TABLE BORDER=1 CELLSPACING=1 RULES=GROUPS>");
-        m_out.Line("<TBODY>");
-        std::string heading = "<TR><TH ALIGN=\"LEFT\"><B>File name</B></TH>";
-        if (m_options.IncludeSize)
-            heading += "<TH><B>Size (bytes)</B></TH>";
-        if (m_options.IncludeDimension)
-            heading += "<TH><B>Width X Height</B></TH>";
-        heading += std::string("<TH><B>") + TableCheckTitles[m_options.CheckKind % gkCount] + "</B></TH>";
-        if (m_options.IncludeDescriptions)
-            heading += "<TH ALIGN=\"LEFT\"><B>Description</B></TH>";
-        heading += "</TR>";
-        m_out.Line(heading);
-        m_out.Line("<TBODY>");
-    }
-
-    // A selected entry always has its examination result.
-    void Entry(const TFileEntry& entry, std::string_view name)
-    {
-        const TJFIFHeader& header = *entry.Header;
-        const int32_t width = header.FWidth;
-        const int32_t height = header.FHeight;
-        const uint32_t figure = FigureOf(header, m_options.CheckKind);
-        if (!m_tables) {
-            const std::string line = m_columns.EntryLine(name, entry.Size, width, height, figure,
-                                                         entry.Description, m_stamp.Locale);
-            // Padding, numbers and figures hold nothing to escape; the name and the description may.
-            m_out.Line(m_options.Html ? EscapeHtml(line) : line);
-            return;
-        }
-        std::string line = "<TR><TD ALIGN=\"LEFT\">" + EscapeHtmlCell(name) + "</TD>";
-        if (m_options.IncludeSize)
-            line += "<TD>  " + PadLeft(FormatThousands(entry.Size, m_stamp.Locale), 10) + "</TD>";
-        if (m_options.IncludeDimension) {
-            char cell[32];
-            std::snprintf(cell, sizeof cell, "<TD>  %4d x %4d</TD>", width, height);
-            line += cell;
-        }
-        line += "<TD>  " + FormatCheckFigure(figure) + "</TD>";
-        if (m_options.IncludeDescriptions)
-            line += "<TD ALIGN=\"LEFT\">" + EscapeHtml(entry.Description) + "</TD>";
-        line += "</TR>";
-        m_out.Line(line);
-    }
-
-    void Totals(int64_t count, int64_t total)
-    {
-        if (m_tables) {
-            m_out.Line("Count of files: <B>" + FormatThousands(count, m_stamp.Locale) + "</B><BR>");
-            m_out.Line("Total of sizes: <B>" + FormatThousands(total, m_stamp.Locale) + "</B><BR>");
-        } else {
-            m_out.Line(CountOfFilesLine(count, m_stamp.Locale));
-            m_out.Line(TotalOfSizesLine(total, m_stamp.Locale));
-        }
-    }
-
-    const TListSelection& m_selection;
-    const TGenerateOptions& m_options;
-    const TListStamp& m_stamp;
-    TLineOutput& m_out;
-    const bool m_tables;
-    TTextColumns m_columns;
-};
+    layout.Tail(stopped, count, total);
+    return stopped;
+}
 
 } // namespace
 
@@ -205,8 +89,11 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
+    const TGeneratedKind kind = GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
+    const TTextColumns columns = ColumnsFor(entries, selection, options, kind);
     TLineOutput out(file);
-    const bool stopped = TListWriter(entries, selection, options, stamp, out).Write(stopRequested);
+    const std::unique_ptr<TListLayout> layout = ChooseLayout({options, kind, stamp, columns, out});
+    const bool stopped = WriteList(*layout, selection, kind, stopRequested);
     // A partial list may stand where there was none, never in place of a
     // list someone has: the temporary file goes with file.
     if (stopped && file.TargetExists())

@@ -1,6 +1,7 @@
 // Writes the found files with their examination results as a verification
 // list, in one of three layouts: plain text, HTML holding the same text in a
-// pre-formatted block, or an HTML table. Lines end with CR LF.
+// pre-formatted block, or an HTML table (one class each, listlayout.h). Lines
+// end with CR LF.
 //
 // The file is written beside the target under a temporary name and renamed
 // over it only when complete, so a failed or stopped write (no access, disk
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "lists/listedentries.h"
+#include "lists/listoptions.h"
 #include "lists/listsettings.h"
 #include "model/fileentry.h"
 #include "platform/ioresult.h"
@@ -17,19 +19,11 @@
 #include <functional>
 #include <string>
 
-// The kind of check figure a list is written with.
-enum TGeneratedKind : uint8_t {
-    gkCRC32 = 0,
-    gkChecksum = 1,
-    gkChecksum32K = 2,
-    gkCount
-};
-
 struct TGenerateOptions {
     bool IncludeSize = true;
     bool IncludeDimension = true;
     bool IncludeDescriptions = true;
-    uint8_t CheckKind = gkCRC32;  // a TGeneratedKind
+    uint8_t CheckKind = gkCRC32;  // a TGeneratedKind code; one outside the table writes CRC-32
     bool Html = false;
     bool HtmlTables = false;      // takes effect only together with Html
 };

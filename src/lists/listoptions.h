@@ -1,8 +1,16 @@
 // How a verification list is laid out and which columns it carries: the
-// reader's options, mirrored from the window's list option menu items.
+// reader's options, mirrored from the window's list option menu items, and the
+// codes of the check figure a list carries.
+//
+// Two numberings of the check figure meet here: a list that is read knows
+// "none" as well (TListCheckKind, 0 to 3), a list that is written always has
+// one (TGeneratedKind, 0 to 2). ListCheckKindOf is the one bridge between them.
 #pragma once
 
+#include "model/optioncode.h"
+
 #include <cstdint>
+#include <optional>
 
 // Layouts of lists that are read.
 enum TListFormat : uint8_t {
@@ -12,6 +20,48 @@ enum TListFormat : uint8_t {
     lfTabDelimited = 3,  // tab-separated fields
     lfCount
 };
+
+// The check figure of a list that is read (the read items' Tags).
+enum TListCheckKind : uint8_t {
+    lkNone = 0,          // no list loaded
+    lkCRC32 = 1,
+    lkChecksum = 2,
+    lkChecksum32K = 3,
+    lkCount
+};
+
+// The check figure a list is written with (the generate items' Tags).
+enum TGeneratedKind : uint8_t {
+    gkCRC32 = 0,
+    gkChecksum = 1,
+    gkChecksum32K = 2,
+    gkCount
+};
+
+constexpr std::optional<TListFormat> ListFormatFromCode(int code)
+{
+    return EnumFromCode(code, lfText, lfTabDelimited);
+}
+
+constexpr std::optional<TListCheckKind> ListCheckKindFromCode(int code)
+{
+    return EnumFromCode(code, lkNone, lkChecksum32K);
+}
+
+constexpr std::optional<TGeneratedKind> GeneratedKindFromCode(int code)
+{
+    return EnumFromCode(code, gkCRC32, gkChecksum32K);
+}
+
+// The kind a list written with kind reads back as.
+constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
+{
+    switch (kind) {
+    case gkChecksum: return lkChecksum;
+    case gkChecksum32K: return lkChecksum32K;
+    default: return lkCRC32;
+    }
+}
 
 struct TListOptions {
     TListFormat Format = lfText;

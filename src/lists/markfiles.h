@@ -11,6 +11,7 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/optioncode.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,11 @@ enum TMarkAction : uint8_t {
     maAddBad = 1,
     maDelete = 2,
 };
+
+constexpr std::optional<TMarkAction> MarkActionFromCode(int code)
+{
+    return EnumFromCode(code, maRenameToBad, maDelete);
+}
 
 // Whether the walk acts or only tells what it would do.
 enum TMarkMode : uint8_t {

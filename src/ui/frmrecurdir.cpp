@@ -147,8 +147,8 @@ void TFrmRecurDir::FormCreate()
     FFileList.clear();
     FCheckList.Clear();
 
-    FListCheckKind = 0;
-    FMarkAction = 0;
+    FListCheckKind = lkNone;
+    FMarkAction = maRenameToBad;
     FRecurse = MiRecurseSubdirectories->isChecked();
     FCheckSizes = MiCheckFilesizes->isChecked();
     FShowUnlisted = MiShowUnlistedFiles->isChecked();
@@ -159,16 +159,16 @@ void TFrmRecurDir::FormCreate()
     FListHasDimensions = MiListHasDimensions->isChecked();
     FListHasCheckFigure = MiListHasCheckFigure->isChecked();
     FAllowSpacedNames = MiAllowForSpacedNames->isChecked();
-    FPathDisplay = 2;
-    FListFormat = 0;
+    FPathDisplay = pdHideCommonParts;
+    FListFormat = lfText;
 
     if (!MiGenerateHTML->isChecked()) {
         MiHTMLTables->setEnabled(false);
         MiHTMLTables->setChecked(false);
     }
 
-    FShownCheckKind = 0;
-    FSortOrder = 2;
+    FShownCheckKind = sfCRC32;
+    FSortOrder = soFullPath;
 
     // The grid's two rows at start are its headings and the model's empty row.
     for (int column = 0; column < TFileGridModel::gcColumnCount; ++column)

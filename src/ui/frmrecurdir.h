@@ -17,12 +17,17 @@
 // and their members to the matching section below.
 #pragma once
 
+#include "lists/listoptions.h"
 #include "lists/listsettings.h"
+#include "lists/markfiles.h"
+#include "lists/reports.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "ui/displayoptions.h"
 #include "ui/filedialogs.h"
 #include "ui/messagedialogs.h"
 #include "workers/examstate.h"
+#include "workers/sortorder.h"
 #include "workers/workerhost.h"
 
 #include <QMainWindow>
@@ -64,7 +69,8 @@ public:
 
     // ---- Window state ----------------------------------------------------
     // Public like the fields of a form: the passes, the views and the tests
-    // work on them directly, always on the GUI thread.
+    // work on them directly, always on the GUI thread. The option codes are
+    // typed: a menu item's Tag is converted once, in its handler.
     // FBusy and FExamState belong to the pipeline: Busy(), ExamState().
     bool FCheckListBusy = false;
     TFileList FFileList;
@@ -72,18 +78,18 @@ public:
     std::string FCheckListFile;
     bool FListHasDimensions = true;
     bool FListHasCheckFigure = true;
-    uint8_t FListFormat = 0;       // 0 text, 1 HTML table, 2 comma-separated, 3 tab-delimited
-    uint8_t FListCheckKind = 0;    // 0 none, 1 CRC-32, 2 checksum, 3 32K checksum
-    uint8_t FMarkAction = 0;       // 0 rename to *.BAD, 1 add ".BAD", 2 delete
+    TListFormat FListFormat = lfText;
+    TListCheckKind FListCheckKind = lkNone;
+    TMarkAction FMarkAction = maRenameToBad;
     bool FRecurse = true;
-    uint8_t FPathDisplay = 2;      // 0 full path, 1 name only, 2 common part hidden
+    TPathDisplay FPathDisplay = pdHideCommonParts;
     bool FCheckSizes = true;
     bool FShowUnlisted = true;
     bool FIncludeSize = true;
     bool FIncludeDimension = true;
     bool FIncludeDescriptions = true;
-    uint8_t FShownCheckKind = 0;   // 0 CRC-32, 1 checksum, 2 32K checksum
-    uint8_t FSortOrder = 2;        // 1 name then path, 2 full path, 3 size up, 4 size down
+    TShownFigure FShownCheckKind = sfCRC32;
+    TSortOrder FSortOrder = soFullPath;
     std::string FCommonPath;       // file system bytes
     bool FShowOnlyBad = false;
     int32_t FDuplicateCount = 0;
@@ -293,13 +299,13 @@ public:
     void MiAllowForSpacedNamesClick();
     // Shared by the three read items; the clicked item's Tag is the check kind.
     void MiReadCRClistClick(QAction* Sender);
-    // Asks for the list file of check kind Kind (1 to 3); empty when cancelled.
-    std::string AskVerificationList(uint8_t Kind);
+    // Asks for the list file of check kind Kind; empty when cancelled.
+    std::string AskVerificationList(TListCheckKind Kind);
     // Replaces FCheckList by the list at Path and sets what describes it
     // (file name, caption, list commands). False, after showing the system's
     // error text when the file cannot be read, or a warning when it holds no
     // verification line; the list loaded before then stays as it was.
-    bool ReadVerificationList(uint8_t Kind, const std::string& Path);
+    bool ReadVerificationList(TListCheckKind Kind, const std::string& Path);
     void MiIncludeFilesizeClick();
     void MiIncludeDimensionClick();
     void MiIncludeDescriptionsClick();
@@ -309,8 +315,8 @@ public:
     void MiBadListClick();
     void MiMissingListClick();
     void MiWantedListClick();
-    // Builds the report of Kind (a TReportKind) and puts it on the clipboard.
-    void CopyReportToClipboard(uint8_t Kind);
+    // Builds the report of Kind and puts it on the clipboard.
+    void CopyReportToClipboard(TReportKind Kind);
 
     // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
     // The window's size frame included at start: the design's 651 x 450 in

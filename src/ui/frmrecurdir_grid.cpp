@@ -88,9 +88,9 @@ bool TFrmRecurDir::FillFileView()
             const std::string_view name = entry.Name;
             // The shown name in up to three pieces, so no row builds a string.
             std::array<std::string_view, 3> shownName{path, "/", name};
-            if (FPathDisplay == 1) {
+            if (FPathDisplay == pdNameOnly) {
                 shownName = {name, {}, {}};
-            } else if (FPathDisplay == 2 && skip > 0) {
+            } else if (FPathDisplay == pdHideCommonParts && skip > 0) {
                 if (skip <= path.size())
                     shownName = {path.substr(skip), "/", name};
                 else
@@ -113,9 +113,9 @@ bool TFrmRecurDir::FillFileView()
                     row.DimensionA = header->FWidth;
                     row.DimensionB = header->FHeight;
                 }
-                row.CheckFigure = FShownCheckKind == 1   ? header->FChecksum
-                                  : FShownCheckKind == 2 ? header->FChecksum32K
-                                                         : header->FCRC32;
+                row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
+                                  : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
+                                                                     : header->FCRC32;
             }
         }
     }
@@ -236,21 +236,22 @@ void TFrmRecurDir::MiShowOnlyBadFilesClick()
 
 void TFrmRecurDir::MiHideCommonPathPartsClick(QAction* Sender)
 {
-    const int tag = Sender->data().toInt();
+    const std::optional<TPathDisplay> display = PathDisplayFromCode(Sender->data().toInt());
     // FPathDisplay mirrors the checked item: choosing it again changes nothing.
-    if (tag == FPathDisplay)
+    if (!display || *display == FPathDisplay)
         return;
     Sender->setChecked(true);
-    FPathDisplay = static_cast<uint8_t>(tag);
+    FPathDisplay = *display;
     RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 
 void TFrmRecurDir::MiShowCRCClick(QAction* Sender)
 {
     Sender->setChecked(true);
-    FShownCheckKind = static_cast<uint8_t>(Sender->data().toInt());
+    if (const auto figure = ShownFigureFromCode(Sender->data().toInt()))
+        FShownCheckKind = *figure;
     const QStringList headings = TFileGridModel::Headings(TFileGridModel::gcCheckFigure);
-    SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, headings.value(std::min<int>(FShownCheckKind, 2)));
+    SgFilesModel->SetHeading(TFileGridModel::gcCheckFigure, headings.value(FShownCheckKind));
     RunWhenIdle([this] { RefreshGrid(); });  // not under a running pass
 }
 

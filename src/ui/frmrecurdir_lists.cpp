@@ -23,17 +23,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
-const char* const ReadTitles[] = {"", "Select a CRC-32 ", "Select a checksum ",
+const char* const ReadTitles[lkCount] = {"", "Select a CRC-32 ", "Select a checksum ",
                                   "Select a (ScanMaster) 32K checksum "};
-const char* const LayoutNames[] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
+const char* const LayoutNames[lfCount] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
                                    "Tab delimited list"};
-const int LayoutFilterIndex[] = {1, 3, 5, 6};
-const char* const Captions[] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
+const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6};
+const char* const Captions[lkCount] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
                                 "The JPEG Quillon [Checksum-32K list: "};
-const char* const GenerateTitles[] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
+const char* const GenerateTitles[gkCount] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
                                       "Generating a 32K checksum (ScanMaster) checkfile"};
 
 // What a list written without some files says: how many, and why.
@@ -86,7 +87,8 @@ void TFrmRecurDir::ConnectListCommands()
 void TFrmRecurDir::MiListIsTextClick(QAction* Sender)
 {
     Sender->setChecked(true);
-    FListFormat = uint8_t(Sender->data().toInt());
+    if (const auto format = ListFormatFromCode(Sender->data().toInt()))
+        FListFormat = *format;
 }
 
 void TFrmRecurDir::MiAllowForSpacedNamesClick()
@@ -101,8 +103,11 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
     // Qt has moved the radio mark already; it shows the list loaded last, so
     // it goes back until a read succeeds.
     for (QAction* item : {MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList})
-        item->setChecked(uint8_t(item->data().toInt()) == FListCheckKind);
-    const uint8_t kind = uint8_t(Sender->data().toInt());
+        item->setChecked(item->data().toInt() == FListCheckKind);
+    const std::optional<TListCheckKind> read = ListCheckKindFromCode(Sender->data().toInt());
+    if (!read || *read == lkNone)
+        return;
+    const TListCheckKind kind = *read;
     const std::string path = AskVerificationList(kind);
     if (path.empty())
         return;
@@ -116,33 +121,31 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
             entry->Description.clear();
         }
         FListCheckKind = kind;
-        QAction* const shown[] = {MiShowCRC, MiShowChecksum, MiShow32KChecksum};
-        MiShowCRCClick(shown[kind - 1]);
+        QAction* const shown[sfCount] = {MiShowCRC, MiShowChecksum, MiShow32KChecksum};
+        if (const auto figure = ShownFigureOf(kind))
+            MiShowCRCClick(shown[*figure]);
         // While the examination runs, the pipeline verifies when it ends.
         if (ExamState() != esRunning)
             StartVerification();
     });
 }
 
-std::string TFrmRecurDir::AskVerificationList(uint8_t Kind)
+std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
 {
-    if (Kind < 1 || Kind > 3)
-        return {};
-    const uint8_t layout = FListFormat < lfCount ? FListFormat : uint8_t(lfText);
     TFileDialogRequest request;
-    request.Title = QLatin1String(ReadTitles[Kind]) + QLatin1String(LayoutNames[layout]);
+    request.Title = QLatin1String(ReadTitles[Kind]) + QLatin1String(LayoutNames[FListFormat]);
     request.Filters = QStringList{"CRC files (*.CRC)",          "Text files (*.TXT)",  "HTML files (*.HTM)",
                                   "HTML files (*.html)",        "CSV files (*.CSV)",   "Tab delimited files (*.TAB)",
                                   "All files (*.*)"};
-    request.FilterIndex = LayoutFilterIndex[layout];
+    request.FilterIndex = LayoutFilterIndex[FListFormat];
     request.DefaultSuffix = "TXT";
     return FileSystemName(FileDialogs.Show(this, request));
 }
 
-bool TFrmRecurDir::ReadVerificationList(uint8_t Kind, const std::string& Path)
+bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& Path)
 {
     TListOptions options;
-    options.Format = FListFormat < lfCount ? TListFormat(FListFormat) : lfText;
+    options.Format = FListFormat;
     options.AllowSpacedNames = FAllowSpacedNames;
     options.HasDimensions = MiListHasDimensions->isChecked();
     options.HasCheckFigure = MiListHasCheckFigure->isChecked();
@@ -204,9 +207,10 @@ void TFrmRecurDir::MiGenerateHTMLClick()
 
 void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
 {
-    const int kind = Sender->data().toInt();
-    if (kind < gkCRC32 || kind >= gkCount)
+    const std::optional<TGeneratedKind> generated = GeneratedKindFromCode(Sender->data().toInt());
+    if (!generated)
         return;
+    const TGeneratedKind kind = *generated;
     TFileDialogRequest request;
     request.Save = true;
     request.Title = QLatin1String(GenerateTitles[kind]);
@@ -227,7 +231,7 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
     options.IncludeSize = FIncludeSize;
     options.IncludeDimension = FIncludeDimension;
     options.IncludeDescriptions = FIncludeDescriptions;
-    options.CheckKind = uint8_t(kind);
+    options.CheckKind = kind;
     options.Html = MiGenerateHTML->isChecked();
     options.HtmlTables = MiHTMLTables->isChecked();
     RunWhenIdle([this, path, options] {
@@ -267,7 +271,7 @@ void TFrmRecurDir::MiWantedListClick()
     CopyReportToClipboard(rpWanted);
 }
 
-void TFrmRecurDir::CopyReportToClipboard(uint8_t Kind)
+void TFrmRecurDir::CopyReportToClipboard(TReportKind Kind)
 {
     RunWhenIdle([this, Kind] {
         TReportOptions options;
@@ -278,7 +282,7 @@ void TFrmRecurDir::CopyReportToClipboard(uint8_t Kind)
         options.ListCheckKind = FListCheckKind;
         options.CheckListFile = FCheckListFile;
         const std::string report =
-            BuildReport(TReportKind(Kind), FCheckList, FFileList, options, TListStamp::Now(ListSettings));
+            BuildReport(Kind, FCheckList, FFileList, options, TListStamp::Now(ListSettings));
         QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(report.data(), qsizetype(report.size())));
     });
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // The question for each TMarkAction, in tag order.
-const char* const MarkQuestions[] = {
+const char* const MarkQuestions[maDelete + 1] = {
     "Rename marked (other than unknown) files to *.BAD",
     "Add '.BAD' to marked (other than unknown) files' names",
     "Delete all marked (other than unknown) files",
@@ -43,15 +43,14 @@ void TFrmRecurDir::MiMarkBadFilesClick()
 void TFrmRecurDir::MiRenameToBADClick(QAction* Sender)
 {
     Sender->setChecked(true);
-    FMarkAction = uint8_t(Sender->data().toInt());
+    if (const auto action = MarkActionFromCode(Sender->data().toInt()))
+        FMarkAction = *action;
 }
 
 void TFrmRecurDir::MiExecuteMarkingOptionClick()
 {
-    if (FMarkAction > maDelete)
-        return;
     if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, QLatin1String(MarkQuestions[FMarkAction])))
         return;
     FPipeline->StartMarkingRun(
-        std::make_unique<TMarkerThread>(FFileList, FCheckList, TMarkAction(FMarkAction)));
+        std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction));
 }

@@ -1,9 +1,10 @@
 // The menu tree of the main window and the grid's popup menu, with every
 // item's caption, check mark, enabled state, radio group and Tag at start.
 // An item's Tag (the number a shared handler reads from the clicked item) is
-// its QAction::data(); items without a Tag carry no data. Radio items of one
-// group under one menu form an exclusive QActionGroup. Every item is named
-// after its field, so tests and other parts can find it by name.
+// its QAction::data(), the code of the option enum it chooses; items without
+// a Tag carry no data. Radio items of one group under one menu form an
+// exclusive QActionGroup. Every item is named after its field, so tests and
+// other parts can find it by name.
 #include "ui/frmrecurdir.h"
 
 #include <QActionGroup>
@@ -88,18 +89,22 @@ void TFrmRecurDir::BuildMenus()
     MiAllowForSpacedNames = AddCheckItem(MiOpen, "MiAllowForSpacedNames", "Allow for spaces in filenames", true);
     MiOpen->addSeparator();
     QActionGroup* listFormats = RadioGroup(this, "ListFormatGroup");
-    MiListIsText = AddRadioItem(MiOpen, listFormats, "MiListIsText", "List is Quillon or free format text", 0, true);
-    MiListIsTableHTML = AddRadioItem(MiOpen, listFormats, "MiListIsTableHTML", "List is table based HTML", 1, false);
-    MiListIsCSV = AddRadioItem(MiOpen, listFormats, "MiListIsCSV", "List is CommaSeparatedValue", 2, false);
-    MiListIsTabDelimited = AddRadioItem(MiOpen, listFormats, "MiListIsTabDelimited", "List is Tab delimited", 3, false);
+    MiListIsText =
+        AddRadioItem(MiOpen, listFormats, "MiListIsText", "List is Quillon or free format text", lfText, true);
+    MiListIsTableHTML =
+        AddRadioItem(MiOpen, listFormats, "MiListIsTableHTML", "List is table based HTML", lfHtmlTable, false);
+    MiListIsCSV = AddRadioItem(MiOpen, listFormats, "MiListIsCSV", "List is CommaSeparatedValue", lfCsv, false);
+    MiListIsTabDelimited =
+        AddRadioItem(MiOpen, listFormats, "MiListIsTabDelimited", "List is Tab delimited", lfTabDelimited, false);
     MiOpen->addSeparator();
     // The read commands carry a radio mark too: it shows the kind of the list
     // loaded last, so none is marked before the first load.
     QActionGroup* readKinds = RadioGroup(this, "ReadKindGroup");
-    MiReadCRClist = AddRadioItem(MiOpen, readKinds, "MiReadCRClist", "Read &CRC list....", 1, false);
-    MiReadCheckSumlist = AddRadioItem(MiOpen, readKinds, "MiReadCheckSumlist", "Read check&sum list....", 2, false);
+    MiReadCRClist = AddRadioItem(MiOpen, readKinds, "MiReadCRClist", "Read &CRC list....", lkCRC32, false);
+    MiReadCheckSumlist =
+        AddRadioItem(MiOpen, readKinds, "MiReadCheckSumlist", "Read check&sum list....", lkChecksum, false);
     MiRead32KChecksumList =
-        AddRadioItem(MiOpen, readKinds, "MiRead32KChecksumList", "Read 32&K checksum list....", 3, false);
+        AddRadioItem(MiOpen, readKinds, "MiRead32KChecksumList", "Read 32&K checksum list....", lkChecksum32K, false);
     // For users who do not drag and drop: the folder dialog adds a directory as a drop would.
     MiOpen->addSeparator();
     MiAddDirectory = AddItem(MiOpen, "MiAddDirectory", "Add &directory...");
@@ -112,9 +117,9 @@ void TFrmRecurDir::BuildMenus()
     MiHTMLTables = AddCheckItem(Generate1, "MiHTMLTables", "HTML Tables", false);
     MiHTMLTables->setEnabled(false);
     Generate1->addSeparator();
-    MiCRCchecklist = AddTaggedItem(Generate1, "MiCRCchecklist", "&CRC  checklist.... [preferred]", 0);
-    MiChecksumList = AddTaggedItem(Generate1, "MiChecksumList", "Checksum list.... [opt.]", 1);
-    MiChecksum32KList = AddTaggedItem(Generate1, "MiChecksum32KList", "32K Checksum list.... [opt.]", 2);
+    MiCRCchecklist = AddTaggedItem(Generate1, "MiCRCchecklist", "&CRC  checklist.... [preferred]", gkCRC32);
+    MiChecksumList = AddTaggedItem(Generate1, "MiChecksumList", "Checksum list.... [opt.]", gkChecksum);
+    MiChecksum32KList = AddTaggedItem(Generate1, "MiChecksum32KList", "32K Checksum list.... [opt.]", gkChecksum32K);
     Generate1->addSeparator();
     MiBadList = AddItem(Generate1, "MiBadList", "Bad list (clipboard)");
     MiMissingList = AddItem(Generate1, "MiMissingList", "Missing list (clipboard)");
@@ -131,19 +136,26 @@ void TFrmRecurDir::BuildMenus()
     MiMarkBadFiles->setEnabled(false);
     Marking1->addSeparator();
     QActionGroup* markActions = RadioGroup(this, "MarkActionGroup");
-    MiRenameToBAD = AddRadioItem(Marking1, markActions, "MiRenameToBAD", "&Rename marked to *.BAD*", 0, true);
-    MiAddBADToName = AddRadioItem(Marking1, markActions, "MiAddBADToName", "&Add '.BAD' to marked names", 1, false);
-    MiDeleteBadFiles = AddRadioItem(Marking1, markActions, "MiDeleteBadFiles", "&Delete marked bad files", 2, false);
+    MiRenameToBAD =
+        AddRadioItem(Marking1, markActions, "MiRenameToBAD", "&Rename marked to *.BAD*", maRenameToBad, true);
+    MiAddBADToName =
+        AddRadioItem(Marking1, markActions, "MiAddBADToName", "&Add '.BAD' to marked names", maAddBad, false);
+    MiDeleteBadFiles =
+        AddRadioItem(Marking1, markActions, "MiDeleteBadFiles", "&Delete marked bad files", maDelete, false);
     Marking1->addSeparator();
     MiExecuteMarkingOption = AddItem(Marking1, "MiExecuteMarkingOption", "&Execute selected action on marked files");
 
     MiOptions = AddMenu(MmMain, "MiOptions", "O&ptions");
     Sortingoptions1 = AddSubmenu(MiOptions, "Sortingoptions1", "Sorting options");
     QActionGroup* sortOrders = RadioGroup(this, "SortOrderGroup");
-    MiSortName = AddRadioItem(Sortingoptions1, sortOrders, "MiSortName", "Sort on name then path", 1, false);
-    MiSortPath = AddRadioItem(Sortingoptions1, sortOrders, "MiSortPath", "Sort on full pathnames", 2, true);
-    MiSortSizeAsc = AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeAsc", "Sort on size (ascending)", 3, false);
-    MiSortSizeDesc = AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeDesc", "Sort on size (descending)", 4, false);
+    MiSortName =
+        AddRadioItem(Sortingoptions1, sortOrders, "MiSortName", "Sort on name then path", soNameThenPath, false);
+    MiSortPath = AddRadioItem(Sortingoptions1, sortOrders, "MiSortPath", "Sort on full pathnames", soFullPath, true);
+    MiSortSizeAsc =
+        AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeAsc", "Sort on size (ascending)", soSizeAscending, false);
+    MiSortSizeDesc =
+        AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeDesc", "Sort on size (descending)", soSizeDescending,
+                     false);
     MiOptions->addSeparator();
     MiRecurseSubdirectories = AddCheckItem(MiOptions, "MiRecurseSubdirectories", "&Recurse subdirectories", true);
     MiCheckFilesizes = AddCheckItem(MiOptions, "MiCheckFilesizes", "&Check filesizes", true);
@@ -158,15 +170,18 @@ void TFrmRecurDir::BuildMenus()
     MiDisplayOptions->addSeparator();
     QActionGroup* pathDisplays = RadioGroup(this, "PathDisplayGroup");
     MiShowFullPathnames =
-        AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowFullPathnames", "Show full pathnames", 0, false);
-    MiShowNameOnly = AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowNameOnly", "Show name part only", 1, false);
+        AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowFullPathnames", "Show full pathnames", pdFullPath, false);
+    MiShowNameOnly =
+        AddRadioItem(MiDisplayOptions, pathDisplays, "MiShowNameOnly", "Show name part only", pdNameOnly, false);
     MiHideCommonPathParts =
-        AddRadioItem(MiDisplayOptions, pathDisplays, "MiHideCommonPathParts", "Hide common path parts", 2, true);
+        AddRadioItem(MiDisplayOptions, pathDisplays, "MiHideCommonPathParts", "Hide common path parts",
+                     pdHideCommonParts, true);
     MiDisplayOptions->addSeparator();
     QActionGroup* checkKinds = RadioGroup(this, "ShownCheckKindGroup");
-    MiShowCRC = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowCRC", "Show CRC", 0, true);
-    MiShowChecksum = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowChecksum", "Show Checksum", 1, false);
-    MiShow32KChecksum = AddRadioItem(MiDisplayOptions, checkKinds, "MiShow32KChecksum", "Show 32K Checksum", 2, false);
+    MiShowCRC = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowCRC", "Show CRC", sfCRC32, true);
+    MiShowChecksum = AddRadioItem(MiDisplayOptions, checkKinds, "MiShowChecksum", "Show Checksum", sfChecksum, false);
+    MiShow32KChecksum =
+        AddRadioItem(MiDisplayOptions, checkKinds, "MiShow32KChecksum", "Show 32K Checksum", sfChecksum32K, false);
 
     Extra1 = AddMenu(MmMain, "Extra1", "&Extra");
     MiRenameToList = AddItem(Extra1, "MiRenameToList", "&Rename to verificationlist");

@@ -86,8 +86,11 @@ void TFrmRecurDir::MiCheckFilesizesClick()
 void TFrmRecurDir::MiSortNameClick(QAction* Sender)
 {
     Sender->setChecked(true);
-    const uint8_t oldOrder = FSortOrder;
-    FSortOrder = uint8_t(Sender->data().toInt());
+    const std::optional<TSortOrder> order = SortOrderFromCode(Sender->data().toInt());
+    if (!order)
+        return;
+    const TSortOrder oldOrder = FSortOrder;
+    FSortOrder = *order;
     FPipeline->SortOrderChosen(oldOrder, FSortOrder);
 }
 

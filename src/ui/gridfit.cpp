@@ -1,5 +1,6 @@
 #include "ui/gridfit.h"
 
+#include "lists/listoptions.h"
 #include "lists/localeformat.h"
 #include "model/fileentry.h"
 #include "ui/filegridmodel.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int32_t LargestFigure = 65535;
 // The status codes, each list check kind, and the list line without a file.
 constexpr uint8_t LastStatus = fsUnreadable;
-constexpr uint8_t LastCheckKind = 3;
 constexpr int32_t LastDensityUnit = 3;
 
 } // namespace
@@ -49,7 +49,7 @@ QStringList WidestCellTexts(int Column, const QFontMetrics& Metrics, const TLoca
     case TFileGridModel::gcError:
         texts << QStringLiteral("missing");
         for (uint8_t status = 0; status <= LastStatus; ++status)
-            for (uint8_t kind = 0; kind <= LastCheckKind; ++kind)
+            for (uint8_t kind = lkNone; kind < lkCount; ++kind)
                 texts << QLatin1String(GridText::StatusText(status, kind));
         break;
     default:

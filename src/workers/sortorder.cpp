@@ -40,13 +40,15 @@ int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b)
 void SortFileList(TFileList& files, uint8_t order)
 {
     using TComparer = int (*)(const TFileEntry&, const TFileEntry&);
-    TComparer compare = nullptr;
-    switch (order) {
+    const std::optional<TSortOrder> known = SortOrderFromCode(order);
+    if (!known)
+        return;
+    TComparer compare = CompareNameThenPath;
+    switch (*known) {
     case soNameThenPath: compare = CompareNameThenPath; break;
     case soFullPath: compare = ComparePathThenName; break;
     case soSizeAscending: compare = CompareSizeAscending; break;
     case soSizeDescending: compare = CompareSizeDescending; break;
-    default: return;
     }
     std::sort(files.begin(), files.end(), [compare](const auto& a, const auto& b) {
         return compare(*a, *b) < 0;

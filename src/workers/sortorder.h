@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/fileentry.h"
+#include "model/optioncode.h"
 
 #include <cstdint>
 
@@ -14,6 +15,11 @@ enum TSortOrder : uint8_t {
     soSizeAscending = 3,
     soSizeDescending = 4,
 };
+
+constexpr std::optional<TSortOrder> SortOrderFromCode(int code)
+{
+    return EnumFromCode(code, soNameThenPath, soSizeDescending);
+}
 
 // Each returns <0, 0 or >0 when a comes before, equals or comes after b.
 int CompareNameThenPath(const TFileEntry& a, const TFileEntry& b);
@@ -26,6 +32,7 @@ int CompareSizeAscending(const TFileEntry& a, const TFileEntry& b);
 // Largest first; equal sizes by name and path, still ascending.
 int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b);
 
-// Sorts files in place by order; an order outside 1 to 4 leaves them as they
-// are. Not stable: entries that compare equal may end in any order.
+// Sorts files in place by order, a TSortOrder code; a code outside the table
+// leaves them as they are. Not stable: entries that compare equal may end in
+// any order.
 void SortFileList(TFileList& files, uint8_t order);

@@ -199,7 +199,7 @@ private slots:
         TFrmRecurDir window;
         QAbstractItemModelTester tester(window.SgFilesModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
         window.FCommonPath = "/pics";
-        window.FListCheckKind = 3;
+        window.FListCheckKind = lkChecksum32K;
         window.FFileList.push_back(Entry("/pics/sub", "A.JPG", 1234567, fsCheckDiffers, &Jfif72));
         window.FFileList.push_back(Entry("/pics", "b.jpg", 512, fsVerified, &NoUnits));
         window.FFileList.push_back(Entry("/pics", "new.jpg", 5000000000LL, fsUnlisted));
@@ -293,7 +293,7 @@ private slots:
     {
         TFrmRecurDir window;
         QAbstractItemModelTester tester(window.SgFilesModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        window.FListCheckKind = 1;
+        window.FListCheckKind = lkCRC32;
         window.FFileList.push_back(Entry("/pics", "a.jpg", 10, fsCheckDiffers, &Jfif72));
         window.FFileList.push_back(Entry("/pics", "b.jpg", 20, fsDimensionDiffers, &Jfif72));
         window.FFileList.push_back(Entry("/pics", "c.jpg", 30, fsVerified, &Jfif72));

@@ -106,7 +106,7 @@ void TstMarking::LoadList()
         w.FCheckList.Append(QByteArray(name).toUpper().toStdString(), std::move(line));
     }
     w.FCheckList.Sort();
-    w.FListCheckKind = 1;
+    w.FListCheckKind = lkCRC32;
     w.FListHasCheckFigure = false;
     w.MiMarkBadFiles->setEnabled(true);
     w.MiRenameToList->setEnabled(true);

@@ -195,7 +195,7 @@ private slots:
         QFETCH(int, listKind);
         TFrmRecurDir& w = *m_window;
         FillLargestFigures(w);
-        w.FListCheckKind = uint8_t(listKind);
+        w.FListCheckKind = TListCheckKind(listKind);
         if (resolution)
             w.MiShowResolution->trigger();
         QAction* const kinds[] = {w.MiShowCRC, w.MiShowChecksum, w.MiShow32KChecksum};
