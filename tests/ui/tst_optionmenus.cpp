@@ -44,7 +44,7 @@ private slots:
             item->trigger();
             QCOMPARE(field(window), item->data().toInt());
             // A new sort order disables the commands until its pass is done.
-            QTRY_VERIFY(window.PassesIdle());
+            QTRY_VERIFY(window.AtRest());
         }
         // The last item is the one checked at start; a stray Tag must not move the field.
         QAction* first = window.findChild<QAction*>(items.constFirst());
@@ -53,7 +53,7 @@ private slots:
             first->setData(stray);
             first->trigger();
             QCOMPARE(field(window), before);
-            QTRY_VERIFY(window.PassesIdle());
+            QTRY_VERIFY(window.AtRest());
         }
     }
 };
