@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // The help lines of options several commands share, as literals so that each
 // command's help text is one string.
@@ -84,15 +86,22 @@ const std::vector<TCliCommand>& CliCommands()
 
 namespace {
 
-constexpr const char* ExitCodesHelp =
-    "Exit codes:\n"
-    "  0  every file found is verified and no list line is missing\n"
-    "     (a command without a list: every file was examined)\n"
-    "  1  something needs attention: a bad, unreadable or unlisted file, a missing line,\n"
-    "     a file left out of a generated list, a directory that could not be read\n"
-    "  2  the command could not do its job: bad usage, a list that cannot be read or\n"
-    "     yields no lines, a named directory that does not exist, a target that cannot\n"
-    "     be written\n";
+// "Exit codes:" and each code with its meaning, the meaning's later lines
+// indented under its first.
+std::string ExitCodesHelp()
+{
+    std::string help = "Exit codes:\n";
+    for (const TCliExitMeaning& exit : CliExitMeanings) {
+        help += "  " + std::to_string(exit.Code) + "  ";
+        for (const char c : std::string_view(exit.Meaning)) {
+            help += c;
+            if (c == '\n')
+                help += "     ";
+        }
+        help += '\n';
+    }
+    return help;
+}
 
 void PrintUsage(std::FILE* To, const TCliCommand& Command)
 {
@@ -106,7 +115,7 @@ constexpr const char* GeneralOptionsHelp =
 void PrintHelp(const TCliCommand& Command)
 {
     PrintUsage(stdout, Command);
-    std::printf("\n%s%s\n%s", Command.Help, GeneralOptionsHelp, ExitCodesHelp);
+    std::printf("\n%s%s\n%s", Command.Help, GeneralOptionsHelp, ExitCodesHelp().c_str());
 }
 
 void PrintOverallHelp()
@@ -114,7 +123,7 @@ void PrintOverallHelp()
     for (const TCliCommand& command : CliCommands())
         PrintUsage(stdout, command);
     std::printf("\n\"quillon-cli COMMAND --help\" tells what a command does and what its options mean.\n%s\n%s",
-                GeneralOptionsHelp, ExitCodesHelp);
+                GeneralOptionsHelp, ExitCodesHelp().c_str());
 }
 
 // What an argument list asks of the dispatcher itself.

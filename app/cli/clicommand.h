@@ -4,22 +4,46 @@
 // table gets both without code of its own.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Exit codes shared by every subcommand, the same for all of them so that a
-// script can tell "look at the files" from "the run told nothing".
+// script can tell "look at the files" from "the run told nothing". What each
+// means is told once, in CliExitMeanings, which --help prints.
 enum TCliExit : int {
-    ceOk = 0,         // every file found is verified and no list line is missing
-                      // (without a list: every file was examined)
-    ceAttention = 1,  // the run completed, and something needs attention: a bad,
-                      // unreadable or unlisted file, a missing line, a file left
-                      // out of a generated list, a directory that could not be read
-    ceFailed = 2,     // the command could not do its job: bad usage, a list that
-                      // cannot be read or yields no lines, a named directory that
-                      // does not exist, a target that cannot be written
+    ceOk = 0,
+    ceAttention = 1,
+    ceFailed = 2,
+    ceCount
 };
+
+struct TCliExitMeaning {
+    TCliExit Code;
+    const char* Meaning;  // lines as --help prints them after the code
+};
+
+// One entry per exit code, in code order; the checks make a code without its
+// meaning a compile error.
+inline constexpr TCliExitMeaning CliExitMeanings[] = {
+    {ceOk, "every file found is verified and no list line is missing\n"
+           "(a command without a list: every file was examined)"},
+    {ceAttention, "something needs attention: a bad, unreadable or unlisted file, a missing line,\n"
+                  "a file left out of a generated list, a directory that could not be read"},
+    {ceFailed, "the command could not do its job: bad usage, a list that cannot be read or\n"
+               "yields no lines, a named directory that does not exist, a target that cannot\n"
+               "be written"},
+};
+static_assert(std::size(CliExitMeanings) == ceCount, "every exit code needs its meaning");
+static_assert(
+    [] {
+        for (int code = 0; code < ceCount; ++code)
+            if (CliExitMeanings[code].Code != code)
+                return false;
+        return true;
+    }(),
+    "CliExitMeanings lists the exit codes in code order");
 
 struct TCliCommand {
     const char* Name;

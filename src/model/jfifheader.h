@@ -6,7 +6,9 @@
 
 #include "model/fileidentity.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,32 @@ enum TJFIFStatus : uint8_t {
     jsStatusCount
 };
 
-// Texts indexed by TJFIFStatus, exactly as the user sees them.
-extern const char* const StatusMessages[jsStatusCount];
+// The catalogue: every status with its text exactly as the user sees it, in
+// code order, so a status is its own index. The checks below make a status
+// left without its text, or an entry out of order, a compile error.
+struct TJFIFStatusMessage {
+    TJFIFStatus Status;
+    const char* Text;
+};
+inline constexpr TJFIFStatusMessage StatusMessages[] = {
+    {jsHeaderOK, "File header OK"},
+    {jsNotJPEG, "Not a JPEG file"},
+    {jsPrematureEOF, "Premature EOF in JPEG file"},
+    {jsBadMarkerLength, "Erroneous JPEG marker length"},
+    {jsBogusSOFLength, "Bogus SOF marker length"},
+    {jsExpectedSOI, "Expected SOI marker first"},
+};
+static_assert(std::size(StatusMessages) == jsStatusCount, "every status needs its text");
+static_assert(
+    [] {
+        for (std::size_t code = 0; code < std::size(StatusMessages); ++code) {
+            const TJFIFStatusMessage& entry = StatusMessages[code];
+            if (static_cast<std::size_t>(entry.Status) != code || entry.Text == nullptr || *entry.Text == '\0')
+                return false;
+        }
+        return true;
+    }(),
+    "StatusMessages lists every status once, in code order, each with a text");
 
 struct TJFIFHeader {
     std::string FFileName;

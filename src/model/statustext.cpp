@@ -4,7 +4,8 @@
 
 const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
 {
-    switch (status) {
+    // No default: the compiler names a status that has no text here.
+    switch (static_cast<TFileStatus>(status)) {
     case fsUnchecked:
         return "-";
     case fsUnlisted:
@@ -24,9 +25,10 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         default:
             return "";
         }
+    case fsVerified:
+        return "";
     case fsUnreadable:
         return "unreadable";
-    default:
-        return "";
     }
+    return "";  // a code outside TFileStatus
 }

@@ -7,14 +7,17 @@
 //   frmrecurdir.cpp           layout, creation and destruction
 //   frmrecurdir_menus.cpp     the menu tree and the grid's popup menu
 //   frmrecurdir_commands.cpp  EnableCommands and the plain option commands
+//   frmrecurdir_pipeline.cpp  background threads, the file search and the
+//                             commands that start passes (sort, duplicates)
 //   frmrecurdir_dirlist.cpp   the directory list and file drops
 //   frmrecurdir_grid.cpp      grid fill, status counters, display options
 //   frmrecurdir_drawing.cpp   cell colours, hints and the popup's colour options
+//   frmrecurdir_lists.cpp     reading and generating lists, clipboard reports
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
 //   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
-// Further concerns (pipeline, lists, marking, drawing) add files of their own
-// and their members to the matching section below.
+// A new concern adds a file of its own here and its members to the matching
+// section below.
 #pragma once
 
 #include "lists/listoptions.h"

@@ -1,9 +1,18 @@
 // Runs the built quillon-cli as a process and collects its standard output
-// and exit code, for tests of the command line.
+// and exit code, for tests of the command line; and the fixture those tests
+// share: skipped where the program is not built, with a fresh scratch folder.
 #pragma once
 
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 // Quotes Text as one shell word, a quote inside included.
@@ -40,3 +49,52 @@ inline TCliRun RunQuillonCli(const std::string& Arguments)
 {
     return RunShellCommand(Quoted(QUILLON_CLI_PATH) + ' ' + Arguments + " 2>/dev/null");
 }
+
+// The lines of Out, without their line ends.
+inline std::vector<std::string> OutputLines(const std::string& Out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The fixture of the command line tests. A test is skipped where quillon-cli
+// is not built; otherwise root is an empty scratch folder of its own.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(QUILLON_CLI_PATH).empty())
+            GTEST_SKIP() << "quillon-cli is not built";
+        RenewRoot();
+    }
+
+    // What a fixture puts in root before each test; an assertion failing here
+    // fails the test before it runs.
+    virtual void MakeFiles() {}
+
+    // Replaces root by a fresh folder made by MakeFiles, for a test that runs
+    // several cases.
+    void RenewRoot()
+    {
+        m_scratch.emplace();
+        root = m_scratch->Path();
+        MakeFiles();
+    }
+
+    // Copies the shared test image Image (below libjpeg-turbo/testimages) to
+    // Relative below root, making the folders on the way.
+    void CopyImage(const std::string& Image, const std::filesystem::path& Relative) const
+    {
+        std::filesystem::create_directories((root / Relative).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages" / Image,
+                                   root / Relative);
+    }
+
+    std::filesystem::path root;
+
+private:
+    std::optional<ScratchDir> m_scratch;
+};

@@ -1,15 +1,18 @@
-// A temporary directory of real files for tests that rename and delete, with a
-// snapshot of its contents so a test can say "nothing else on disk changed",
-// and a way to make a directory unwritable even for root (the immutable flag),
-// since permission bits do not stop root.
+// The temporary folder of every test that needs real files: made empty, and
+// removed with all it holds when the test ends, also after a test has locked
+// parts of it. It has a snapshot of its contents so a test can say "nothing
+// else on disk changed", and a way to make a directory unwritable even for
+// root (the immutable flag), since permission bits do not stop root.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -17,11 +20,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Where the folder is made. spMemory (/dev/shm, where there is one) suits
+// tests that rewrite files many times, since a disk file system may flush each
+// rewrite; the system's temporary folder suits tests of renames, links and
+// the immutable flag, which some memory file systems do not support.
+enum TScratchPlace { spTempDir, spMemory };
+
 class ScratchDir final {
 public:
-    ScratchDir()
+    explicit ScratchDir(TScratchPlace Place = spTempDir)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-test-XXXXXX").string();
+        const std::filesystem::path base = Place == spMemory && std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "quillon-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
@@ -41,10 +53,18 @@ public:
     std::string Full(const std::string& name) const { return m_path + "/" + name; }
 
     // Writes a file whose content is its own name unless told otherwise, so a
-    // snapshot shows which file ended up under which name.
-    void Write(const std::string& name, const std::string& content = {}) const
+    // snapshot shows which file ended up under which name. Returns its path.
+    std::string Write(const std::string& name, const std::string& content = {}) const
     {
         std::ofstream(Full(name), std::ios::binary) << (content.empty() ? name : content);
+        return Full(name);
+    }
+    // Writes exactly Bytes (none makes an empty file) and returns the path.
+    std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream out(Full(name), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return Full(name);
     }
     void MakeDirectory(const std::string& name) const { std::filesystem::create_directory(Full(name)); }
 

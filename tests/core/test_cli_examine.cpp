@@ -4,7 +4,6 @@
 // unreadable files and bad usage apart.
 #include "clirun.h"
 #include "expectedfiles.h"
-#include "tempfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +26,13 @@ std::string ReadText(const std::string& Path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CliExamine : public ::testing::Test {
+class CliExamine : public CliTest {
 protected:
     void SetUp() override
     {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
+        CliTest::SetUp();
+        if (IsSkipped())
+            return;
         for (auto& file : ReadExpectedFiles())
             m_expected[file["path"]] = file.Line + "\n";
     }
@@ -79,12 +79,11 @@ TEST_F(CliExamine, UnreadableFilesSaySoWithoutFiguresAndExitCodeOne)
 // so that every line stays valid JSON.
 TEST_F(CliExamine, OddFileNamesStayValidJson)
 {
-    TTempDir dir;
     const std::string name = "q\"b\\s\tt\xff\xc3\xa9.jpg";
-    dir.Write(name, {0xFF, 0xD8, 0xFF, 0xD9});
-    const TCliRun run = RunCli("examine '" + dir.Path() + "/" + name + "'");
+    std::ofstream(root / name, std::ios::binary) << "\xFF\xD8\xFF\xD9";
+    const TCliRun run = RunCli("examine '" + root.string() + "/" + name + "'");
     EXPECT_EQ(run.ExitCode, 0);
-    const std::string printed = "\"path\": \"" + dir.Path() + "/q\\\"b\\\\s\\u0009t\xEF\xBF\xBD\xc3\xa9.jpg\"";
+    const std::string printed = "\"path\": \"" + root.string() + "/q\\\"b\\\\s\\u0009t\xEF\xBF\xBD\xc3\xa9.jpg\"";
     EXPECT_EQ(run.Out.substr(1, printed.size()), printed);
 }
 

@@ -16,33 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliLists : public ::testing::Test {
+class CliLists : public CliTest {
 protected:
-    void SetUp() override
+    void MakeFiles() override
     {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
-        char pattern[] = "/tmp/quillon-clilists-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
-        fs::create_directories(root / "tree/sub");
-        fs::copy_file(images / "testorig.jpg", root / "tree/a.jpg");
-        fs::copy_file(images / "testimgint.jpg", root / "tree/sub/my pic.jpg");
-        fs::copy_file(images / "testorig.jpg", root / "tree/sub/b&c.jpg");
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    std::string LastLine(const std::string& out) const
-    {
-        std::istringstream in(out);
-        std::string line, last;
-        while (std::getline(in, line))
-            last = line;
-        return last;
+        CopyImage("testorig.jpg", "tree/a.jpg");
+        CopyImage("testimgint.jpg", "tree/sub/my pic.jpg");
+        CopyImage("testorig.jpg", "tree/sub/b&c.jpg");
     }
 
-    fs::path root;
+    static std::string LastLine(const std::string& out)
+    {
+        const std::vector<std::string> lines = OutputLines(out);
+        return lines.empty() ? std::string() : lines.back();
+    }
 };
 
 TEST_F(CliLists, GeneratedListsVerifyTheirTreeInEveryLayout)

@@ -22,23 +22,16 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-class CliMark : public ::testing::Test {
+class CliMark : public CliTest {
 protected:
     // tree/a.jpg and tree/sub/keep.jpg stay intact; tree/sub/b.jpg gets one
     // byte changed (same size), tree/c.jpg grows. The list knows all four.
-    void SetUp() override
+    void MakeFiles() override
     {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
-        char pattern[] = "/tmp/quillon-climark-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
-        fs::create_directories(root / "tree/sub");
-        fs::copy_file(images / "testorig.jpg", root / "tree/a.jpg");
-        fs::copy_file(images / "testimgint.jpg", root / "tree/sub/b.jpg");
-        fs::copy_file(images / "testimgint.jpg", root / "tree/c.jpg");
-        fs::copy_file(images / "testorig.jpg", root / "tree/sub/keep.jpg");
+        CopyImage("testorig.jpg", "tree/a.jpg");
+        CopyImage("testimgint.jpg", "tree/sub/b.jpg");
+        CopyImage("testimgint.jpg", "tree/c.jpg");
+        CopyImage("testorig.jpg", "tree/sub/keep.jpg");
         for (const auto& entry : fs::recursive_directory_iterator(root / "tree"))
             fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
         ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(root / "list.crc") + " " + Quoted(root / "tree")).ExitCode,
@@ -48,17 +41,6 @@ protected:
         b.put('\x5A');
         b.close();
         std::ofstream(root / "tree/c.jpg", std::ios::app | std::ios::binary) << "damage";
-    }
-    void TearDown() override
-    {
-        if (!root.empty())
-            fs::remove_all(root);
-    }
-    // A fresh tree and list, for a test that runs several cases.
-    void Renew()
-    {
-        TearDown();
-        SetUp();
     }
 
     TCliRun Mark(const std::string& options) const
@@ -106,8 +88,6 @@ protected:
              << ", \"missing\": " << missing << "}";
         return text.str();
     }
-
-    fs::path root;
 };
 
 struct ActionCase {
@@ -143,7 +123,7 @@ TEST_F(CliMark, YesChangesExactlyTheBadFiles)
     const Files before = Tree();
     for (const ActionCase& c : ActionCases) {
         SCOPED_TRACE(c.action);
-        Renew();
+        RenewRoot();
         const TCliRun run = Mark(std::string("--yes --action ") + c.action);
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
@@ -177,7 +157,7 @@ TEST_F(CliMark, SkippedFilesAreReportedWithTheirReason)
                                    }));
     EXPECT_TRUE(fs::exists(root / "tree/c.jpg"));
 
-    Renew();
+    RenewRoot();
     std::ofstream(root / "tree/sub/b.BAD") << "notes";
     const TCliRun renaming = Mark("--yes --action rename");
     EXPECT_EQ(renaming.ExitCode, 1);
@@ -199,7 +179,7 @@ TEST_F(CliMark, UnlistedFilesAndMissingLinesNeedAttention)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{Summary(0, 0, 0, 0, 0, 2)}));
 
-    Renew();
+    RenewRoot();
     ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(root / "list.crc") + " " + Quoted(root / "tree")).ExitCode,
               0);
     EXPECT_EQ(Mark("--yes --action delete").ExitCode, 0);

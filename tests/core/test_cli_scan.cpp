@@ -17,34 +17,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliScan : public ::testing::Test {
+class CliScan : public CliTest {
 protected:
-    void SetUp() override
+    void MakeFiles() override
     {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
-        char pattern[] = "/tmp/quillon-cliscan-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
-        fs::create_directories(root / "b");
-        fs::copy_file(images / "testorig.jpg", root / "a.jpg");
-        fs::copy_file(images / "testorig.jpg", root / "b/A.JPG");
-        fs::copy_file(images / "testimgint.jpg", root / "b/c.jpg");
+        CopyImage("testorig.jpg", "a.jpg");
+        CopyImage("testorig.jpg", "b/A.JPG");
+        CopyImage("testimgint.jpg", "b/c.jpg");
         std::ofstream(root / "b/broken.jpg") << "not a jpeg";
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    std::vector<std::string> Lines(const std::string& out) const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-    fs::path root;
+    static std::vector<std::string> Lines(const std::string& out) { return OutputLines(out); }
 };
 
 bool Has(const std::string& line, const std::string& member)

@@ -5,7 +5,6 @@
 // written (a search over it would find nothing, and a generated list would
 // then replace a good one with an empty one).
 #include "clirun.h"
-#include "tempfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +27,7 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CliUsage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
-    }
-};
+using CliUsage = CliTest;
 
 struct THelpCase {
     const char* Arguments;
@@ -95,14 +87,11 @@ TEST_F(CliUsage, HelpAfterTheSeparatorOrAfterAnUnknownCommandIsNoRequest)
     EXPECT_EQ(unknown.Out, "");
 }
 
-class CliMissingDirectory : public CliUsage {
+class CliMissingDirectory : public CliTest {
 protected:
-    void SetUp() override
+    void MakeFiles() override
     {
-        CliUsage::SetUp();
-        const fs::path images = fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages";
-        fs::create_directories(root / "tree");
-        fs::copy_file(images / "testorig.jpg", root / "tree/a.jpg");
+        CopyImage("testorig.jpg", "tree/a.jpg");
         const TCliRun generated = RunQuillonCli("generate --out '" + List() + "' '" + Tree() + "'");
         ASSERT_EQ(generated.ExitCode, 0);
         list = ReadText(List());
@@ -112,8 +101,6 @@ protected:
     std::string Tree() const { return (root / "tree").string(); }
     std::string List() const { return (root / "list.crc").string(); }
 
-    TTempDir temp;
-    fs::path root = temp.Path();
     std::string list;
 };
 

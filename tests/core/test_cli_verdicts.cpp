@@ -6,7 +6,6 @@
 // those three must be bad, nothing intact may be, and a confirmed delete must
 // remove exactly them.
 #include "clirun.h"
-#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +40,16 @@ void FlipByte(const fs::path& path, int64_t offset)
     file.put(char(old ^ 0x5A));
 }
 
-class Verdicts : public ::testing::Test {
+class Verdicts : public CliTest {
 protected:
-    void SetUp() override
+    void MakeFiles() override
     {
         // Root reads everything; the unreadable file needs another user.
         if (::geteuid() == 0)
             m_asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-        ::chmod(m_scratch.Path().c_str(), 0755);
-        m_album = m_scratch.Full("album");
-        m_lists = m_scratch.Full("lists");
+        ::chmod(root.c_str(), 0755);
+        m_album = (root / "album").string();
+        m_lists = (root / "lists").string();
         fs::create_directories(m_album);
         fs::create_directories(m_lists);
         ::chmod(m_lists.c_str(), 0777);
@@ -129,7 +128,6 @@ protected:
         return files;
     }
 
-    ScratchDir m_scratch;
     std::string m_asUser;
     std::string m_album;
     std::string m_lists;

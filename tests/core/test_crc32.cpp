@@ -4,6 +4,7 @@
 // and the tail, and a fault in any of them shows only at some lengths.
 #include "analysis/crc32.h"
 #include "analysis/wordsum.h"
+#include "randombytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -14,15 +15,6 @@
 namespace {
 
 using CheckFigures::TCrc32Kernel;
-
-std::vector<uint8_t> RandomBytes(size_t Count, uint32_t Seed)
-{
-    std::mt19937 rng(Seed);
-    std::vector<uint8_t> bytes(Count);
-    for (auto& byte : bytes)
-        byte = uint8_t(rng());
-    return bytes;
-}
 
 uint32_t Zlib(uint32_t Crc, const uint8_t* Data, size_t Length)
 {

@@ -4,27 +4,19 @@
 // reach beyond the chunk kept in memory, and a file of more than 2 GiB.
 #include "analysis/crc32.h"
 #include "analysis/filemapping.h"
-#include "tempfiles.h"
+#include "opendescriptors.h"
+#include "randombytes.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
-
-std::vector<uint8_t> RandomBytes(size_t Count, uint32_t Seed)
-{
-    std::mt19937 rng(Seed);
-    std::vector<uint8_t> bytes(Count);
-    for (auto& byte : bytes)
-        byte = uint8_t(rng());
-    return bytes;
-}
 
 uint32_t ReferenceSum(const std::vector<uint8_t>& Bytes, size_t Limit)
 {
@@ -39,7 +31,7 @@ uint32_t ReferenceSum(const std::vector<uint8_t>& Bytes, size_t Limit)
 
 struct TOpenCase {
     const char* Name;
-    std::string (*MakePath)(const TTempDir& Dir);
+    std::string (*MakePath)(const ScratchDir& Dir);
     TMappingFailure Kind;
     const char* Before;  // the message is Before + path + After
     const char* After;
@@ -49,7 +41,7 @@ class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
 
 TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
     const std::string path = GetParam().MakePath(dir);
     const size_t descriptors = OpenDescriptorCount();
@@ -68,32 +60,32 @@ TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpeningFails,
     ::testing::Values(
-        TOpenCase{"MissingFile", [](const TTempDir& d) { return d.Path() + "/missing.jpg"; }, mfNotFound, "File ",
+        TOpenCase{"MissingFile", [](const ScratchDir& d) { return d.Path() + "/missing.jpg"; }, mfNotFound, "File ",
                   " not found"},
         // a file where a directory of the path should be: gone as well
-        TOpenCase{"FileAsDirectory", [](const TTempDir& d) { return d.Write("plain", {1}) + "/x.jpg"; },
+        TOpenCase{"FileAsDirectory", [](const ScratchDir& d) { return d.WriteBytes("plain", {1}) + "/x.jpg"; },
                   mfNotFound, "File ", " not found"},
-        TOpenCase{"Directory", [](const TTempDir& d) { return d.Path(); }, mfNotFound, "File ",
+        TOpenCase{"Directory", [](const ScratchDir& d) { return d.Path(); }, mfNotFound, "File ",
                   " could not be opened: Is a directory"},
-        TOpenCase{"DevNull", [](const TTempDir&) { return std::string("/dev/null"); }, mfNotFound, "File ",
+        TOpenCase{"DevNull", [](const ScratchDir&) { return std::string("/dev/null"); }, mfNotFound, "File ",
                   " could not be opened: Not a regular file"},
         // a named pipe must neither block the open nor be read
         TOpenCase{"NamedPipe",
-                  [](const TTempDir& d) {
+                  [](const ScratchDir& d) {
                       const std::string path = d.Path() + "/pipe";
                       ::mkfifo(path.c_str(), 0600);
                       return path;
                   },
                   mfNotFound, "File ", " could not be opened: Not a regular file"},
-        TOpenCase{"EmptyFile", [](const TTempDir& d) { return d.Write("empty.jpg", {}); }, mfNoMapping,
+        TOpenCase{"EmptyFile", [](const ScratchDir& d) { return d.WriteBytes("empty.jpg", {}); }, mfNoMapping,
                   "Could not create mapping for ", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FileMapping, IdentityIsTheOpenedFile)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    const std::string path = dir.Write("f", {1, 2, 3, 4, 5});
+    const std::string path = dir.WriteBytes("f", {1, 2, 3, 4, 5});
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     const TFileMapping mapping(path, buffer);
@@ -141,10 +133,10 @@ class BoundedRead : public ::testing::TestWithParam<TReadCase> {};
 TEST_P(BoundedRead, SucceedsUpToTheEndAndLeavesPositionOnFailure)
 {
     const TReadCase& c = GetParam();
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
     const std::vector<uint8_t> bytes{0x41, 0x42, 0x43};
-    TFileMapping mapping(dir.Write("f", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.FileSize))),
+    TFileMapping mapping(dir.WriteBytes("f", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.FileSize))),
                          buffer);
     mapping.Position = c.Position;
     auto read = [&]() -> int64_t {
@@ -191,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileMapping, ReadsFailAfterClose)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    TFileMapping mapping(dir.Write("f", {1, 2, 3}), buffer);
+    TFileMapping mapping(dir.WriteBytes("f", {1, 2, 3}), buffer);
     mapping.Close();
     mapping.Close();
     EXPECT_THROW(mapping.ReadByte(), TMappingError);
@@ -207,9 +199,9 @@ TEST_P(Figures, MatchZlibAndTheWordSumDefinition)
 {
     const size_t size = GetParam();
     const auto bytes = RandomBytes(size, uint32_t(size));
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    TFileMapping mapping(dir.Write("f", bytes), buffer);
+    TFileMapping mapping(dir.WriteBytes("f", bytes), buffer);
     EXPECT_EQ(mapping.Size(), int64_t(size));
     EXPECT_EQ(mapping.CRC32(), uint32_t(crc32_z(0, bytes.data(), size)));
     EXPECT_EQ(mapping.WordSum(mapping.Size()), ReferenceSum(bytes, size));
@@ -227,10 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Figures,
 
 TEST(FileMapping, TheChecksumsDifferFrom32772BytesOn)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
     for (size_t size : {32768, 32769, 32770, 32771, 32772}) {
-        TFileMapping mapping(dir.Write("f", std::vector<uint8_t>(size, 1)), buffer);
+        TFileMapping mapping(dir.WriteBytes("f", std::vector<uint8_t>(size, 1)), buffer);
         EXPECT_EQ(mapping.WordSum(mapping.Size()) == mapping.WordSum(32768), size < 32772) << size;
     }
 }
@@ -238,9 +230,9 @@ TEST(FileMapping, TheChecksumsDifferFrom32772BytesOn)
 TEST(FileMapping, ReadsBeyondTheKeptChunkGiveTheFileBytes)
 {
     const auto bytes = RandomBytes(3 * size_t(Chunk) + 5, 11);
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    TFileMapping mapping(dir.Write("f", bytes), buffer);
+    TFileMapping mapping(dir.WriteBytes("f", bytes), buffer);
     for (int64_t at : {int64_t(0), Chunk - 1, Chunk, 2 * Chunk + 7, int64_t(bytes.size()) - 2, Chunk - 1}) {
         mapping.Position = at;
         EXPECT_EQ(mapping.ReadWord(), bytes[size_t(at)] | bytes[size_t(at) + 1] << 8) << "at " << at;
@@ -260,7 +252,7 @@ TEST(FileMapping, ReadsBeyondTheKeptChunkGiveTheFileBytes)
 // hole costs no disk and little time.
 TEST(FileMapping, FilesOfMoreThanTwoGiBKeepTheirSizeAndFigures)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     const std::string path = dir.Path() + "/big";
     const int64_t size = (int64_t(1) << 31) + 12;
     const std::vector<uint8_t> tail{1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD};

@@ -4,7 +4,7 @@
 // real headers read through a buffer fenced by guard pages.
 #include "analysis/jfifparser.h"
 #include "expectedfiles.h"
-#include "tempfiles.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -104,8 +104,8 @@ class HeaderScan : public ::testing::TestWithParam<TScanCase> {};
 
 TEST_P(HeaderScan, EndsWithTheStatusAndFieldsOfItsCase)
 {
-    TTempDir dir;
-    const TJFIFParser parser(dir.Write("case.jpg", GetParam().Bytes));
+    ScratchDir dir{spMemory};
+    const TJFIFParser parser(dir.WriteBytes("case.jpg", GetParam().Bytes));
     TJFIFHeader expected;
     GetParam().Expect(expected);
     EXPECT_EQ(Print(parser.Result), Print(expected));
@@ -206,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JFIFParser, NonJpegFileStillGetsSizeAndFigures)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TBytes bytes = Text("Not a JPEG file at all, but it has figures.");
-    const TJFIFParser parser(dir.Write("text.jpg", bytes));
+    const TJFIFParser parser(dir.WriteBytes("text.jpg", bytes));
     EXPECT_EQ(parser.Result.FStatus, jsNotJPEG);
     EXPECT_STREQ(parser.StatusText(), "Not a JPEG file");
     EXPECT_EQ(parser.Result.FFileSize, int64_t(bytes.size()));
@@ -282,7 +282,7 @@ std::optional<std::string> ExamineAsNobody(const std::string& Path)
 struct TUnreadableCase {
     const char* Name;
     // Makes the file and returns its path; "" when this system cannot.
-    std::string (*MakePath)(const TTempDir& Dir);
+    std::string (*MakePath)(const ScratchDir& Dir);
     const char* Before;  // the message is Before + path + After
     const char* After;
     bool Opened;         // the file was opened before the failure: its identity is known
@@ -295,7 +295,7 @@ class UnreadableFile : public ::testing::TestWithParam<TUnreadableCase> {};
 // status of its own, no fields, no figures.
 TEST_P(UnreadableFile, IsToldApartFromADamagedFile)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     const TUnreadableCase& c = GetParam();
     const std::string path = c.MakePath(dir);
     if (path.empty())
@@ -325,24 +325,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableFile,
     ::testing::Values(
         // removed since the search
-        TUnreadableCase{"Missing", [](const TTempDir& d) { return d.Path() + "/gone.jpg"; }, "File ", " not found",
+        TUnreadableCase{"Missing", [](const ScratchDir& d) { return d.Path() + "/gone.jpg"; }, "File ", " not found",
                         false},
         TUnreadableCase{"DirectoryNamedLikeAPhoto",
-                        [](const TTempDir& d) {
+                        [](const ScratchDir& d) {
                             ::mkdir((d.Path() + "/folder.jpg").c_str(), 0700);
                             return d.Path() + "/folder.jpg";
                         },
                         "File ", " could not be opened: Is a directory", false},
         TUnreadableCase{"PipeNamedLikeAPhoto",
-                        [](const TTempDir& d) {
+                        [](const ScratchDir& d) {
                             ::mkfifo((d.Path() + "/pipe.jpg").c_str(), 0600);
                             return d.Path() + "/pipe.jpg";
                         },
                         "File ", " could not be opened: Not a regular file", false},
         // the folder is open to all, the file to its owner (root) only
         TUnreadableCase{"NoReadAccess",
-                        [](const TTempDir& d) {
-                            const std::string path = d.Write("private.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+                        [](const ScratchDir& d) {
+                            const std::string path = d.WriteBytes("private.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
                             ::chmod(d.Path().c_str(), 0755);
                             ::chmod(path.c_str(), ::geteuid() == 0 ? 0600 : 0);
                             return path;
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "File ", " could not be opened: Permission denied", false},
         // a file that gives fewer bytes than its size, as one shrinking while read
         TUnreadableCase{"EndsBeforeItsSize",
-                        [](const TTempDir&) {
+                        [](const ScratchDir&) {
                             const std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
                             struct stat info {};
                             return ::stat(path.c_str(), &info) == 0 && info.st_size > 64 ? path : std::string();
@@ -361,8 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
 // An empty file opens: it is no JPEG file of size 0, read like any other.
 TEST(JFIFParser, EmptyFileIsReadAndNotAJpeg)
 {
-    TTempDir dir;
-    const TJFIFParser parser(dir.Write("empty.jpg", {}));
+    ScratchDir dir{spMemory};
+    const TJFIFParser parser(dir.WriteBytes("empty.jpg", {}));
     EXPECT_EQ(Print(parser.Result), Print(TJFIFHeader{}));
     EXPECT_FALSE(parser.Result.FUnreadable);
     EXPECT_EQ(parser.Result.Message(), "Not a JPEG file");
@@ -371,8 +371,8 @@ TEST(JFIFParser, EmptyFileIsReadAndNotAJpeg)
 
 TEST(JFIFParser, IdentityIsThatOfTheFileRead)
 {
-    TTempDir dir;
-    const std::string path = dir.Write("photo.jpg", SOI + EOI);
+    ScratchDir dir{spMemory};
+    const std::string path = dir.WriteBytes("photo.jpg", SOI + EOI);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     const TJFIFParser parser(path);
@@ -397,9 +397,9 @@ TBytes LongHeader()
 
 TEST(JFIFParser, ReadsHeaderBeyondTheKeptChunk)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    const TJFIFParser parser(dir.Write("long.jpg", LongHeader()), buffer);
+    const TJFIFParser parser(dir.WriteBytes("long.jpg", LongHeader()), buffer);
     TJFIFHeader expected;
     expected.FStatus = jsHeaderOK;
     expected.FHasJFIF = true;
@@ -445,10 +445,10 @@ TEST(JFIFParser, CommentsAreKeptUpToTheirBudget)
         // empty comments cost a string each: their number is bounded too
         {"ManyEmptyComments", manyEmpty + frame + EOI, jsHeaderOK, std::vector<std::string>(1024)},
     };
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TJFIFParser parser(dir.Write("comments.jpg", c.Bytes));
+        const TJFIFParser parser(dir.WriteBytes("comments.jpg", c.Bytes));
         EXPECT_EQ(parser.Result.FStatus, c.Status);
         EXPECT_TRUE(parser.Result.FComments == c.Comments) << parser.Result.FComments.size() << " comments";
         EXPECT_EQ(parser.Result.FWidth, c.Status == jsHeaderOK ? 20 : 0);
@@ -462,7 +462,7 @@ TEST(JFIFParser, CommentsAreKeptUpToTheirBudget)
 // rest holds, and still has its frame, size and CRC-32.
 TEST(JFIFParser, AFileOfCommentsKeeps64KiBOfThem)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     const std::string path = dir.Path() + "/comments.jpg";
     const int64_t segment = int64_t(LargestComment(0).size());
     const int64_t segments = (int64_t(256) << 20) / segment;
@@ -545,11 +545,11 @@ private:
 // buffer shows any read past the cut, the guard pages any read past the buffer.
 void CheckEveryTruncation(const TBytes& Whole, size_t Step)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     TGuardedMemory memory;
     TReadBuffer buffer(memory.Data(), TGuardedMemory::Capacity);
     memory.Poison();
-    const std::string path = dir.Write("whole.jpg", Whole);
+    const std::string path = dir.WriteBytes("whole.jpg", Whole);
     const TJFIFParser full(path, buffer);
     ASSERT_EQ(full.Result.FStatus, jsHeaderOK);
     size_t sosEnd = 0;
@@ -558,7 +558,7 @@ void CheckEveryTruncation(const TBytes& Whole, size_t Step)
             sosEnd = i + 2;
     for (size_t length = 0; length <= sosEnd + 2 && length <= Whole.size(); length += (length + Step < sosEnd ? Step : 1)) {
         memory.Poison();
-        const std::string cut = dir.Write("cut.jpg", TBytes(Whole.begin(), Whole.begin() + long(length)));
+        const std::string cut = dir.WriteBytes("cut.jpg", TBytes(Whole.begin(), Whole.begin() + long(length)));
         const TJFIFParser parser(cut, buffer);
         const uint8_t expected = length < 2 ? jsNotJPEG : length < sosEnd ? jsPrematureEOF : jsHeaderOK;
         ASSERT_EQ(parser.Result.FStatus, expected) << "cut at " << length;

@@ -8,6 +8,8 @@
 #include "lists/listreader.h"
 #include "model/asciicase.h"
 
+#include "scratchdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -205,15 +207,6 @@ TEST(LineConverters, HtmlKeepsRowsOnlyAndCsvKeepsEveryLine)
 // A list file in a temporary directory.
 class ListFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("quillon-listreader-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::string Write(const std::string& bytes, const char* name = "list.txt")
     {
         const std::string path = (m_dir / name).string();
@@ -229,7 +222,8 @@ protected:
         return list;
     }
 
-    std::filesystem::path m_dir;
+    ScratchDir m_scratch;
+    std::filesystem::path m_dir = m_scratch.Path();
 };
 
 TEST_F(ListFile, LoadsSortedIgnoringCaseWithEveryLineEnd)

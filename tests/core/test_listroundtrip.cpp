@@ -12,12 +12,13 @@
 #include "model/listkey.h"
 #include "workers/verifyfiles.h"
 
-#include "tempfiles.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,7 +35,8 @@ class RoundTrip : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = fs::temp_directory_path() / ("quillon-roundtrip-" + std::to_string(::getpid()));
+        s_scratch = std::make_unique<ScratchDir>();
+        s_dir = s_scratch->Path();
         fs::create_directories(s_dir / "a");
         fs::create_directories(s_dir / "b");
         std::set<std::string> keys;
@@ -69,7 +71,7 @@ protected:
         ASSERT_EQ(odd, std::size(OddNames));
     }
 
-    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     void SetUp() override
     {
@@ -117,12 +119,14 @@ protected:
         }
     }
 
+    static std::unique_ptr<ScratchDir> s_scratch;  // one tree for the whole suite
     static fs::path s_dir;
     TFileList m_files;
     TListStamp m_stamp;
     const std::string m_list = (s_dir / "list.crc").string();
 };
 
+std::unique_ptr<ScratchDir> RoundTrip::s_scratch;
 fs::path RoundTrip::s_dir;
 
 enum TLayout { plainText, preformattedHtml, htmlTable };
@@ -181,7 +185,6 @@ protected:
 
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("quillon-camera-" + std::to_string(::getpid()));
         const char* const sources[] = {"libjpeg-turbo/testimages/testorig.jpg",
                                        "libjpeg-turbo/testimages/testimgint.jpg",
                                        "Pillow/Tests/images/hopper.jpg"};
@@ -191,7 +194,6 @@ protected:
         }
         m_stamp.Date = FormatListDateNow(m_stamp.Locale);
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
     TFileList Examine(std::initializer_list<const char*> folders) const
     {
@@ -232,7 +234,8 @@ protected:
         return list;
     }
 
-    fs::path m_root;
+    ScratchDir m_scratch;
+    fs::path m_root = m_scratch.Path();
     TListStamp m_stamp;
 };
 
@@ -281,7 +284,7 @@ TEST_F(CameraNames, ABareLineIsTheFileThatAgreesWithIt)
 TEST(LargeFile, ListOfAThreeGibibyteFileVerifiesAndDamagePastTwoGibibytesShows)
 {
     constexpr int64_t Size = 3LL << 30;
-    const TTempDir temp;
+    const ScratchDir temp{spMemory};
     const fs::path dir = temp.Path();
     const std::string photo = (dir / "big.jpg").string();
     fs::copy_file(fs::path(QUILLON_TESTDATA_DIR) / "Pillow/Tests/images/app13-multiple.jpg", photo);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 std::unique_ptr<TFileEntry> MakeFile(std::string path, std::string name, int64_t size)
@@ -100,17 +103,25 @@ TEST(CheckList, InsertKeepsNameOrder)
         EXPECT_LE(AsciiCase::Compare(checks.Name(i - 1), checks.Name(i)), 0);
 }
 
+// A fresh entry against the design's values at creation, one line per field,
+// so that one comparison names every field that differs.
 TEST(FileEntry, FreshEntryHasNoHeaderNorLinks)
 {
     const TFileEntry entry;
-    EXPECT_EQ(entry.Header, nullptr);
-    EXPECT_EQ(entry.Status, fsUnchecked);
-    EXPECT_EQ(entry.ListIndex, -1);
-    EXPECT_EQ(entry.Row, -1);
-    EXPECT_EQ(entry.NextDuplicate, -1);
-    EXPECT_EQ(entry.PrevDuplicate, -1);
-    EXPECT_EQ(entry.DuplicateFlags, 0);
-    EXPECT_TRUE(entry.Description.empty());
+    const std::vector<std::string> fresh = {
+        "Description=" + entry.Description,
+        "Status=" + std::to_string(entry.Status),
+        "ListIndex=" + std::to_string(entry.ListIndex),
+        "Row=" + std::to_string(entry.Row),
+        "NextDuplicate=" + std::to_string(entry.NextDuplicate),
+        "PrevDuplicate=" + std::to_string(entry.PrevDuplicate),
+        "DuplicateFlags=" + std::to_string(entry.DuplicateFlags),
+        std::string("Header=") + (entry.Header ? "some" : "none"),
+    };
+    const std::vector<std::string> design = {"Description=",     "Status=0",         "ListIndex=-1",
+                                             "Row=-1",           "NextDuplicate=-1", "PrevDuplicate=-1",
+                                             "DuplicateFlags=0", "Header=none"};
+    EXPECT_EQ(fresh, design);
 }
 
 } // namespace

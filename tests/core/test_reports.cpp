@@ -4,7 +4,7 @@
 #include "lists/listreader.h"
 #include "lists/reports.h"
 
-#include "tempfiles.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ TEST_F(Report, StaleFileLinkBelongsNowhere)
 // and the total show them as the list gave them.
 TEST_F(Report, SizesOfFourGibibytesAndMoreFromAListFile)
 {
-    const TTempDir dir;
+    const ScratchDir dir{spMemory};
     const std::string list = dir.Path() + "/big.crc";
     std::ofstream(list, std::ios::binary) << "HUGE.JPG  4,294,967,296  640 x  480  0000ABCD\r\n"
                                              "LARGE.JPG 2147483648  640 x  480  0000ABCE  two\r\n"

@@ -27,56 +27,45 @@ using SafeFileOps::RenameNoReplace;
 using SafeFileOps::TDirectory;
 using SafeFileOps::TNameStat;
 
-TEST(SafeRename, MovesTheFileToAFreeName)
-{
-    ScratchDir dir;
-    dir.Write("photo.jpg");
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("photo.BAD")), 0);
-    EXPECT_EQ(dir.Snapshot(), (Files{{"photo.BAD", "photo.jpg"}}));
-}
+// One rename of photo.jpg in a folder that holds what Prepare puts beside it.
+struct TRenameCase {
+    const char* Label;
+    void (*Prepare)(const ScratchDir& Dir);
+    const char* To;
+    int Error;    // what RenameNoReplace returns
+    Files After;  // the folder afterwards; none: as it was before
+};
 
-TEST(SafeRename, NeverReplacesAnExistingFile)
+class SafeRenameCase : public ::testing::TestWithParam<TRenameCase> {};
+
+TEST_P(SafeRenameCase, RenamesOnlyToAFreeName)
 {
+    const TRenameCase& c = GetParam();
     ScratchDir dir;
     dir.Write("photo.jpg");
-    dir.Write("photo.BAD");
+    c.Prepare(dir);
     const Files before = dir.Snapshot();
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("photo.BAD")), EEXIST);
-    EXPECT_EQ(dir.Snapshot(), before);
+    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full(c.To)), c.Error);
+    EXPECT_EQ(dir.Snapshot(), c.After.empty() ? before : c.After);
 }
 
-TEST(SafeRename, NeverReplacesADirectoryOrALink)
-{
-    ScratchDir dir;
-    dir.Write("photo.jpg");
-    dir.MakeDirectory("photo.BAD");
-    ASSERT_EQ(symlink("elsewhere", dir.Full("link.BAD").c_str()), 0);
-    const Files before = dir.Snapshot();
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("photo.BAD")), EEXIST);
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("link.BAD")), EEXIST);
-    EXPECT_EQ(dir.Snapshot(), before);
-}
-
-TEST(SafeRename, ChangesLetterCaseOnly)
-{
-    ScratchDir dir;
-    dir.Write("photo.jpg");
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("PHOTO.jpg")), 0);
-    EXPECT_EQ(dir.Snapshot(), (Files{{"PHOTO.jpg", "photo.jpg"}}));
-}
-
-// Two names of one file: the same-file test that lets a case-only rename
-// through on a case-folding file system must not let one name swallow the
-// other here, and the temporary name must be gone afterwards.
-TEST(SafeRename, KeepsBothNamesOfAHardLinkedFile)
-{
-    ScratchDir dir;
-    dir.Write("photo.jpg");
-    ASSERT_EQ(link(dir.Full("photo.jpg").c_str(), dir.Full("PHOTO.jpg").c_str()), 0);
-    const Files before = dir.Snapshot();
-    EXPECT_EQ(RenameNoReplace(dir.Full("photo.jpg"), dir.Full("PHOTO.jpg")), EEXIST);
-    EXPECT_EQ(dir.Snapshot(), before);
-}
+const TRenameCase RenameCases[] = {
+    {"MovesTheFileToAFreeName", [](const ScratchDir&) {}, "photo.BAD", 0, {{"photo.BAD", "photo.jpg"}}},
+    {"NeverReplacesAnExistingFile", [](const ScratchDir& d) { d.Write("photo.BAD"); }, "photo.BAD", EEXIST, {}},
+    {"NeverReplacesADirectory", [](const ScratchDir& d) { d.MakeDirectory("photo.BAD"); }, "photo.BAD", EEXIST, {}},
+    {"NeverReplacesALink",
+     [](const ScratchDir& d) { ASSERT_EQ(symlink("elsewhere", d.Full("link.BAD").c_str()), 0); }, "link.BAD",
+     EEXIST, {}},
+    {"ChangesLetterCaseOnly", [](const ScratchDir&) {}, "PHOTO.jpg", 0, {{"PHOTO.jpg", "photo.jpg"}}},
+    // Two names of one file: the same-file test that lets a case-only rename
+    // through on a case-folding file system must not let one name swallow the
+    // other here, and the temporary name must be gone afterwards.
+    {"KeepsBothNamesOfAHardLinkedFile",
+     [](const ScratchDir& d) { ASSERT_EQ(link(d.Full("photo.jpg").c_str(), d.Full("PHOTO.jpg").c_str()), 0); },
+     "PHOTO.jpg", EEXIST, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Renames, SafeRenameCase, ::testing::ValuesIn(RenameCases),
+                         [](const auto& info) { return std::string(info.param.Label); });
 
 TEST(SafeRename, ReportsEveryOtherFailureAndChangesNothing)
 {

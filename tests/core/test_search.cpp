@@ -15,6 +15,7 @@
 #include "workers/wildcard.h"
 
 #include "platform/dosdatetime.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,19 +83,6 @@ TEST(DosDateTime, PacksTheLocalTime)
 
 class Search : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quillon-search-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override
-    {
-        for (const auto& locked : lockedDirs)
-            chmod(locked.c_str(), 0755);
-        fs::remove_all(root);
-    }
-
     void MakeFile(const fs::path& relative, size_t size = 3)
     {
         fs::create_directories((root / relative).parent_path());
@@ -129,10 +117,10 @@ protected:
         return found;
     }
 
-    fs::path root;
+    ScratchDir scratch;  // unlocks what a test locked before it removes the tree
+    fs::path root = scratch.Path();
     TFileList files;
     std::vector<TReaderThread::TUnreadableDirectory> unreadable;
-    std::vector<fs::path> lockedDirs;
 };
 
 TEST_F(Search, PatternAndDotNamesDecideWhatIsListed)
@@ -205,7 +193,6 @@ TEST_F(Search, EmptyListMissingAndUnreadableDirectoriesYieldNothing)
     MakeFile("open/b.jpg");
     MakeFile("file.jpg");
     chmod((root / "locked").c_str(), 0);
-    lockedDirs.push_back(root / "locked");
     const auto found = RunSorted({(root / "file.jpg").string(), root.string()});
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every directory";

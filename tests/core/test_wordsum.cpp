@@ -2,6 +2,7 @@
 // vector path against a plain reference at every length and alignment, since
 // its bulk loop and its scalar remainder meet at lengths that vary with both.
 #include "analysis/wordsum.h"
+#include "randombytes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,8 @@ uint32_t ReferenceSum(uint32_t Sum, const uint8_t* Data, size_t Length)
 
 TEST(WordSum, MatchesTheReferenceAtEveryLengthAndAlignment)
 {
-    std::mt19937 rng(7);
-    std::vector<uint8_t> bytes(1100);
-    for (auto& byte : bytes)
-        byte = uint8_t(rng());
+    const std::vector<uint8_t> bytes = RandomBytes(1100, 7);
+    std::mt19937 rng(8);
     for (size_t align = 0; align < 16; ++align)
         for (size_t length = 0; length + align <= bytes.size(); ++length) {
             const uint32_t start = rng();

@@ -1,6 +1,6 @@
-// The About window: its fixed text, line for line where the wording is the
-// program's own, and the window itself as the user meets it: modal, fixed in
-// size, titled after its opener, fresh on every opening and gone after it.
+// The About window: its fixed text, against one table of the design's lines,
+// and the window itself as the user meets it: modal, fixed in size, titled
+// after its opener, fresh on every opening and gone after it.
 #include "ui/fontscale.h"
 #include "ui/frmabout.h"
 
@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -42,47 +43,90 @@ private slots:
         QCOMPARE(MemoOf(about)->toPlainText().split(QLatin1Char('\n')), TFrmAbout::AboutLines());
     }
 
-    void exactLines_data()
+    // Every line of the text against the design once: the quoted lines word
+    // for word, the lines whose wording is the program's own by their shape.
+    void everyLine()
     {
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("text");
-        QTest::addRow("1") << 1 << "The JPEG Quillon";
-        QTest::addRow("3") << 3 << "";
-        QTest::addRow("23") << 23 << "Very short usage notes:";
-        QTest::addRow("25") << 25 << "Drop a file, any file, from a directory you want to include onto the";
-        QTest::addRow("28") << 28 << "Select Perform filesearch.";
-        QTest::addRow("32") << 32 << "to edit existing descriptions before generation a verification list.";
-        QTest::addRow("37 keeps its blank") << 37
-                                            << "then select rename or add to name. Or simply do not execute any action. ";
-        QTest::addRow("39 keeps its blank") << 39 << "Notes: ";
-        QTest::addRow("41") << 41 << "on fast machines it can occasionally happen that the menubar does";
-        QTest::addRow("42 keeps its blank") << 42 << "not get re-enabled when a thread is done. Just close the program ";
-        QTest::addRow("47") << 47 << "whether or not a later release is available.";
-        QTest::addRow("51") << 51 << "Release: BetaTest";
-        QTest::addRow("52") << 52 << "Date: Apr 20, 1997";
-    }
-    void exactLines()
-    {
-        QFETCH(int, line);
-        QFETCH(QString, text);
-        QCOMPARE(TFrmAbout::AboutLines().at(line - 1), text);
-    }
-
-    // The empty lines that separate the paragraphs, and the shape of the lines
-    // whose wording is our own.
-    void layoutOfTheText()
-    {
+        enum TShape { Exact, Empty, StartsWith, Written };  // Written: any text, not empty
+        struct TLine {
+            TShape Shape;
+            const char* Text = "";
+        };
+        const TLine design[] = {
+            /*  1 */ {Exact, "The JPEG Quillon"},
+            /*  2 */ {Written},
+            /*  3 */ {Empty},
+            /*  4 */ {StartsWith, "\""},  // and more below: the acknowledgement in quotes
+            /*  5 */ {Empty},
+            /*  6 */ {Written}, {Written}, {Written}, {Written}, {Written},
+            /* 11 */ {Empty},
+            /* 12 */ {Written}, {Written},
+            /* 14 */ {Empty},
+            /* 15 */ {StartsWith, "1."}, {Written}, {Written},
+            /* 18 */ {Empty},
+            /* 19 */ {StartsWith, "2."},
+            /* 20 */ {Empty},
+            /* 21 */ {StartsWith, "3."},
+            /* 22 */ {Empty},
+            /* 23 */ {Exact, "Very short usage notes:"},
+            /* 24 */ {Empty},
+            /* 25 */ {Exact, "Drop a file, any file, from a directory you want to include onto the"},
+            /* 26 */ {Exact, "window. Repeat with other directories if needed. Optionally toggle"},
+            /* 27 */ {Exact, "recursive searching if you do or do not want to include subdirectories."},
+            /* 28 */ {Exact, "Select Perform filesearch."},
+            /* 29 */ {Empty},
+            /* 30 */ {Exact, "If you want to generate a verification list you can do so now. If you"},
+            /* 31 */ {Exact, "want to verify files then read a verification list, same if you want"},
+            /* 32 */ {Exact, "to edit existing descriptions before generation a verification list."},
+            /* 33 */ {Empty},
+            /* 34 */ {Exact, "For the rest: try out some options and functions and see what happens."},
+            /* 35 */ {Exact, "The only dangerous thing is deletion of files that are incorrect after"},
+            /* 36 */ {Exact, "having been verified. They will get deleted. If you do not want that"},
+            /* 37 */ {Exact, "then select rename or add to name. Or simply do not execute any action. "},
+            /* 38 */ {Empty},
+            /* 39 */ {Exact, "Notes: "},
+            /* 40 */ {Empty},
+            /* 41 */ {Exact, "on fast machines it can occasionally happen that the menubar does"},
+            /* 42 */ {Exact, "not get re-enabled when a thread is done. Just close the program "},
+            /* 43 */ {Exact, "and try again."},
+            /* 44 */ {Empty},
+            /* 45 */ {Exact, "Since it is not to be considered complete the titlebars include the"},
+            /* 46 */ {Exact, "date and time of generation. This is done to make it easy to check"},
+            /* 47 */ {Exact, "whether or not a later release is available."},
+            /* 48 */ {Empty},
+            /* 49 */ {Written},
+            /* 50 */ {Empty},
+            /* 51 */ {Exact, "Release: BetaTest"},
+            /* 52 */ {Exact, "Date: Apr 20, 1997"},
+            /* 53 */ {StartsWith, "Homepage: http://www.example.org/"},
+            /* 54 */ {Empty},
+            /* 55 */ {Written}, {Written},
+            /* 57 */ {Empty},
+            /* 58 */ {Written}, {Written}, {Written}, {Written},
+        };
         const QStringList lines = TFrmAbout::AboutLines();
-        for (int line : {3, 5, 11, 14, 18, 20, 22, 24, 29, 33, 38, 40, 44, 48, 50, 54, 57})
-            QVERIFY2(lines.at(line - 1).isEmpty(), qPrintable(QString::number(line)));
-        QVERIFY(lines.at(3).startsWith(QLatin1Char('"')) && lines.at(3).endsWith(QLatin1String("\".")));
+        QCOMPARE(lines.size(), int(std::size(design)));
+        for (int index = 0; index < lines.size(); ++index) {
+            const QString& text = lines.at(index);
+            const TLine& want = design[index];
+            const QByteArray where = "line " + QByteArray::number(index + 1) + ": " + text.toUtf8();
+            switch (want.Shape) {
+            case Exact:
+                QVERIFY2(text == QLatin1String(want.Text), where.constData());
+                break;
+            case Empty:
+                QVERIFY2(text.isEmpty(), where.constData());
+                break;
+            case StartsWith:
+                QVERIFY2(text.startsWith(QLatin1String(want.Text)), where.constData());
+                break;
+            case Written:
+                QVERIFY2(!text.isEmpty(), where.constData());
+                break;
+            }
+        }
+        QVERIFY(lines.at(3).endsWith(QLatin1String("\".")));
         QVERIFY(lines.at(3).contains(QLatin1String("Independent JPEG Group")));
-        QVERIFY(lines.at(14).startsWith(QLatin1String("1.")));
-        QVERIFY(lines.at(18).startsWith(QLatin1String("2.")));
-        QVERIFY(lines.at(20).startsWith(QLatin1String("3.")));
-        QVERIFY(lines.at(52).startsWith(QLatin1String("Homepage: http://www.example.org/")));
-        for (int line = 58; line <= 61; ++line)
-            QVERIFY(!lines.at(line - 1).isEmpty());
         for (const QString& text : lines)
             if (text.contains(QLatin1Char('@')) || text.contains(QLatin1String("http")))
                 QVERIFY2(text.contains(QLatin1String("example.org")), qPrintable(text));
