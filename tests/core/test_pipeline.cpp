@@ -4,6 +4,8 @@
 // examination, and a stress run of overlapping commands (run it under
 // ThreadSanitizer: the owner's refresh reads every entry, so a pass working on
 // the lists beside it would be reported as a race).
+#include "scratchdir.h"
+
 #include "workers/duplicatefinder.h"
 #include "workers/headlesshost.h"
 #include "workers/pipeline.h"
@@ -78,9 +80,6 @@ class Pipeline : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quillon-pipeline-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         host.Files = &files;
         pipeline = std::make_unique<TPipeline>(host, files, checks, 2);
         host.SetWorkerDoneHandler(
@@ -91,9 +90,6 @@ protected:
         pipeline->Shutdown();
         host.Shutdown();
         ClearFileList(files, checks);
-        for (const auto& item : fs::recursive_directory_iterator(root))
-            chmod(item.path().c_str(), 0755);
-        fs::remove_all(root);
     }
 
     // Copies a shared JPEG file into the tree; returns its size.
@@ -137,7 +133,8 @@ protected:
         throw std::runtime_error("no entry " + name);
     }
 
-    fs::path root;
+    ScratchDir scratch;
+    fs::path root = scratch.Path();
     TRecordingHost host;
     TFileList files;
     TCheckList checks;
