@@ -2,6 +2,8 @@
 // list, the column rules (widths, skipped entries, kinds), HTML escaping, the
 // stop notice, and the writing itself: a failed write must leave the old list
 // as it was and no temporary file behind.
+#include "scratchdir.h"
+
 #include "lists/listgenerator.h"
 #include "lists/localeformat.h"
 
@@ -47,10 +49,6 @@ class Generator : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("quillon-generator-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
         m_target = (m_dir / "list.crc").string();
         m_stamp.Settings.HomePage = "[home page address]";
         m_stamp.Settings.ReplyAddress = "[reply address]";
@@ -58,7 +56,6 @@ protected:
         m_files.push_back(MakeEntry("BEACH01.JPG", 1234567, 1024, 768, 0x0A1B2C3D, "Sunset"));
         m_files.push_back(MakeEntry("PIC2.JPG", 54321, 640, 480, 0x00FF00FF));
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     TIoResult Write(const std::string& target, const TGenerateOptions& options, std::function<bool()> stop = {})
     {
@@ -89,7 +86,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path m_dir;
+    ScratchDir m_scratch;
+    std::filesystem::path m_dir = m_scratch.Path();
     std::string m_target;
     TListStamp m_stamp;
     TFileList m_files;
