@@ -92,11 +92,12 @@ std::string ExitCodesHelp()
 {
     std::string help = "Exit codes:\n";
     for (const TCliExitMeaning& exit : CliExitMeanings) {
-        help += "  " + std::to_string(exit.Code) + "  ";
+        const std::string code = std::to_string(exit.Code);
+        help += "  " + code + "  ";
         for (const char c : std::string_view(exit.Meaning)) {
             help += c;
             if (c == '\n')
-                help += "     ";
+                help += std::string(code.size() + 4, ' ');
         }
         help += '\n';
     }

@@ -16,16 +16,17 @@ enum TCliExit : int {
     ceOk = 0,
     ceAttention = 1,
     ceFailed = 2,
-    ceCount
+    ceInterrupted = 130,  // 128 + SIGINT, as a shell reports a program Ctrl-C ended
 };
+inline constexpr int CliExitCount = 4;
 
 struct TCliExitMeaning {
     TCliExit Code;
     const char* Meaning;  // lines as --help prints them after the code
 };
 
-// One entry per exit code, in code order; the checks make a code without its
-// meaning a compile error.
+// One entry per exit code, in code order; the checks make a missing meaning
+// (with CliExitCount kept to the enum) or one out of order a compile error.
 inline constexpr TCliExitMeaning CliExitMeanings[] = {
     {ceOk, "every file found is verified and no list line is missing\n"
            "(a command without a list: every file was examined)"},
@@ -34,12 +35,14 @@ inline constexpr TCliExitMeaning CliExitMeanings[] = {
     {ceFailed, "the command could not do its job: bad usage, a list that cannot be read or\n"
                "yields no lines, a named directory that does not exist, a target that cannot\n"
                "be written"},
+    {ceInterrupted, "stopped by Ctrl-C (SIGINT): scan and verify print the files examined until\n"
+                    "then and a last line with \"stopped\": true; other commands end at once"},
 };
-static_assert(std::size(CliExitMeanings) == ceCount, "every exit code needs its meaning");
+static_assert(std::size(CliExitMeanings) == CliExitCount, "every exit code needs its meaning");
 static_assert(
     [] {
-        for (int code = 0; code < ceCount; ++code)
-            if (CliExitMeanings[code].Code != code)
+        for (int i = 1; i < CliExitCount; ++i)
+            if (CliExitMeanings[i - 1].Code >= CliExitMeanings[i].Code)
                 return false;
         return true;
     }(),

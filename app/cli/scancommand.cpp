@@ -3,6 +3,7 @@
 #include "clicommand.h"
 #include "directoryfaults.h"
 #include "fileentryjson.h"
+#include "interruption.h"
 #include "jsonwriter.h"
 #include "scansession.h"
 #include "searcharguments.h"
@@ -59,16 +60,24 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
 
+    const TInterruption interruption;
     TScanSession session;
+    session.FollowUser(interruption);
     session.Settings().FRecurse = options.Search.Recurse;
     session.Settings().FSortOrder = options.SortOrder;
     session.Search(options.Search.Dirs, options.Search.Pattern);
-    if (options.DuplicateMode != dmNone)
+    if (options.DuplicateMode != dmNone && !session.Stopped())
         session.DetectDuplicates(options.DuplicateMode);
 
     std::string out;
     int exitCode = AppendUnreadableDirectories(session, out) > 0 ? ceAttention : ceOk;
+    int64_t notExamined = 0;
     for (const auto& entry : session.Files()) {
+        // A stop leaves files unexamined: they are counted, not listed.
+        if (!entry->Header) {
+            ++notExamined;
+            continue;
+        }
         if (entry->Status == fsUnreadable)
             exitCode = ceAttention;
         out += FileEntryLine(*entry, session.Settings().FListCheckKind);
@@ -77,7 +86,13 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
             out.clear();
         }
     }
-    out += TJsonWriter().AddNumber("duplicates", session.DuplicateCount()).Line();
+    TJsonWriter summary;
+    summary.AddNumber("duplicates", session.DuplicateCount());
+    if (session.Stopped()) {
+        summary.AddBool("stopped", true).AddNumber("not_examined", notExamined);
+        exitCode = ceInterrupted;
+    }
+    out += summary.Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

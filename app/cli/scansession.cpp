@@ -35,7 +35,23 @@ void TScanSession::DetectDuplicates(uint8_t mode)
     RunToRest();
 }
 
+void TScanSession::FollowUser(const TInterruption& interruption)
+{
+    m_interruption = &interruption;
+    m_progress = std::make_unique<TProgressLine>();
+}
+
 void TScanSession::RunToRest()
 {
-    m_host.RunUntil([this] { return m_pipeline->AtRest(); });
+    m_host.RunUntil([this] {
+        if (m_interruption && !m_stopped && m_interruption->Requested()) {
+            m_stopped = true;
+            m_pipeline->Stop();
+        }
+        if (m_progress)
+            m_progress->Show(m_pipeline->ExaminationBytes());
+        return m_pipeline->AtRest();
+    });
+    if (m_progress)
+        m_progress->Clear();
 }

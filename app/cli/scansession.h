@@ -4,6 +4,9 @@
 // verify against a loaded list and detect duplicates from the command line.
 #pragma once
 
+#include "interruption.h"
+#include "progressline.h"
+
 #include "workers/headlesshost.h"
 #include "workers/pipeline.h"
 
@@ -24,6 +27,15 @@ public:
     // The option fields a window would take from its menu check marks; set
     // them before Search.
     TPipelineSettings& Settings() { return m_host.Settings; }
+
+    // From now on the user follows and steers the runs: Ctrl-C (interruption,
+    // held by the caller while the session lives) ends the search chain as the
+    // window's stop does, and the examination's bytes are drawn on standard
+    // error when it is a terminal.
+    void FollowUser(const TInterruption& interruption);
+    // Ctrl-C came during a run: the lists hold what was done until then (files
+    // not reached have no Header), and later runs should be left out.
+    bool Stopped() const { return m_stopped; }
 
     // A file search over dirs with pattern, followed through the whole chain
     // (sort, verification, examination, final verification) until all is at rest.
@@ -49,4 +61,7 @@ private:
     TFileList m_files;
     TCheckList m_checks;
     std::unique_ptr<TPipeline> m_pipeline;
+    const TInterruption* m_interruption = nullptr;
+    std::unique_ptr<TProgressLine> m_progress;
+    bool m_stopped = false;
 };

@@ -3,6 +3,7 @@
 #include "clicommand.h"
 #include "directoryfaults.h"
 #include "fileentryjson.h"
+#include "interruption.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
 
@@ -15,7 +16,9 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         return ReportUsage("verify");
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
+    const TInterruption interruption;
     TScanSession session;
+    session.FollowUser(interruption);
     if (!LoadListAndSearch(options, session))
         return ceFailed;
 
@@ -25,7 +28,13 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     int64_t unlisted = 0;
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
+    int64_t notExamined = 0;
     for (const auto& entry : session.Files()) {
+        // A stop leaves files unexamined: they are counted, not listed.
+        if (!entry->Header) {
+            ++notExamined;
+            continue;
+        }
         verified += IsGoodStatus(entry->Status);
         bad += IsBadStatus(entry->Status);
         unreadable += entry->Status == fsUnreadable;
@@ -39,15 +48,19 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     int64_t missing = 0;
     for (const auto& line : session.Checks())
         missing += line.Entry->FileIndex == -1;
-    out += TJsonWriter()
-               .AddNumber("list", session.Checks().Count())
-               .AddNumber("verified", verified)
-               .AddNumber("bad", bad)
-               .AddNumber("unreadable", unreadable)
-               .AddNumber("unlisted", unlisted)
-               .AddNumber("missing", missing)
-               .AddNumber("unreadable_directories", unreadableDirectories)
-               .Line();
+    TJsonWriter counts;
+    counts.AddNumber("list", session.Checks().Count())
+        .AddNumber("verified", verified)
+        .AddNumber("bad", bad)
+        .AddNumber("unreadable", unreadable)
+        .AddNumber("unlisted", unlisted)
+        .AddNumber("missing", missing)
+        .AddNumber("unreadable_directories", unreadableDirectories);
+    if (session.Stopped())
+        counts.AddBool("stopped", true).AddNumber("not_examined", notExamined);
+    out += counts.Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
+    if (std::fflush(stdout) != 0)
+        return ceFailed;
+    return session.Stopped() ? ceInterrupted : VerificationVerdict(session);
 }

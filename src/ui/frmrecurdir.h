@@ -51,6 +51,7 @@ class QListWidget;
 class QMenu;
 class QMimeData;
 class QTableView;
+class QTimer;
 class QWidget;
 class TFileGridModel;
 class TPipeline;
@@ -144,6 +145,7 @@ public:
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
     QAction* MiAddDirectory = nullptr;
+    QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain runs
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
@@ -274,6 +276,14 @@ public:
     void MiDuplicateNoneClick();
     void MiDuplicateByNameClick();
     void MiDuplicateBySizeClick();
+    // "&Stop" and Esc: ends the search or examination under way, keeping what
+    // was done, as closing the window would end it.
+    void MiStopClick();
+    // Status panel 0 follows the examination's bytes while the gauge shows
+    // (Visible), a few times a second; the examiners are never asked.
+    void FollowExaminationBytes(bool Visible);
+    void ShowExaminationBytes();
+    QTimer* FBytesTimer = nullptr;
     // The pipeline with the four workers and the one-shot threads.
     std::unique_ptr<TWindowHost> FHost;
     std::unique_ptr<TPipeline> FPipeline;

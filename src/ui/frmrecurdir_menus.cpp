@@ -8,6 +8,7 @@
 #include "ui/frmrecurdir.h"
 
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -108,6 +109,12 @@ void TFrmRecurDir::BuildMenus()
     // For users who do not drag and drop: the folder dialog adds a directory as a drop would.
     MiOpen->addSeparator();
     MiAddDirectory = AddItem(MiOpen, "MiAddDirectory", "Add &directory...");
+    MiOpen->addSeparator();
+    MiStop = AddItem(MiOpen, "MiStop", "&Stop");
+    // A window shortcut of a disabled action takes no key, so Esc reaches
+    // the grid's editor and the dialogs whenever nothing can be stopped.
+    MiStop->setShortcut(QKeySequence(Qt::Key_Escape));
+    MiStop->setEnabled(false);
 
     Generate1 = AddMenu(MmMain, "Generate1", "&Generate");
     MiIncludeFilesize = AddCheckItem(Generate1, "MiIncludeFilesize", "Include filesize", true);

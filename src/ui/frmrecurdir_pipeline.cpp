@@ -6,17 +6,59 @@
 #include "ui/frmrecurdir.h"
 
 #include "ui/windowhost.h"
+#include "ui/statuspanels.h"
+#include "workers/byteprogresstext.h"
 #include "workers/duplicatefinder.h"
 #include "workers/pipeline.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Often enough that the speed and the time left look alive, seldom enough
+// that the panel costs nothing beside the examination.
+constexpr int BytesInterval = 250;  // milliseconds
+
+} // namespace
 
 void TFrmRecurDir::CreateWorkers()
 {
     FHost = std::make_unique<TWindowHost>(*this);
     FPipeline = std::make_unique<TPipeline>(*FHost, FFileList, FCheckList);
+}
+
+void TFrmRecurDir::MiStopClick()
+{
+    FPipeline->Stop();
+}
+
+void TFrmRecurDir::FollowExaminationBytes(bool Visible)
+{
+    if (!FBytesTimer) {
+        FBytesTimer = new QTimer(this);
+        FBytesTimer->setInterval(BytesInterval);
+        connect(FBytesTimer, &QTimer::timeout, this, &TFrmRecurDir::ShowExaminationBytes);
+    }
+    // Called on every gauge step too: only a change of visibility counts.
+    if (Visible && !FBytesTimer->isActive()) {
+        ShowExaminationBytes();
+        FBytesTimer->start();
+    } else if (!Visible) {
+        FBytesTimer->stop();
+    }
+}
+
+void TFrmRecurDir::ShowExaminationBytes()
+{
+    // After a stop, or once the pass has ended, panel 0 is the pipeline's again.
+    if (FPipeline->ExamState() != esRunning)
+        return;
+    const TByteSnapshot bytes = FPipeline->ExaminationBytes();
+    if (bytes.Running)
+        SbStatus->SetText(0, QString::fromStdString(ByteProgress::Text(bytes)));
 }
 
 void TFrmRecurDir::StopWorkers()
@@ -115,6 +157,7 @@ void TFrmRecurDir::MiDuplicateBySizeClick()
 void TFrmRecurDir::ConnectPipelineCommands()
 {
     connect(MiPerformFileSearch, &QAction::triggered, this, &TFrmRecurDir::MiPerformFileSearchClick);
+    connect(MiStop, &QAction::triggered, this, &TFrmRecurDir::MiStopClick);
     connect(MiCheckFilesizes, &QAction::triggered, this, &TFrmRecurDir::MiCheckFilesizesClick);
     for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });

@@ -59,11 +59,17 @@ void TWindowHost::UpdateGauge(bool visible, int percent)
 {
     m_window.GgCRC->setVisible(visible);
     m_window.GgCRC->SetProgress(percent);
+    m_window.FollowExaminationBytes(visible);
 }
 
 void TWindowHost::EnableCommands(bool value)
 {
     m_window.EnableCommands(value);
+}
+
+void TWindowHost::EnableStop(bool value)
+{
+    m_window.MiStop->setEnabled(value);
 }
 
 void TWindowHost::SetPanelText(std::string_view text)

@@ -25,6 +25,7 @@ public:
     void StoreDuplicateCount(int count) override;
     void UpdateGauge(bool visible, int percent) override;
     void EnableCommands(bool value) override;
+    void EnableStop(bool value) override;
     void SetPanelText(std::string_view text) override;
     void ShowFixedCaption() override;
     TPipelineSettings PipelineSettings() const override;

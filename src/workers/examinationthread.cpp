@@ -68,6 +68,10 @@ void TExaminationThread::ExamineFiles()
 {
     FGaugeVisible = false;
     FPercent = 0;
+    uint64_t total = 0;
+    for (const auto& entry : *FFiles)
+        total += entry->Size;
+    m_bytes.Begin(total);
     SetGaugeVisible(true);
     SetPercent(0);
 
@@ -76,6 +80,7 @@ void TExaminationThread::ExamineFiles()
     } catch (...) {
         // The gauge is hidden and the end reported whatever went wrong.
     }
+    m_bytes.End();
     SetGaugeVisible(false);
 }
 
@@ -92,11 +97,14 @@ void TExaminationThread::ExamineSideBySide()
         ThreadName::Set("examiner " + std::to_string(examiner));
         try {
             TReadBuffer buffer;
-            while (!Terminated() && !failed) {
+            while (!PassCancelled() && !failed) {
                 const size_t index = next.fetch_add(1);
                 if (index >= count)
                     break;
+                // The listed size, taken before the examination may correct it.
+                const uint64_t listedSize = files[index]->Size;
                 ExamineEntry(*files[index], buffer);
+                m_bytes.Add(listedSize);
                 progress.MarkDone(index);
             }
         } catch (...) {

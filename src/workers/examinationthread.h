@@ -6,11 +6,14 @@
 // read buffer, taking the next file index from a shared counter; this thread
 // only talks to the gauge. The gauge still follows the one-thread rules
 // (examinationprogress.h): shown at 0, every whole percentage from the files
-// done in list order, at most 101 changes, hidden at the end. A stop request
-// is looked at before each file is taken: the files under way are finished,
-// the files not reached keep no Header.
+// done in list order, at most 101 changes, hidden at the end. Beside the gauge
+// the bytes done are counted for displays that poll them (byteprogress.h).
+// A stop request, or a cancel of the pass, is looked at before each file is
+// taken: the files under way are finished, the files not reached keep no
+// Header, so an entry has either all its figures or none.
 #pragma once
 
+#include "workers/byteprogress.h"
 #include "workers/quillonthread.h"
 
 #include "model/fileentry.h"
@@ -30,6 +33,9 @@ public:
     // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
 
+    // Any thread: the bytes done of the pass under way.
+    const TByteProgress& Bytes() const { return m_bytes; }
+
 protected:
     void PassFinished() override { PostDone(wkExamination); }
 
@@ -45,4 +51,5 @@ private:
     int32_t FPercent = 0;
     bool FGaugeVisible = false;
     unsigned m_examiners;
+    TByteProgress m_bytes;
 };

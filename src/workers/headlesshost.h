@@ -45,6 +45,7 @@ public:
     void StoreDuplicateCount(int count) override { DuplicateCount = count; }
     void UpdateGauge(bool visible, int percent) override;
     void EnableCommands(bool value) override { CommandsEnabled = value; }
+    void EnableStop(bool value) override { StopEnabled = value; }
     void SetPanelText(std::string_view text) override { PanelText = text; }
     void ShowFixedCaption() override { PanelText = FixedCaption; }
     TPipelineSettings PipelineSettings() const override { return Settings; }
@@ -55,6 +56,7 @@ public:
     TPipelineSettings Settings;
     std::string PanelText = FixedCaption;
     bool CommandsEnabled = true;
+    bool StopEnabled = false;
     bool GaugeVisible = false;
     int GaugePercent = 0;
     int DuplicateCount = 0;

@@ -13,6 +13,7 @@
 #include "workers/stopsignal.h"
 #include "workers/workerhost.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,9 @@ public:
     TOneShotThread(const TOneShotThread&) = delete;
     TOneShotThread& operator=(const TOneShotThread&) = delete;
 
-    bool Terminated() const { return m_signal->StopRequested(); }
+    // A stop (shutdown) or a cancel (the user's stop) has been asked for: the
+    // run should end at its next look.
+    bool Terminated() const { return m_signal->StopRequested() || m_cancelled.load(std::memory_order_acquire); }
 
 protected:
     // The run, on the thread, holding the pass turn. An exception leaving it
@@ -43,10 +46,14 @@ private:
     // the owner when the run has ended, unless a stop was requested.
     void Launch(TWorkerHost& owner, TPassQueue& queue, std::function<void()> onDone);
     void Stop();
+    // Any thread: ends the run early like Stop, but its completion handler
+    // is still posted, so the owner learns that it has ended.
+    void Cancel() { m_cancelled.store(true, std::memory_order_release); }
     void Join();
 
     std::string m_name;
     TWorkerHost* m_owner = nullptr;
     std::shared_ptr<TStopSignal> m_signal;
+    std::atomic<bool> m_cancelled{false};
     std::thread m_thread;
 };

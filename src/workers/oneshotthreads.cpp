@@ -25,6 +25,12 @@ void TOneShotThreads::Finish(TOneShotThread* thread, const std::function<void()>
         onDone();
 }
 
+void TOneShotThreads::CancelAll()
+{
+    for (auto& thread : m_threads)
+        thread->Cancel();
+}
+
 void TOneShotThreads::StopAll()
 {
     m_stopped = true;

@@ -22,6 +22,9 @@ public:
     // Owner thread: asks every held thread to stop and waits for each to end;
     // their completion handlers do not run. Nothing can be launched afterwards.
     void StopAll();
+    // Owner thread: asks every held thread to end its run early; each still
+    // ends as usual, joined and freed before its completion handler runs.
+    void CancelAll();
     // Owner thread: no one-shot thread is held.
     bool Empty() const { return m_threads.empty(); }
 

@@ -51,6 +51,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     m_busy = true;
     m_examState = esNotStarted;
     m_queue.NewGeneration();
+    AllowStop(true);
     LaunchOneShot(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
                                                   m_host.PipelineSettings().FRecurse),
                   &TPipeline::SortFiles);
@@ -96,6 +97,7 @@ void TPipeline::AfterPass()
 {
     RefreshGrid();
     if (m_examState == esDone) {
+        AllowStop(false);
         EnableCommands();
         m_busy = false;
         m_host.ShowFixedCaption();
@@ -122,6 +124,27 @@ void TPipeline::StartDuplicates(uint8_t mode)
 void TPipeline::GeneratorDone()
 {
     EnableCommands();
+}
+
+bool TPipeline::Stop()
+{
+    if (!m_stopAllowed)
+        return false;
+    AllowStop(false);
+    // The examination runs only on a sorted list; before it the search may
+    // have been cut, or its sort may not have run yet.
+    const bool sorted = m_examState == esRunning;
+    m_queue.NewGeneration();
+    m_oneShots.CancelAll();
+    FExaminationWorker->CancelPassesBefore(m_queue.Generation());
+    // The examination is over: what it reached is examined, the rest never
+    // will be, and a verification compares the figures there are.
+    m_examState = esDone;
+    if (sorted)
+        AfterPass();
+    else
+        SortFiles();
+    return true;
 }
 
 void TPipeline::SortOrderChosen(uint8_t oldOrder, uint8_t newOrder)
@@ -154,9 +177,12 @@ void TPipeline::StartGeneratorRun(std::unique_ptr<TOneShotThread> generator)
 void TPipeline::LaunchOneShot(std::unique_ptr<TOneShotThread> thread, void (TPipeline::*onDone)())
 {
     ++m_reportsDue;
-    m_oneShots.Launch(std::move(thread), [this, onDone] {
+    const TPassGeneration generation = m_queue.Generation();
+    m_oneShots.Launch(std::move(thread), [this, onDone, generation] {
         --m_reportsDue;
-        (this->*onDone)();
+        // A search stopped since: its chain has been carried on by the stop.
+        if (generation == m_queue.Generation())
+            (this->*onDone)();
     });
 }
 
@@ -175,6 +201,12 @@ void TPipeline::EnableCommands()
         return;
     m_host.EnableCommands(true);
     m_commandsDisabled = false;
+}
+
+void TPipeline::AllowStop(bool value)
+{
+    m_stopAllowed = value;
+    m_host.EnableStop(value);
 }
 
 void TPipeline::RefreshGrid()

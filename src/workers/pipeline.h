@@ -27,6 +27,13 @@
 //   always comes back to idle.
 // - Commands are enabled again only if the pipeline disabled them, so the two
 //   remembered enable states are never restored when nothing stored them.
+// - The user may stop a search chain (Stop). It ends as the chain's own end
+//   does, on what was done so far: a new generation drops the reports of the
+//   stopped passes, the search and the examination are cancelled (an entry is
+//   examined whole or not at all), and the chain goes on in the new
+//   generation from its end: a sort when the search was cut (its files are
+//   not in order yet), then AfterPass as after the examination, which gives
+//   the commands back and verifies with the figures there are.
 #pragma once
 
 #include "workers/duplicatesthread.h"
@@ -74,6 +81,9 @@ public:
     void StartDuplicates(uint8_t mode);
     // Completion of the list generator: the commands come back.
     void GeneratorDone();
+    // Ends the search chain under way, keeping what was done; false when no
+    // chain is under way (see StopAllowed).
+    bool Stop();
 
     // "&Check filesizes" toggled (the owner has stored the new mark).
     void CheckFilesizesChanged() { StartVerification(); }
@@ -102,6 +112,11 @@ public:
     // FBusy: a search or a marking run, with the passes that follow it, is
     // under way; the commands that clear or reorder the lists are off.
     bool Busy() const { return m_busy; }
+    // A search chain (search, sort, first verification, examination) is under
+    // way, which Stop can end.
+    bool StopAllowed() const { return m_stopAllowed; }
+    // Any thread: the bytes done of the examination pass under way.
+    TByteSnapshot ExaminationBytes() const { return FExaminationWorker->Bytes().Snapshot(); }
 
     // The folder the directories of the last search share (CommonPath::Of):
     // lists name a file by its path below it when its name alone is taken.
@@ -120,6 +135,7 @@ private:
     void DisableCommands();
     void EnableCommands();
     void RefreshGrid();
+    void AllowStop(bool value);
 
     TPipelineHost& m_host;
     TFileList& m_files;
@@ -135,6 +151,7 @@ private:
     std::vector<TReaderThread::TUnreadableDirectory> m_unreadableDirectories;
     TExamState m_examState = esNotStarted;
     bool m_busy = false;
+    bool m_stopAllowed = false;
     // Passes and one-shot runs started whose report or completion has not been
     // handled yet, of any generation.
     int m_reportsDue = 0;

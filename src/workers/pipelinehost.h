@@ -27,6 +27,9 @@ public:
     virtual void SetPanelText(std::string_view text) = 0;
     // Status panel 0: back to the fixed caption shown at start-up.
     virtual void ShowFixedCaption() = 0;
+    // Whether the user's stop command is available: a search chain that
+    // TPipeline::Stop can end is under way.
+    virtual void EnableStop(bool value) = 0;
     // The owner's option fields as they are now.
     virtual TPipelineSettings PipelineSettings() const = 0;
 };

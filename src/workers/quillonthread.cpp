@@ -29,6 +29,13 @@ void TQuillonThread::Stop()
         m_thread.join();
 }
 
+void TQuillonThread::CancelPassesBefore(TPassGeneration generation)
+{
+    TPassGeneration known = m_cancelBefore.load();
+    while (known < generation && !m_cancelBefore.compare_exchange_weak(known, generation)) {
+    }
+}
+
 void TQuillonThread::Request(std::function<void()> pass)
 {
     {

@@ -19,6 +19,7 @@
 #include "workers/stopsignal.h"
 #include "workers/workerhost.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,11 +46,23 @@ public:
 
     bool Terminated() const { return m_signal->StopRequested(); }
 
+    // Any thread: the passes requested before the owner began generation end
+    // early, as at a stop, but the thread goes on serving later requests. A
+    // pass that looks at PassCancelled ends at its next look; every pass is
+    // still reported, with its own (older) generation.
+    void CancelPassesBefore(TPassGeneration generation);
+
 protected:
     // Owner thread: queues one pass. pass runs on the worker thread when its
     // turn comes; any exception it throws is caught and ignored. PassFinished
     // follows every pass that ran, before the turn is handed on.
     void Request(std::function<void()> pass);
+
+    // Worker thread: the pass under way should end early (Stop or CancelPassesBefore).
+    bool PassCancelled() const
+    {
+        return Terminated() || m_passGeneration < m_cancelBefore.load(std::memory_order_acquire);
+    }
 
     // Reports the end of a pass: each worker calls PostDone with its kind.
     virtual void PassFinished() = 0;
@@ -79,5 +92,6 @@ private:
     std::shared_ptr<TStopSignal> m_signal;
     std::deque<TRequest> m_requests;  // guarded by m_signal->Mutex
     TPassGeneration m_passGeneration = 0;  // worker thread: that of the pass under way
+    std::atomic<TPassGeneration> m_cancelBefore{0};
     std::thread m_thread;
 };

@@ -53,6 +53,8 @@ public:
         if (visible != GaugeVisible)
             Log.push_back(visible ? "gauge shown" : "gauge hidden");
         THeadlessHost::UpdateGauge(visible, percent);
+        if (OnGauge)
+            OnGauge(percent);
     }
     void EnableCommands(bool value) override
     {
@@ -72,6 +74,7 @@ public:
 
     std::vector<std::string> Log;
     std::function<void(int)> BeforeDone;
+    std::function<void(int)> OnGauge;
     const TFileList* Files = nullptr;
     uint64_t Checksum = 0;
 };
@@ -420,6 +423,104 @@ TEST_F(Pipeline, WorkerThreadsCarryTheirNames)
     while (!named() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(named());
+}
+
+// The user's stop ends the chain as its own end does: at rest, the commands
+// back, the gauge hidden, and every entry examined whole or not at all.
+class PipelineStop : public Pipeline {
+protected:
+    static constexpr int FileCount = 1500;
+
+    void SetUp() override
+    {
+        Pipeline::SetUp();
+        // Links are cheap to make and each is examined as a file of its own.
+        const fs::path first = root / "f0000.jpg";
+        fs::copy_file(fs::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages/testorig.jpg", first);
+        for (int i = 1; i < FileCount; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%04d.jpg", i);
+            fs::create_hard_link(first, root / name);
+        }
+        fileSize = int64_t(fs::file_size(first));
+    }
+    void ExpectAtRestAndUsable()
+    {
+        EXPECT_TRUE(pipeline->AtRest());
+        EXPECT_FALSE(pipeline->StopAllowed());
+        EXPECT_FALSE(host.StopEnabled);
+        EXPECT_TRUE(host.CommandsEnabled);
+        EXPECT_FALSE(host.GaugeVisible);
+        EXPECT_EQ(host.PanelText, THeadlessHost::FixedCaption);
+        EXPECT_FALSE(pipeline->ExaminationBytes().Running);
+    }
+    // Entries with all their figures; fails on any with some of them.
+    int Examined()
+    {
+        int examined = 0;
+        uint32_t crc = 0;
+        for (const auto& entry : files) {
+            if (!entry->Header) {
+                EXPECT_EQ(entry->Status, fsUnchecked) << entry->Name;
+                continue;
+            }
+            EXPECT_FALSE(entry->Header->FUnreadable) << entry->Name;
+            EXPECT_EQ(entry->Header->FFileSize, fileSize) << entry->Name;
+            if (examined++ == 0)
+                crc = entry->Header->FCRC32;
+            EXPECT_EQ(entry->Header->FCRC32, crc) << entry->Name;
+        }
+        return examined;
+    }
+    void ExpectANewSearchExaminesAll()
+    {
+        Search({root.string()});
+        EXPECT_TRUE(host.StopEnabled);
+        RunToRest();
+        ExpectAtRestAndUsable();
+        EXPECT_EQ(files.size(), size_t(FileCount));
+        EXPECT_EQ(Examined(), FileCount);
+    }
+
+    int64_t fileSize = 0;
+};
+
+TEST_F(PipelineStop, MidExaminationKeepsWholeEntriesAndComesToRest)
+{
+    bool stopped = false;
+    host.OnGauge = [&](int percent) {
+        // Inside the gauge's synchronized call, while the examiners go on.
+        if (percent > 0 && !stopped)
+            stopped = pipeline->Stop();
+    };
+    Search({root.string()});
+    RunToRest();
+    ASSERT_TRUE(stopped);
+    host.OnGauge = nullptr;
+    ExpectAtRestAndUsable();
+    EXPECT_EQ(pipeline->ExamState(), esDone);
+    EXPECT_EQ(files.size(), size_t(FileCount));
+    const int examined = Examined();
+    EXPECT_GT(examined, 0);
+    EXPECT_LT(examined, FileCount);
+    // The chain was ended once: no second examination, no second caption.
+    EXPECT_EQ(Events({"gauge"}), (std::vector<std::string>{"gauge shown", "gauge hidden"}));
+    EXPECT_FALSE(pipeline->Stop());
+
+    ExpectANewSearchExaminesAll();
+}
+
+TEST_F(PipelineStop, DuringTheSearchEndsWithNothingExamined)
+{
+    Search({root.string()});
+    ASSERT_TRUE(pipeline->Stop());
+    EXPECT_FALSE(host.StopEnabled);
+    RunToRest();
+    ExpectAtRestAndUsable();
+    EXPECT_EQ(Examined(), 0);
+    EXPECT_EQ(Events({"gauge"}), std::vector<std::string>{});
+
+    ExpectANewSearchExaminesAll();
 }
 
 TEST_F(Pipeline, ClosingMidPassStopsEveryThreadBeforeTheListsGo)

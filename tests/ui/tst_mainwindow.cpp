@@ -76,6 +76,8 @@ const QStringList ExpectedMenuTree{
     R"-(  MiRead32KChecksumList "Read 32&K checksum list...." tag=3 radio=ReadKindGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiAddDirectory "Add &directory...")-",
+    R"-(  ---)-",
+    R"-(  MiStop "&Stop" disabled)-",
     R"-(Generate1 "&Generate")-",
     R"-(  MiIncludeFilesize "Include filesize" [x])-",
     R"-(  MiIncludeDimension "Include dimension" [x])-",

@@ -1,0 +1,152 @@
+// Stopping a search or an examination from the window: "&Stop" in the Open
+// menu and Esc end the chain as closing the window would, keep every file
+// examined so far whole, show the others as not examined, hide the gauge and
+// leave the window at rest, ready for a new search that examines everything.
+// Meanwhile status panel 0 has shown the bytes of the examination.
+//
+// The files are hard links to one JPEG file of a few megabytes (a picture
+// with trailing bytes), so thousands of them cost one file's disk space and
+// the page cache holds them all, yet the examination reads long enough for
+// a stop to land in the middle of it.
+#include "core/scratchdir.h"
+
+#include "ui/frmrecurdir.h"
+#include "ui/statuspanels.h"
+#include "ui/trkgauge.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int RestTimeout = 60000;
+constexpr int FileCount = 2000;
+constexpr size_t TrailingBytes = 4 << 20;
+
+} // namespace
+
+class TstStop final : public QObject {
+    Q_OBJECT
+
+private:
+    ScratchDir m_scratch{spMemory};
+    int64_t m_fileSize = 0;
+
+    void Search(TFrmRecurDir& window)
+    {
+        window.WMDropFiles({m_scratch.Full("x")});
+        window.MiPerformFileSearch->trigger();
+    }
+    // Every entry has its figures, all of one file, or none and reads as not
+    // examined; returns how many have them.
+    int ExaminedWhole(TFrmRecurDir& window)
+    {
+        int examined = 0;
+        for (const auto& entry : window.FFileList) {
+            if (!entry->Header) {
+                if (entry->Status != fsUnchecked)
+                    return -1;
+                continue;
+            }
+            if (entry->Header->FUnreadable || entry->Header->FFileSize != m_fileSize || entry->Size != m_fileSize)
+                return -1;
+            ++examined;
+        }
+        return examined;
+    }
+    void VerifyAtRestAndUsable(TFrmRecurDir& window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
+        QVERIFY(!window.GgCRC->isVisible());
+        QVERIFY(!window.MiStop->isEnabled());
+        QVERIFY(window.MiPerformFileSearch->isEnabled());
+        QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const fs::path first = m_scratch.Full("f0000.jpg");
+        fs::copy_file(QUILLON_TESTDATA_DIR "/libjpeg-turbo/testimages/testorig.jpg", first);
+        std::ofstream(first, std::ios::binary | std::ios::app) << std::string(TrailingBytes, '\0');
+        for (int i = 1; i < FileCount; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%04d.jpg", i);
+            fs::create_hard_link(first, m_scratch.Full(name));
+        }
+        m_fileSize = int64_t(fs::file_size(first));
+    }
+
+    void stopIsTheLastOpenItemAndOnlyForARunningChain()
+    {
+        TFrmRecurDir window;
+        const QList<QAction*> items = window.MiOpen->actions();
+        QCOMPARE(items.last(), window.MiStop);
+        QVERIFY(items.at(items.size() - 2)->isSeparator());
+        QCOMPARE(window.MiStop->text(), QStringLiteral("&Stop"));
+        QCOMPARE(window.MiStop->shortcut(), QKeySequence(Qt::Key_Escape));
+        QVERIFY(!window.MiStop->isEnabled());
+    }
+
+    void stopMidExamination_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addRow("Stop item") << false;
+        QTest::addRow("Esc") << true;
+    }
+    void stopMidExamination()
+    {
+        QFETCH(bool, escape);
+        TFrmRecurDir window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Search(window);
+        QVERIFY(window.MiStop->isEnabled());
+
+        QTRY_VERIFY_WITH_TIMEOUT(window.GgCRC->isVisible() && window.GgCRC->PercentDone() > 0, RestTimeout);
+        // While the files are examined panel 0 tells their bytes.
+        QVERIFY2(window.SbStatus->Text(0).startsWith(QStringLiteral("examining ")),
+                 qPrintable(window.SbStatus->Text(0)));
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            window.MiStop->trigger();
+        QVERIFY(!window.MiStop->isEnabled());
+
+        VerifyAtRestAndUsable(window);
+        QCOMPARE(int(window.FFileList.size()), FileCount);
+        const int examined = ExaminedWhole(window);
+        QVERIFY(examined > 0);
+        QVERIFY2(examined < FileCount, "the stop came after the last file");
+
+        Search(window);
+        VerifyAtRestAndUsable(window);
+        QCOMPARE(ExaminedWhole(window), FileCount);
+    }
+
+    void stopDuringTheSearch()
+    {
+        TFrmRecurDir window;
+        window.show();
+        Search(window);
+        window.MiStop->trigger();
+        VerifyAtRestAndUsable(window);
+        QCOMPARE(ExaminedWhole(window), 0);
+
+        Search(window);
+        VerifyAtRestAndUsable(window);
+        QCOMPARE(ExaminedWhole(window), FileCount);
+    }
+};
+
+QTEST_MAIN(TstStop)
+#include "tst_stop.moc"
