@@ -36,6 +36,7 @@ TListSelection SelectListedEntries(const TFileList& files, std::string_view comm
             continue;
         if (!entry->Header || entry->Header->FUnreadable) {
             ++selection.Unreadable;
+            selection.NotExamined += entry->Header ? 0 : 1;
             continue;
         }
         if (!HoldsInLine(entry->Name, tabsAllowed)) {

@@ -26,6 +26,7 @@ struct TListedEntry {
 struct TListSelection {
     std::vector<TListedEntry> Entries;  // in file list order
     int64_t Unreadable = 0;             // left out: not read, so no figures
+    int64_t NotExamined = 0;            // of those: never examined (a stopped examination)
     int64_t Unnameable = 0;             // left out: a name no list line can hold
 
     int64_t LeftOut() const { return Unreadable + Unnameable; }

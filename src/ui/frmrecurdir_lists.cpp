@@ -38,17 +38,20 @@ const char* const GenerateTitles[gkCount] = {"Generating a CRC-32 checkfile", "G
                                       "Generating a 32K checksum (ScanMaster) checkfile"};
 
 // What a list written without some files says: how many, and why.
-QString LeftOutMessage(const QString& list, int64_t unreadable, int64_t unnameable)
+QString LeftOutMessage(const QString& list, const TListSelection& selection)
 {
     QStringList reasons;
+    const int64_t unreadable = selection.Unreadable - selection.NotExamined;
     if (unreadable > 0)
         reasons << QStringLiteral("%1 could not be read").arg(unreadable);
-    if (unnameable > 0)
+    if (selection.NotExamined > 0)
+        reasons << QStringLiteral("%1 were not examined (the examination was stopped)").arg(selection.NotExamined);
+    if (selection.Unnameable > 0)
         reasons << QStringLiteral("%1 have names a list line cannot hold (a line break or another control character)")
-                       .arg(unnameable);
+                       .arg(selection.Unnameable);
     return QStringLiteral("%1 was written without %2 files: %3.")
         .arg(list)
-        .arg(unreadable + unnameable)
+        .arg(selection.LeftOut())
         .arg(reasons.join(QStringLiteral("; ")));
 }
 
@@ -245,8 +248,8 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
             Dialogs.Show(this, TMessageDialogs::mdError,
                          DisplayName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
         };
-        const auto reportLeftOut = [this, path](int64_t unreadable, int64_t unnameable) {
-            Dialogs.Show(this, TMessageDialogs::mdWarning, LeftOutMessage(DisplayName(path), unreadable, unnameable));
+        const auto reportLeftOut = [this, path](const TListSelection& selection) {
+            Dialogs.Show(this, TMessageDialogs::mdWarning, LeftOutMessage(DisplayName(path), selection));
         };
         FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(
             FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(), reportFailure,

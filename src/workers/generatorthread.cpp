@@ -14,5 +14,5 @@ void TGeneratorThread::Execute()
         return;
     }
     if (selection.LeftOut() > 0 && FReportLeftOut)
-        Synchronize([this, &selection] { FReportLeftOut(selection.Unreadable, selection.Unnameable); });
+        Synchronize([this, &selection] { FReportLeftOut(selection); });
 }

@@ -18,7 +18,7 @@ class TGeneratorThread final : public TOneShotThread {
 public:
     using TReportFailure = std::function<void(const TIoResult&)>;
     // Files left out of the list (listedentries.h): unreadable, unnameable.
-    using TReportLeftOut = std::function<void(int64_t, int64_t)>;
+    using TReportLeftOut = std::function<void(const TListSelection&)>;
 
     // Keeps a reference to the owner's file list, which outlives the thread.
     // commonFolder is the folder the searched directories share. reportFailure

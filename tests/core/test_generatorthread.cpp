@@ -75,9 +75,10 @@ TEST(GeneratorThread, TellsHowManyFilesWereLeftOut)
     TOneShotThreads oneShots(host, queue);
     const std::thread::id owner = std::this_thread::get_id();
     std::vector<std::string> events;
-    const auto leftOut = [&](int64_t unreadableCount, int64_t unnameable) {
+    const auto leftOut = [&](const TListSelection& selection) {
         EXPECT_EQ(std::this_thread::get_id(), owner);
-        events.push_back("left out " + std::to_string(unreadableCount) + " " + std::to_string(unnameable));
+        events.push_back("left out " + std::to_string(selection.Unreadable) + " " +
+                         std::to_string(selection.Unnameable));
     };
     oneShots.Launch(std::make_unique<TGeneratorThread>(files, dir.Path() + "/with.crc", TGenerateOptions{},
                                                        TListStamp{}, "", nullptr, leftOut),

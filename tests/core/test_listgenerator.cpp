@@ -312,6 +312,7 @@ TEST_F(Generator, FilesWithoutFiguresOrWithUnwritableNamesAreLeftOutAndCounted)
     const TListSelection text = SelectListedEntries(m_files, TGenerateOptions{}, "/photos");
     EXPECT_EQ(text.Entries.size(), 1u);
     EXPECT_EQ(text.Unreadable, 2);
+    EXPECT_EQ(text.NotExamined, 1);
     EXPECT_EQ(text.Unnameable, 5);
     const std::string written = Generate({});
     EXPECT_EQ(written.find("PIC2.JPG "), std::string::npos);

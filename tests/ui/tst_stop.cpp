@@ -128,6 +128,22 @@ private slots:
         QVERIFY(examined > 0);
         QVERIFY2(examined < FileCount, "the stop came after the last file");
 
+        // A list written now leaves the unexamined files out and says so,
+        // apart from files that could not be read.
+        QString warning;
+        window.Dialogs.Answer = [&warning](TMessageDialogs::TKind kind, const QString& text) {
+            if (kind == TMessageDialogs::mdWarning)
+                warning = text;
+            return true;
+        };
+        const QString list = QString::fromStdString(m_scratch.Full(escape ? "esc.crc" : "stop.crc"));
+        window.FileDialogs.Answer = [&list](const TFileDialogRequest&) { return list; };
+        window.MiCRCchecklist->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window.AtRest() && !warning.isEmpty(), RestTimeout);
+        QVERIFY2(warning.endsWith(QStringLiteral("without %1 files: %1 were not examined (the examination was stopped).")
+                                      .arg(FileCount - examined)),
+                 qPrintable(warning));
+
         Search(window);
         VerifyAtRestAndUsable(window);
         QCOMPARE(ExaminedWhole(window), FileCount);
