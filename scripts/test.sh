@@ -29,11 +29,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-echo "== pipeline, worker, search and grid hint tests under ThreadSanitizer"
-# The window is built too, for the one window test that races a pass: the
-# grid's hints over a re-sort of a large list. Qt itself is not instrumented;
+echo "== pipeline, worker, search, grid hint and stop tests under ThreadSanitizer"
+# The window is built too, for the window tests that race a pass: the
+# grid's hints over a re-sort of a large list, and a stop in the middle of an
+# examination. Qt itself is not instrumented;
 # only its own internal reports are suppressed (tests/sanitizers/tsan.supp).
-tsan_tests=(test_pipeline test_workerbase test_search tst_resorthints)
+tsan_tests=(test_pipeline test_workerbase test_search tst_resorthints tst_stop)
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=ON -DQUILLON_BUILD_BENCH=OFF -- "${tsan_tests[@]}"
 for test in "${tsan_tests[@]}"; do
