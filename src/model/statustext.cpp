@@ -26,6 +26,8 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         }
     case fsUnreadable:
         return "unreadable";
+    case fsDamaged:
+        return "damaged";
     default:
         return "";
     }

@@ -24,7 +24,7 @@ namespace {
 // JPEG and JFIF keep dimensions and densities in 16 bits.
 constexpr int32_t LargestFigure = 65535;
 // The status codes, each list check kind, and the list line without a file.
-constexpr uint8_t LastStatus = fsUnreadable;
+constexpr uint8_t LastStatus = fsDamaged;
 constexpr uint8_t LastCheckKind = 3;
 constexpr int32_t LastDensityUnit = 3;
 

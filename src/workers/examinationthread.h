@@ -15,6 +15,7 @@
 
 #include "model/fileentry.h"
 
+#include <atomic>
 #include <cstdint>
 
 class TExaminationThread final : public TQuillonThread {
@@ -26,6 +27,10 @@ public:
     // Owner thread: queues one pass over Files. A pass over an empty list
     // reports too, so the pipeline always gets to its end.
     void Start(TFileList& Files);
+
+    // Any thread: whether the passes started from now on also decode each
+    // file's image data (the deep check).
+    void SetDecodeImages(bool Value) { m_decodeImages = Value; }
 
     // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
@@ -45,4 +50,5 @@ private:
     int32_t FPercent = 0;
     bool FGaugeVisible = false;
     unsigned m_examiners;
+    std::atomic<bool> m_decodeImages{false};
 };

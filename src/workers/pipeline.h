@@ -71,6 +71,8 @@ public:
     // Completion of the list generator: the commands come back.
     void GeneratorDone();
 
+    // "Decode image data" toggled: the examinations started from now on decode.
+    void SetDecodeImages(bool on) { FExaminationWorker->SetDecodeImages(on); }
     // "&Check filesizes" toggled (the owner has stored the new mark).
     void CheckFilesizesChanged() { StartVerification(); }
     // A sort order item chosen (the owner has stored it); a change re-sorts.
