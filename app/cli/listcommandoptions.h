@@ -23,6 +23,7 @@ struct TListCommandOptions {
     uint8_t ListCheckKind = 1;      // --kind when reading: 1 CRC-32, 2 checksum, 3 32K checksum
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
     bool CheckSizes = true;         // --no-size-check
+    bool Decode = false;            // --decode (verify, mark): decode each file, damaged ones are bad
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 

@@ -17,6 +17,7 @@ struct TScanOptions {
     TSearchArguments Search;
     uint8_t SortOrder = 2;
     uint8_t DuplicateMode = dmNone;
+    bool Decode = false;
 };
 
 // Fills options from the arguments; false on anything it does not know.
@@ -24,6 +25,10 @@ bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions&
 {
     return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
         std::string text;
+        if (option == "--decode") {
+            options.Decode = true;
+            return true;
+        }
         if (option == "--sort" && value.Take(text)) {
             if (text.size() != 1 || text[0] < '1' || text[0] > '4')
                 return false;
@@ -58,6 +63,7 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
     session.Settings().FSortOrder = options.SortOrder;
+    session.SetDecodeImages(options.Decode);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.DuplicateMode != dmNone)
         session.DetectDuplicates(options.DuplicateMode);
@@ -65,9 +71,9 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     std::string out;
     int exitCode = AppendUnreadableDirectories(session, out) > 0 ? ceAttention : ceOk;
     for (const auto& entry : session.Files()) {
-        if (entry->Status == fsUnreadable)
+        if (entry->Status == fsUnreadable || entry->Status == fsDamaged)
             exitCode = ceAttention;
-        out += FileEntryLine(*entry, session.Settings().FListCheckKind);
+        out += FileEntryLine(*entry, session.Settings().FListCheckKind, options.Decode);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
