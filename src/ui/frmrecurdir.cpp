@@ -152,6 +152,8 @@ void TFrmRecurDir::FormCreate()
     FMarkAction = 0;
     FRecurse = MiRecurseSubdirectories->isChecked();
     FCheckSizes = MiCheckFilesizes->isChecked();
+    FDecodeImages = MiDecodeImageData->isChecked();
+    FPipeline->SetDecodeImages(FDecodeImages);
     FShowUnlisted = MiShowUnlistedFiles->isChecked();
     FShowOnlyBad = MiShowOnlyBadFiles->isChecked();
     FIncludeSize = MiIncludeFilesize->isChecked();

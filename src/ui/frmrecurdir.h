@@ -77,6 +77,7 @@ public:
     bool FRecurse = true;
     uint8_t FPathDisplay = 2;      // 0 full path, 1 name only, 2 common part hidden
     bool FCheckSizes = true;
+    bool FDecodeImages = false;    // the examination also decodes each file (the deep check)
     bool FShowUnlisted = true;
     bool FIncludeSize = true;
     bool FIncludeDimension = true;
@@ -160,6 +161,7 @@ public:
     QAction* MiSortSizeDesc = nullptr;
     QAction* MiRecurseSubdirectories = nullptr;
     QAction* MiCheckFilesizes = nullptr;
+    QAction* MiDecodeImageData = nullptr;
     QAction* MiShowUnlistedFiles = nullptr;
     QAction* MiShowOnlyBadFiles = nullptr;
     QAction* MiShowResolution = nullptr;
@@ -256,6 +258,7 @@ public:
     // No pass runs or waits (commands that must be refused while one does).
     bool PassesIdle() const;
     void MiCheckFilesizesClick();
+    void MiDecodeImageDataClick();
     void MiSortNameClick(QAction* Sender);
     void MiDuplicateNoneClick();
     void MiDuplicateByNameClick();
