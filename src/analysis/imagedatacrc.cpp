@@ -19,26 +19,37 @@ bool EndsScan(uint8_t Code)
     return Code != 0x00 && Code != jmFill && (Code & 0xF8) != jmRST0;
 }
 
+#if defined(__SSE2__)
+// Per byte of the 16 at Data: 0xFF where an FF is followed by a code that ends
+// the scan (Data[16] is read for the last one).
+inline __m128i ScanEnds(const uint8_t* Data)
+{
+    const __m128i fill = _mm_set1_epi8(char(0xFF));
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 1));
+    const __m128i goesOn =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, _mm_setzero_si128()), _mm_cmpeq_epi8(next, fill)),
+                     _mm_cmpeq_epi8(_mm_and_si128(next, _mm_set1_epi8(char(0xF8))), _mm_set1_epi8(char(jmRST0))));
+    return _mm_andnot_si128(goesOn, _mm_cmpeq_epi8(here, fill));
+}
+#endif
+
 // Index of the first FF below Length - 1 whose next byte ends the scan;
-// Length when there is none.
+// Length when there is none. An FF is common in a scan, an end is not: 64
+// bytes are tested without a branch, and only a block holding an end is
+// looked at again.
 size_t FindScanEnd(const uint8_t* Data, size_t Length)
 {
     size_t at = 0;
 #if defined(__SSE2__)
-    const __m128i fill = _mm_set1_epi8(char(0xFF));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i restartMask = _mm_set1_epi8(char(0xF8));
-    const __m128i restart = _mm_set1_epi8(char(jmRST0));
+    for (; at + 65 <= Length; at += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(ScanEnds(Data + at), ScanEnds(Data + at + 16)),
+                                         _mm_or_si128(ScanEnds(Data + at + 32), ScanEnds(Data + at + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; at + 17 <= Length; at += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + at));
-        const __m128i isFill = _mm_cmpeq_epi8(here, fill);
-        // Most blocks hold no FF at all.
-        if (_mm_movemask_epi8(isFill) == 0)
-            continue;
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + at + 1));
-        const __m128i goesOn = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, zero), _mm_cmpeq_epi8(next, fill)),
-                                            _mm_cmpeq_epi8(_mm_and_si128(next, restartMask), restart));
-        const int ends = _mm_movemask_epi8(_mm_andnot_si128(goesOn, isFill));
+        const int ends = _mm_movemask_epi8(ScanEnds(Data + at));
         if (ends != 0)
             return at + size_t(__builtin_ctz(unsigned(ends)));
     }

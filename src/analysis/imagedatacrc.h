@@ -12,7 +12,7 @@
 // tens of gigabytes a second. Inside a scan a 0xFF byte is common (about one
 // byte in 200) but is nearly always followed by 0x00 (stuffing), a restart
 // code, or another 0xFF (fill); a marker that ends the scan is 0xFF followed by
-// anything else, and that test is done 16 bytes at a time. Stuffed bytes,
+// anything else, and that test is done 64 bytes at a time without a branch. Stuffed bytes,
 // restart markers and fill bytes before the ending marker stay in the data, as
 // stored. Segments between scans are passed over by their length fields.
 #pragma once

@@ -90,6 +90,8 @@ struct TDecodeState {
     jpeg_decompress_struct Info;
     std::jmp_buf Jump;
     TJPEGByteSource* Pieces = nullptr;
+    const uint8_t* Rest = nullptr;  // what the decoder has not been handed of the current piece
+    size_t RestLength = 0;
     std::exception_ptr ReadFailure;
     unsigned ScaleDenom = 8;
     bool HeaderRead = false;
@@ -128,6 +130,9 @@ bool IsFinalScan(const jpeg_decompress_struct& Info)
     }
     if (Info.comps_in_scan == Info.num_components)
         return true;
+    // Between scans, or a scan header that never got read whole.
+    if (Info.comps_in_scan < 1 || Info.cur_comp_info[Info.comps_in_scan - 1] == nullptr)
+        return false;
     return Info.cur_comp_info[Info.comps_in_scan - 1]->component_index == Info.num_components - 1;
 }
 
@@ -198,7 +203,16 @@ void WatchScans(j_common_ptr Info)
 // The source manager over a TJPEGByteSource, shaped like the library's own
 // file source: at the end it warns and hands out a fake EOI, so the decoder
 // ends its scan the way it does on a cut file.
+//
+// It hands the decoder a few hundred bytes at a time, whatever the pieces.
+// libjpeg-turbo decodes Huffman data by a fast path while enough bytes lie
+// ready (512 per block of an MCU) and by a careful one otherwise, and only the
+// careful one reports a bad code: the fast one takes it as 0 and reads on out
+// of step. Kept below that threshold, every file is read the careful way, so
+// corrupt data is reported where it is met, and the verdict does not depend on
+// how the file happened to be read.
 const JOCTET FakeEOI[2] = {0xFF, JPEG_EOI};
+constexpr size_t MaxHandOut = 256;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -206,23 +220,29 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInput(j_decompress_ptr Info)
 {
     TDecodeState& state = StateOf(reinterpret_cast<j_common_ptr>(Info));
-    size_t length = 0;
-    const uint8_t* piece = nullptr;
-    try {
-        piece = state.Pieces->Next(length);
-    } catch (...) {
-        state.ReadFailure = std::current_exception();
+    if (state.RestLength == 0) {
+        try {
+            state.Rest = state.Pieces->Next(state.RestLength);
+        } catch (...) {
+            state.ReadFailure = std::current_exception();
+        }
+        // Outside the handler: a jump out of it would skip its end.
+        if (state.ReadFailure)
+            Stop(state);
+        if (state.Rest == nullptr)
+            state.RestLength = 0;
     }
-    // Outside the handler: a jump out of it would skip its end.
-    if (state.ReadFailure)
-        Stop(state);
-    if (piece == nullptr || length == 0) {
+    if (state.RestLength == 0) {
         WARNMS(Info, JWRN_JPEG_EOF);
-        piece = FakeEOI;
-        length = sizeof FakeEOI;
+        Info->src->next_input_byte = FakeEOI;
+        Info->src->bytes_in_buffer = sizeof FakeEOI;
+        return TRUE;
     }
-    Info->src->next_input_byte = piece;
+    const size_t length = std::min(state.RestLength, MaxHandOut);
+    Info->src->next_input_byte = state.Rest;
     Info->src->bytes_in_buffer = length;
+    state.Rest += length;
+    state.RestLength -= length;
     return TRUE;
 }
 
@@ -275,20 +295,38 @@ void DecodeAll(TDecodeState& State)
     jpeg_finish_decompress(&info);
 }
 
-using TAttach = void (*)(TDecodeState&, void*);
-
-// Attaching the input may already fail (an empty buffer): it runs under the jump too.
-void RunDecode(TDecodeState& State, TAttach Attach, void* Input)
+void RunDecode(TDecodeState& State)
 {
     if (setjmp(State.Jump) == 0) {
-        Attach(State, Input);
         DecodeAll(State);
         if (State.Result.Verdict == dvClean || State.Result.Verdict == dvIrregular)
             State.Result.IntactRows = State.Result.ImageRows;
     }
 }
 
-TDecodeResult Decode(TAttach Attach, void* Input, unsigned ScaleDenom)
+// Bytes in memory, as one piece: an empty buffer ends the same way as an
+// empty file read piece by piece.
+class TMemorySource final : public TJPEGByteSource {
+public:
+    TMemorySource(const uint8_t* Data, size_t Length) : m_data(Data), m_length(Length) {}
+
+    const uint8_t* Next(size_t& Length) override
+    {
+        Length = m_length;
+        m_length = 0;
+        return Length > 0 ? m_data : nullptr;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_length;
+};
+
+} // namespace
+
+namespace JPEGDecodeCheck {
+
+TDecodeResult Decode(TJPEGByteSource& Pieces, unsigned ScaleDenom)
 {
     TDecodeState state;
     state.ScaleDenom = ScaleDenom;
@@ -297,41 +335,22 @@ TDecodeResult Decode(TAttach Attach, void* Input, unsigned ScaleDenom)
     state.Errors.error_exit = ErrorExit;
     state.Errors.emit_message = EmitMessage;
     jpeg_create_decompress(&state.Info);
-    state.Info.mem->max_memory_to_use = JPEGDecodeCheck::MaxMemory;
+    state.Info.mem->max_memory_to_use = MaxMemory;
     state.Progress = {};
     state.Progress.progress_monitor = WatchScans;
     state.Info.progress = &state.Progress;
-    RunDecode(state, Attach, Input);
+    UsePieces(state, Pieces);
+    RunDecode(state);
     jpeg_destroy_decompress(&state.Info);
     if (state.ReadFailure)
         std::rethrow_exception(state.ReadFailure);
     return std::move(state.Result);
 }
 
-struct TMemory {
-    const uint8_t* Data;
-    size_t Length;
-};
-
-} // namespace
-
-namespace JPEGDecodeCheck {
-
-TDecodeResult Decode(TJPEGByteSource& Source, unsigned ScaleDenom)
-{
-    return ::Decode([](TDecodeState& State, void* Input) { UsePieces(State, *static_cast<TJPEGByteSource*>(Input)); },
-                    &Source, ScaleDenom);
-}
-
 TDecodeResult Decode(const uint8_t* Data, size_t Length, unsigned ScaleDenom)
 {
-    TMemory memory{Data, Length};
-    return ::Decode(
-        [](TDecodeState& State, void* Input) {
-            const TMemory& bytes = *static_cast<TMemory*>(Input);
-            jpeg_mem_src(&State.Info, bytes.Data, static_cast<unsigned long>(bytes.Length));
-        },
-        &memory, ScaleDenom);
+    TMemorySource memory(Data, Length);
+    return Decode(memory, ScaleDenom);
 }
 
 } // namespace JPEGDecodeCheck
