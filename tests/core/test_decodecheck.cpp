@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,23 @@ const TDamage Damages[] = {
      exAsOriginal},
 };
 
+// A file read 61 bytes at a time.
+class TSmallPieces final : public TJPEGByteSource {
+public:
+    explicit TSmallPieces(const TBytes& Bytes) : m_bytes(Bytes) {}
+    const uint8_t* Next(size_t& Length) override
+    {
+        Length = std::min<size_t>(61, m_bytes.size() - m_at);
+        const uint8_t* piece = m_bytes.data() + m_at;
+        m_at += Length;
+        return Length > 0 ? piece : nullptr;
+    }
+
+private:
+    const TBytes& m_bytes;
+    size_t m_at = 0;
+};
+
 class DecodeCheckTest : public ::testing::Test {
 protected:
     void SetUp() override { m_djpeg = HaveDjpeg(); }
@@ -205,8 +223,16 @@ TEST_P(DamagedCopyTest, VerdictAgreesWithDjpeg)
     const TDecodeResult before = JPEGDecodeCheck::Decode(original.data(), original.size());
     ASSERT_EQ(before.Verdict, dvClean) << name << ": " << before.Message;
 
-    const TDecodeResult after = CheckAgainstJudges(damage.Name, damage.Apply(original));
+    const TBytes copy = damage.Apply(original);
+    const TDecodeResult after = CheckAgainstJudges(damage.Name, copy);
     EXPECT_EQ(after.ImageRows, before.ImageRows);
+    // The verdict, message and row are the file's, not the read's: the whole
+    // file at once, and pieces of 61 bytes, give the same.
+    TSmallPieces pieces(copy);
+    const TDecodeResult pieced = JPEGDecodeCheck::Decode(pieces);
+    EXPECT_EQ(pieced.Verdict, after.Verdict);
+    EXPECT_EQ(pieced.Message, after.Message);
+    EXPECT_EQ(pieced.IntactRows, after.IntactRows);
     switch (damage.Expect) {
     case exDamaged:
         EXPECT_EQ(after.Verdict, dvDamaged) << after.Message;
@@ -257,6 +283,25 @@ TEST(DecodeCheck, CutFileTellsWhereItBreaks)
         EXPECT_EQ(result.Summary(), "damaged from row " + std::to_string(result.IntactRows) + " of " +
                                         std::to_string(result.ImageRows) + ", " + std::to_string(percent) +
                                         "% intact");
+    }
+}
+
+// Inputs the fuzzer found: a loss reported between two scans, and corrupt
+// Huffman data that libjpeg-turbo's fast path takes silently while its
+// careful path reports it. Whole or in small pieces, each decodes alike.
+TEST(DecodeCheck, FuzzFindingsDecodeAlikeHoweverRead)
+{
+    const std::string seeds = ExpectedDir() + "/../../../fuzz/seeds/fuzz_jpeg_decode/";
+    for (const char* name : {"huffman_fast_and_careful_paths", "loss_between_scans"}) {
+        const TBytes bytes = ReadBytes(seeds + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        const TDecodeResult whole = JPEGDecodeCheck::Decode(bytes.data(), bytes.size());
+        TSmallPieces pieces(bytes);
+        const TDecodeResult pieced = JPEGDecodeCheck::Decode(pieces);
+        EXPECT_EQ(whole.Verdict, dvDamaged) << name;
+        EXPECT_EQ(pieced.Verdict, whole.Verdict) << name;
+        EXPECT_EQ(pieced.Message, whole.Message) << name;
+        EXPECT_EQ(pieced.IntactRows, whole.IntactRows) << name;
     }
 }
 
