@@ -28,9 +28,10 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 
 } // namespace
 
-TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, bool TakeImageDataCRC)
     : m_buffer(Buffer)
     , m_fileName(FileName)
+    , m_takeImageData(TakeImageDataCRC)
 {
     const TIoResult opened = m_file.Open(FileName);
     if (!opened.Ok())
@@ -67,7 +68,8 @@ void TFileMapping::ReadAndFold()
     m_crc = CheckFigures::Crc32WithWordSum(0, m_sum32K, head, prefix);
     m_sum = m_sum32K;
     m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, head + prefix, size_t(m_headLength) - prefix);
-    m_imageData.Update(head, size_t(m_headLength));
+    if (m_takeImageData)
+        m_imageData.Update(head, size_t(m_headLength));
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -76,7 +78,8 @@ void TFileMapping::ReadAndFold()
         if (got != length)
             FailRead(got < 0 ? errno : 0);
         m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, chunk, size_t(length));
-        m_imageData.Update(chunk, size_t(length));
+        if (m_takeImageData)
+            m_imageData.Update(chunk, size_t(length));
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of

@@ -1,5 +1,6 @@
 // TImageDataCRC: the CRC-32 of a JPEG file's entropy-coded data alone, taken
-// piece by piece while the file streams past for its other check figures.
+// piece by piece while the file streams past for its other check figures
+// (when the examination decodes: analysis/jfifparser.h).
 //
 // The picture of a JPEG file is the entropy-coded data that follows each scan
 // header, up to the next marker other than a restart marker; everything else

@@ -282,7 +282,9 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
 {
     try {
         Result.FFileName = FileName;
-        TFileMapping mapping(FileName, Buffer);
+        // The image-data CRC is taken for the deep check only: at some 13 GB/s
+        // it would still add a third to the examination of warm files.
+        TFileMapping mapping(FileName, Buffer, DecodeImage);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();

@@ -17,7 +17,8 @@ public:
     // Examines FileName with a buffer of its own.
     explicit TJFIFParser(const std::string& FileName);
     // Examines FileName reading through Buffer, which a worker reuses across
-    // files; with DecodeImage also decodes its image data from the same open file.
+    // files; with DecodeImage also takes the image-data CRC and decodes its
+    // image data from the same open file.
     TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false);
 
     // Comment text kept per file, all COM segments together, and the most

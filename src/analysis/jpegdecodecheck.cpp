@@ -286,6 +286,11 @@ void DecodeAll(TDecodeState& State)
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
     info.do_block_smoothing = FALSE;
+    // Colour needs every component's samples through upsampling and
+    // conversion; luminance alone does not, while the entropy decoder still
+    // reads every component's coefficients.
+    if (info.jpeg_color_space == JCS_YCbCr)
+        info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
     const JDIMENSION rowLength = info.output_width * JDIMENSION(info.output_components);
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowLength,

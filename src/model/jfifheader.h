@@ -85,7 +85,8 @@ struct TJFIFHeader {
     // CRC-32 of the entropy-coded data of every scan as stored (what follows
     // each scan header up to the next marker that is not a restart marker),
     // taken with the other figures. It stays the same when only metadata
-    // changes. Known only for files that begin with SOI and reach a scan.
+    // changes. Taken with the deep check (FDecoded), for files that begin
+    // with SOI and reach a scan.
     bool FHasImageCRC = false;
     uint32_t FImageCRC32 = 0;
     // Set only when the examination decoded the image data.

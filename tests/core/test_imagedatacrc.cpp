@@ -85,7 +85,7 @@ TReference ReferenceImageCRC(const TBytes& b)
     return result;
 }
 
-TJFIFHeader Examine(const std::string& Path, bool Decode = false)
+TJFIFHeader Examine(const std::string& Path, bool Decode = true)
 {
     TReadBuffer buffer;
     TJFIFParser parser(Path, buffer, Decode);
@@ -225,7 +225,9 @@ TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
     const std::string cut = dir.Write("cut.jpg", TBytes(original.begin(), original.begin() + long(original.size() / 3)));
     const std::string text = dir.Write("text.jpg", TBytes{'n', 'o', ' ', 'p', 'h', 'o', 't', 'o'});
 
-    EXPECT_FALSE(Examine(cut).FDecoded);
+    const TJFIFHeader undecoded = Examine(cut, false);
+    EXPECT_FALSE(undecoded.FDecoded);
+    EXPECT_FALSE(undecoded.FHasImageCRC);
 
     const TJFIFHeader clean = Examine(whole, true);
     ASSERT_TRUE(clean.FDecoded);
@@ -238,7 +240,7 @@ TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
     EXPECT_GT(damaged.FDecode.IntactRows, 0);
     EXPECT_LT(damaged.FDecode.IntactRows, damaged.FHeight);
     EXPECT_EQ(damaged.FDecode.Message, "Premature end of JPEG file");
-    EXPECT_EQ(damaged.FCRC32, Examine(cut).FCRC32);
+    EXPECT_EQ(damaged.FCRC32, undecoded.FCRC32);
 
     const TJFIFHeader notJPEG = Examine(text, true);
     EXPECT_EQ(notJPEG.FDecode.Verdict, dvNotDecodable);
