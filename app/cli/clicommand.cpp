@@ -31,23 +31,37 @@
     "  --no-spaced-names  its names hold no blanks\n"                                                       \
     "  --no-size-check    a file whose size differs from its line is not bad for that\n"
 
+// The deep check, for the commands that print file lines.
+#define DECODE_OPTION_HELP                                                                                   \
+    "  --decode           also decode each file's image data and add to its line: decode (clean,\n"        \
+    "                     irregular, damaged or not decodable), decode_message, intact_rows,\n"           \
+    "                     image_rows and image_crc32 (CRC-32 of the image data alone)\n"
+
+// The deep check, for the commands that judge files.
+#define DECODE_BAD_HELP                                                                                      \
+    "  --decode           decode each file's image data; a damaged file is bad, list or none\n"
+
 const std::vector<TCliCommand>& CliCommands()
 {
     static const std::vector<TCliCommand> commands{
-        {"examine", "FILE...", RunExamineCommand,
-         "Examines each file and prints one JSON line per file: its JPEG header, size and check figures.\n"},
-        {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] DIR...",
+        {"examine", "[--decode] [--] FILE...", RunExamineCommand,
+         "Examines each file and prints one JSON line per file: its JPEG header, size and check figures.\n"
+         DECODE_OPTION_HELP
+         "  --                 every later argument is a file, also one whose name begins with --\n"},
+        {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] [--decode] DIR...",
          RunScanCommand,
          "Searches the directories, examines every file found and prints one JSON line per file,\n"
          "then a line with the number of duplicates.\n"
          "  --sort N           1 name then path, 2 full path (default), 3 size up, 4 size down\n"
-         "  --duplicates M     mark duplicates by name or by size (default none)\n" SEARCH_OPTIONS_HELP},
+         "  --duplicates M     mark duplicates by name or by size (default none)\n" DECODE_OPTION_HELP
+         SEARCH_OPTIONS_HELP},
         {"verify",
          "--list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] [--no-dimensions] "
-         "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] DIR...",
+         "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--decode] [--no-recurse] [--pattern P] DIR...",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
-         "prints one JSON line per file, then a line with the counts.\n" READ_OPTIONS_HELP SEARCH_OPTIONS_HELP},
+         "prints one JSON line per file, then a line with the counts.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
+         "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
         {"generate",
          "--out FILE [--layout text|html|html-table] [--kind crc|checksum|32k] [--no-size] [--no-dimension] "
          "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
@@ -70,7 +84,7 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-descriptions  report no descriptions\n" SEARCH_OPTIONS_HELP},
         {"mark", MarkCommandArguments, RunMarkCommand,
          "Verifies as verify does, then renames or deletes every bad file (size, dimensions or check\n"
-         "figure differ). A file is only touched while its name still holds the very file that was\n"
+         "figure differ, or with --decode the picture data is damaged). A file is only touched while its name still holds the very file that was\n"
          "examined. Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
          "action, result: \"changed\", \"would change\", \"unchanged\" or \"skipped\", new_name,\n"
          "reason), then a line with the counts. A bad file skipped or left (always so without --yes)\n"
@@ -79,7 +93,7 @@ const std::vector<TCliCommand>& CliCommands()
          "  --action add-bad   add .BAD to the name (photo.jpg becomes photo.jpg.BAD)\n"
          "  --action delete    delete the file (write-protected files stay)\n"
          "  --yes              act; without it, only tell what would be done\n" READ_OPTIONS_HELP
-         SEARCH_OPTIONS_HELP},
+         DECODE_BAD_HELP SEARCH_OPTIONS_HELP},
     };
     return commands;
 }

@@ -2,7 +2,11 @@
 // fields, the size and the three check figures as numbers, and each comment as
 // a hex string (comments are raw bytes). A file that cannot be read still gets
 // its line, with the reader's message as "header", "unreadable": true, null
-// dimensions, size and figures and no header fields, and makes the exit code ceAttention.
+// dimensions, size and figures and no header fields, and makes the exit code
+// ceAttention, as a damaged file does when decoded.
+// With --decode (before the files) each line adds what the deep check found
+// (fileentryjson.h, AddDecodeFields); "--" ends the options, so a file whose
+// name begins with "--" can still be named.
 //
 // The files are examined side by side, one thread per processor, as the
 // window's examination does, and the lines still come out in the order the
@@ -12,6 +16,7 @@
 
 #include "analysis/jfifparser.h"
 #include "clicommand.h"
+#include "fileentryjson.h"
 #include "jsonwriter.h"
 #include "workers/examinationthread.h"
 
@@ -37,7 +42,7 @@ std::string HexBytes(const std::string& Bytes)
 
 // Nothing of the file was read: its dimensions, size and figures are null,
 // never 0, and no header field is told.
-std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h)
+std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, bool Decode)
 {
     TJsonWriter line;
     line.AddString("path", Path)
@@ -46,18 +51,20 @@ std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h)
         .AddBool("unreadable", true);
     for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k"})
         line.AddNull(key);
+    if (Decode)
+        AddDecodeFields(line, &h);
     return line.Line();
 }
 
-std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
+std::string ResultLine(const std::string& Path, const TJFIFHeader& h, bool Decode)
 {
     if (h.FUnreadable)
-        return UnreadableLine(Path, h);
+        return UnreadableLine(Path, h, Decode);
     std::vector<std::string> comments;
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
-    return TJsonWriter()
-        .AddName("path", Path)
+    TJsonWriter line;
+    line.AddName("path", Path)
         .AddNumber("status", h.FStatus)
         .AddNumber("height", h.FHeight)
         .AddNumber("width", h.FWidth)
@@ -78,8 +85,10 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h)
         .AddNumber("file_size", h.FFileSize)
         .AddNumber("crc32", h.FCRC32)
         .AddNumber("checksum", h.FChecksum)
-        .AddNumber("checksum32k", h.FChecksum32K)
-        .Line();
+        .AddNumber("checksum32k", h.FChecksum32K);
+    if (Decode)
+        AddDecodeFields(line, &h);
+    return line.Line();
 }
 
 // Files per batch: enough that starting the batch's threads costs next to
@@ -88,20 +97,21 @@ constexpr size_t BatchSize = 1024;
 
 struct TExamined {
     std::string Line;
-    bool Unreadable = false;
+    bool NeedsAttention = false;  // unreadable, or decoded and damaged
 };
 
 // Examines Files[first, first + results.size()) side by side, one thread per
 // buffer, into results (in file order).
 void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vector<TExamined>& results,
-                  std::vector<std::unique_ptr<TReadBuffer>>& buffers)
+                  std::vector<std::unique_ptr<TReadBuffer>>& buffers, bool decode)
 {
     std::atomic<size_t> next{0};
     auto examine = [&](TReadBuffer& buffer) {
         for (size_t i = next++; i < results.size(); i = next++) {
             const std::string& path = Files[first + i];
-            const TJFIFParser parser(path, buffer);
-            results[i] = {ResultLine(path, parser.Result), parser.Result.FUnreadable};
+            const TJFIFParser parser(path, buffer, decode);
+            results[i] = {ResultLine(path, parser.Result, decode),
+                          parser.Result.FUnreadable || parser.Result.Damaged()};
         }
     };
     // jthread: joined before the results are read, on every way out.
@@ -113,8 +123,20 @@ void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vect
 
 } // namespace
 
-int RunExamineCommand(const std::vector<std::string>& Files)
+int RunExamineCommand(const std::vector<std::string>& Arguments)
 {
+    size_t options = 0;
+    bool decode = false;
+    for (; options < Arguments.size(); ++options) {
+        if (Arguments[options] == "--decode")
+            decode = true;
+        else if (Arguments[options] == "--") {
+            ++options;
+            break;
+        } else
+            break;
+    }
+    const std::vector<std::string> Files(Arguments.begin() + long(options), Arguments.end());
     if (Files.empty())
         return ReportUsage("examine");
     std::vector<std::unique_ptr<TReadBuffer>> buffers(
@@ -125,9 +147,9 @@ int RunExamineCommand(const std::vector<std::string>& Files)
     std::vector<TExamined> results;
     for (size_t first = 0; first < Files.size(); first += BatchSize) {
         results.assign(std::min(BatchSize, Files.size() - first), {});
-        ExamineBatch(Files, first, results, buffers);
+        ExamineBatch(Files, first, results, buffers, decode);
         for (const TExamined& result : results) {
-            if (result.Unreadable)
+            if (result.NeedsAttention)
                 exitCode = ceAttention;
             std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
         }

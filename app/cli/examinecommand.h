@@ -5,4 +5,4 @@
 #include <string>
 #include <vector>
 
-int RunExamineCommand(const std::vector<std::string>& Files);
+int RunExamineCommand(const std::vector<std::string>& Arguments);

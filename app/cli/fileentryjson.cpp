@@ -4,12 +4,30 @@
 
 #include "model/statustext.h"
 
-std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind)
+std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
 {
-    return FileEntryJson(entry, listCheckKind).Line();
+    return FileEntryJson(entry, listCheckKind, decodeFields).Line();
 }
 
-TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind)
+void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header)
+{
+    if (header == nullptr || !header->FDecoded) {
+        for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows", "image_crc32"})
+            line.AddNull(key);
+        return;
+    }
+    const TDecodeResult& decode = header->FDecode;
+    line.AddString("decode", decode.VerdictName())
+        .AddString("decode_message", decode.Message)
+        .AddNumber("intact_rows", decode.IntactRows)
+        .AddNumber("image_rows", decode.ImageRows);
+    if (header->FHasImageCRC)
+        line.AddNumber("image_crc32", header->FImageCRC32);
+    else
+        line.AddNull("image_crc32");
+}
+
+TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
 {
     TJsonWriter line;
     line.AddName("path", entry.FullPath())
@@ -34,6 +52,8 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind)
         for (const char* key : {"header", "width", "height", "crc32", "checksum", "checksum32k"})
             line.AddNull(key);
     }
+    if (decodeFields)
+        AddDecodeFields(line, header);
     return line.AddNumber("duplicate_flags", entry.DuplicateFlags)
         .AddNumber("next_duplicate", entry.NextDuplicate)
         .AddNumber("prev_duplicate", entry.PrevDuplicate);

@@ -12,7 +12,14 @@
 #include <cstdint>
 #include <string>
 
-// listCheckKind names the loaded list's figure kind, for the status text.
-std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind);
+// listCheckKind names the loaded list's figure kind, for the status text;
+// decodeFields adds the members of AddDecodeFields (the files were decoded).
+std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
 // The same members, still open for a command that adds its own.
-TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind);
+TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
+
+// What the deep check found: "decode" (clean, irregular, damaged, not
+// decodable), "decode_message", "intact_rows", "image_rows" and
+// "image_crc32"; all null for a file that was not decoded or could not be
+// read (header null or unreadable), image_crc32 null where it is not known.
+void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header);

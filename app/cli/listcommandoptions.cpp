@@ -65,6 +65,10 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             options.ListCheckKind = ListCheckKindOf(*figure);
             return true;
         }
+        if (option == "--decode" && (kind == lcVerify || kind == lcMark)) {
+            options.Decode = true;
+            return true;
+        }
         const std::pair<const char*, bool*> switches[] = {
             {"--no-dimensions", reads ? &options.Read.HasDimensions : nullptr},
             {"--no-check-figure", reads ? &options.Read.HasCheckFigure : nullptr},
@@ -104,6 +108,7 @@ bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session
     settings.FCheckSizes = options.CheckSizes;
     settings.FListCheckKind = options.ListCheckKind;
     settings.FListHasCheckFigure = options.Read.HasCheckFigure;
+    session.SetDecodeImages(options.Decode);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     return true;
 }

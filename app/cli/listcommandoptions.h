@@ -23,6 +23,7 @@ struct TListCommandOptions {
     TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
     bool CheckSizes = true;         // --no-size-check
+    bool Decode = false;            // --decode (verify, mark): decode each file, damaged ones are bad
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 

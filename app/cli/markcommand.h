@@ -12,7 +12,7 @@
 inline constexpr const char* MarkCommandArguments =
     "--action rename|add-bad|delete --list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] "
     "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] "
-    "[--yes] DIR...";
+    "[--decode] [--yes] DIR...";
 
 // Prints one JSON line per bad file and a summary line. Exit 0 when nothing
 // needs attention (every bad file was dealt with), 1 when something does (a

@@ -20,6 +20,7 @@ struct TScanOptions {
     TSearchArguments Search;
     TSortOrder SortOrder = soFullPath;
     TDuplicateMode DuplicateMode = dmNone;
+    bool Decode = false;
 };
 
 // Fills options from the arguments; false on anything it does not know.
@@ -27,6 +28,10 @@ bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions&
 {
     return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
         std::string text;
+        if (option == "--decode") {
+            options.Decode = true;
+            return true;
+        }
         if (option == "--sort" && value.Take(text)) {
             const std::optional<TSortOrder> order =
                 text.size() == 1 ? SortOrderFromCode(text[0] - '0') : std::nullopt;
@@ -65,6 +70,7 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     session.FollowUser(interruption);
     session.Settings().FRecurse = options.Search.Recurse;
     session.Settings().FSortOrder = options.SortOrder;
+    session.SetDecodeImages(options.Decode);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.DuplicateMode != dmNone && !session.Stopped())
         session.DetectDuplicates(options.DuplicateMode);
@@ -78,9 +84,9 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
             ++notExamined;
             continue;
         }
-        if (entry->Status == fsUnreadable)
+        if (entry->Status == fsUnreadable || entry->Status == fsDamaged)
             exitCode = ceAttention;
-        out += FileEntryLine(*entry, session.Settings().FListCheckKind);
+        out += FileEntryLine(*entry, session.Settings().FListCheckKind, options.Decode);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

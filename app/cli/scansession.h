@@ -37,6 +37,10 @@ public:
     // not reached have no Header), and later runs should be left out.
     bool Stopped() const { return m_stopped; }
 
+    // Whether the examinations of the searches from now on decode each file
+    // (the deep check), so that damaged files count as bad.
+    void SetDecodeImages(bool on) { m_pipeline->SetDecodeImages(on); }
+
     // A file search over dirs with pattern, followed through the whole chain
     // (sort, verification, examination, final verification) until all is at rest.
     void Search(const std::vector<std::string>& dirs, const std::string& pattern);

@@ -39,7 +39,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         bad += IsBadStatus(entry->Status);
         unreadable += entry->Status == fsUnreadable;
         unlisted += entry->Status == fsUnlisted;
-        out += FileEntryJson(*entry, options.ListCheckKind).AddNumber("list_index", entry->ListIndex).Line();
+        out += FileEntryJson(*entry, options.ListCheckKind, options.Decode).AddNumber("list_index", entry->ListIndex).Line();
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

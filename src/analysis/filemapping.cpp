@@ -28,9 +28,10 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 
 } // namespace
 
-TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, bool TakeImageDataCRC)
     : m_buffer(Buffer)
     , m_fileName(FileName)
+    , m_takeImageData(TakeImageDataCRC)
 {
     const TIoResult opened = m_file.Open(FileName);
     if (!opened.Ok())
@@ -67,6 +68,8 @@ void TFileMapping::ReadAndFold()
     m_crc = CheckFigures::Crc32WithWordSum(0, m_sum32K, head, prefix);
     m_sum = m_sum32K;
     m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, head + prefix, size_t(m_headLength) - prefix);
+    if (m_takeImageData)
+        m_imageData.Update(head, size_t(m_headLength));
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -75,6 +78,8 @@ void TFileMapping::ReadAndFold()
         if (got != length)
             FailRead(got < 0 ? errno : 0);
         m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, chunk, size_t(length));
+        if (m_takeImageData)
+            m_imageData.Update(chunk, size_t(length));
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of
@@ -141,6 +146,19 @@ std::string TFileMapping::ReadBytes(int64_t Count)
     }
     Position += Count;
     return bytes;
+}
+
+const uint8_t* TFileMapping::ReadPiece(int64_t& Length)
+{
+    Length = 0;
+    if (!m_file.IsOpen() || Position < 0 || Position >= m_size)
+        return nullptr;
+    // The head as one piece, then chunk-sized windows.
+    const int64_t count = Position < m_headLength ? m_headLength - Position : std::min(Chunk, m_size - Position);
+    const uint8_t* data = Fetch(Position, count);
+    Position += count;
+    Length = count;
+    return data;
 }
 
 uint32_t TFileMapping::WordSum(int64_t Limit)

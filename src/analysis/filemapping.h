@@ -5,7 +5,8 @@
 // It keeps the name and the behaviour of a reader that mapped the whole file,
 // but maps nothing: opening reads the file once with read() through the
 // worker's TReadBuffer, chunk by chunk, folding the CRC-32 and both word sums
-// over each chunk while it is still in cache. The first chunk stays in the
+// over each chunk while it is still in cache, and when asked the CRC of the
+// image data alone (TImageDataCRC) over the same chunk. The first chunk stays in the
 // buffer for the header reads; a read beyond it fetches a window with pread().
 // So the figures are known as soon as opening succeeds, and a file that cannot
 // be read through fails at opening, like a view that cannot be mapped. A file
@@ -13,6 +14,7 @@
 // promises fails the same way: it changed while it was examined.
 #pragma once
 
+#include "analysis/imagedatacrc.h"
 #include "analysis/mappingerror.h"
 #include "analysis/readbuffer.h"
 #include "platform/readonlyfile.h"
@@ -30,7 +32,8 @@ public:
     // <cause>" (no access, not a regular file, ...), "Could not create mapping
     // for <name>" (empty file) or "Could not map view for <name>: <cause>" (a
     // read failed or the file shrank while read); nothing stays open then.
-    TFileMapping(const std::string& FileName, TReadBuffer& Buffer);
+    // With TakeImageDataCRC also folds ImageData() over the bytes.
+    TFileMapping(const std::string& FileName, TReadBuffer& Buffer, bool TakeImageDataCRC = false);
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
     TFileMapping& operator=(const TFileMapping&) = delete;
@@ -60,8 +63,17 @@ public:
     // The Count bytes at Position, advancing by Count.
     std::string ReadBytes(int64_t Count);
 
+    // The bytes at Position up to the end of the chunk that holds them (at
+    // most one chunk), advancing by their number, Length; null with Length 0
+    // at the end of the file. They stay valid until the next read. Fails like
+    // the reads above when they can no longer be read.
+    const uint8_t* ReadPiece(int64_t& Length);
+
     // CRC-32 of the whole file. Uses no position.
     uint32_t CRC32() const { return m_crc; }
+    // CRC-32 of the entropy-coded data of its scans, when asked for at
+    // opening (else not Known). Uses no position.
+    const TImageDataCRC& ImageData() const { return m_imageData; }
     // Sum modulo 2^32 of the little-endian 32-bit words within the first
     // min(Limit, Size) bytes; trailing bytes that fill no word are not counted.
     // Uses no position; may read the file again for an unusual Limit.
@@ -88,4 +100,6 @@ private:
     uint32_t m_crc = 0;
     uint32_t m_sum = 0;
     uint32_t m_sum32K = 0;
+    bool m_takeImageData = false;
+    TImageDataCRC m_imageData;
 };

@@ -20,6 +20,12 @@
 //   any unread body, so a file of nothing but comments costs no more memory
 //   than a small one and ends exactly as it would with every comment kept.
 //
+// The deep check decodes from the same open file, after the header scan, so
+// the verdict is about the very bytes the figures were taken from. A file
+// that is no JPEG file is not decodable whatever the decoder makes of its
+// first bytes: a file named like a photo is never called damaged for not
+// being one.
+//
 // A file that cannot be read is another matter than a damaged one: a read
 // that fails, or a file that shrinks under the reader, leaves no examination
 // at all (FUnreadable, with the reader's message), never a status that would
@@ -27,6 +33,7 @@
 #include "analysis/jfifparser.h"
 
 #include "analysis/filemapping.h"
+#include "analysis/jpegdecodecheck.h"
 #include "analysis/jpegmarkers.h"
 #include "platform/ioresult.h"
 
@@ -228,6 +235,23 @@ void TMarkerScan::ScanHeader()
     }
 }
 
+// The file's bytes from its start, for the decoder, piece by piece.
+class TMappingSource final : public TJPEGByteSource {
+public:
+    explicit TMappingSource(TFileMapping& Mapping) : m_mapping(Mapping) { m_mapping.Position = 0; }
+
+    const uint8_t* Next(size_t& Length) override
+    {
+        int64_t length = 0;
+        const uint8_t* piece = m_mapping.ReadPiece(length);
+        Length = size_t(length);
+        return piece;
+    }
+
+private:
+    TFileMapping& m_mapping;
+};
+
 } // namespace
 
 TJFIFParser::TJFIFParser(const std::string& FileName)
@@ -246,26 +270,41 @@ TJFIFParser::TJFIFParser(const std::string& FileName)
         }
         return;
     }
-    Examine(FileName, *buffer);
+    Examine(FileName, *buffer, false);
 }
 
-TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer)
+TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage)
 {
-    Examine(FileName, Buffer);
+    Examine(FileName, Buffer, DecodeImage);
 }
 
-void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept
+void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage) noexcept
 {
     try {
         Result.FFileName = FileName;
-        TFileMapping mapping(FileName, Buffer);
+        // The image-data CRC is taken for the deep check only: at some 13 GB/s
+        // it would still add a third to the examination of warm files.
+        TFileMapping mapping(FileName, Buffer, DecodeImage);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();
         Result.FChecksum = mapping.WordSum(mapping.Size());
         Result.FChecksum32K = mapping.WordSum(TFileMapping::Checksum32KLimit);
-        TMarkerScan(mapping, Result).ScanHeader();
-        Result.FStatus = jsHeaderOK;
+        Result.FHasImageCRC = mapping.ImageData().Known();
+        Result.FImageCRC32 = mapping.ImageData().Value();
+        try {
+            TMarkerScan(mapping, Result).ScanHeader();
+            Result.FStatus = jsHeaderOK;
+        } catch (const TAbort&) {
+            // The status tells how far the scan got; the decode still runs.
+        }
+        if (DecodeImage) {
+            TMappingSource source(mapping);
+            Result.FDecode = JPEGDecodeCheck::Decode(source);
+            if (Result.FStatus == jsNotJPEG)
+                Result.FDecode.Verdict = dvNotDecodable;
+            Result.FDecoded = true;
+        }
     } catch (const TMappingError& error) {
         // From opening (an empty file: status 1 stays), from the two SOI reads
         // (too short: status 1 stays), or a read that failed.
@@ -274,7 +313,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer) noex
         if (error.Kind == mfNotFound || error.Kind == mfNoView)
             MarkUnreadable(error.what());
     } catch (...) {
-        // TAbort, or no memory for a comment: the status tells how far it got.
+        // No memory for a comment or the decode: the status tells how far it got.
     }
 }
 

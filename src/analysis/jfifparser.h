@@ -1,6 +1,7 @@
 // TJFIFParser examines one file completely while it is being made: it reads the
 // file once, takes its size and three check figures, and scans the JPEG marker
-// stream up to the first SOS or EOI. Nothing ever leaves the construction; the
+// stream up to the first SOS or EOI; asked to, it then decodes the image data
+// (the deep check, analysis/jpegdecodecheck.h). Nothing ever leaves the construction; the
 // outcome is told by Result.FStatus, or by Result.FUnreadable for a file that
 // could not be read at all.
 #pragma once
@@ -15,8 +16,10 @@ class TJFIFParser final {
 public:
     // Examines FileName with a buffer of its own.
     explicit TJFIFParser(const std::string& FileName);
-    // Examines FileName reading through Buffer, which a worker reuses across files.
-    TJFIFParser(const std::string& FileName, TReadBuffer& Buffer);
+    // Examines FileName reading through Buffer, which a worker reuses across
+    // files; with DecodeImage also takes the image-data CRC and decodes its
+    // image data from the same open file.
+    TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false);
 
     // Comment text kept per file, all COM segments together, and the most
     // comment strings kept; the rest of the comments is passed over unread,
@@ -34,7 +37,7 @@ public:
     TJFIFHeader Result;
 
 private:
-    void Examine(const std::string& FileName, TReadBuffer& Buffer) noexcept;
+    void Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage) noexcept;
     // Keeps only the name and identity in Result and marks it unreadable.
     void MarkUnreadable(const char* Message) noexcept;
 };

@@ -23,6 +23,9 @@ enum TFileStatus : uint8_t {
     // The file could not be read, so nothing is known of its bytes: it is never
     // bad, never acted on and never written into a list.
     fsUnreadable = 6,
+    // The deep check found picture data lost; shown where the file has no
+    // worse status (a figure that differs from the list), list or none.
+    fsDamaged = 7,
 };
 
 // What an entry shares with the entry before it in its duplicate chain.
@@ -37,9 +40,15 @@ enum TDuplicateFlag : int32_t {
 // The largest signed 32-bit value: the row of an entry the grid does not show.
 inline constexpr int32_t RowNotShown = 2147483647;
 
-inline bool IsBadStatus(uint8_t status)
+// The file differs from its verification-list line.
+inline bool IsListMismatch(uint8_t status)
 {
     return status == fsSizeDiffers || status == fsDimensionDiffers || status == fsCheckDiffers;
+}
+// Drawn, counted and acted on as bad: a mismatch, or damaged picture data.
+inline bool IsBadStatus(uint8_t status)
+{
+    return IsListMismatch(status) || status == fsDamaged;
 }
 inline bool IsGoodStatus(uint8_t status) { return status == fsVerified; }
 
@@ -62,10 +71,21 @@ struct TFileEntry {
     std::string FullPath() const;
     // Examined, and the file could not be read.
     bool Unreadable() const { return Header && Header->FUnreadable; }
+    // Decoded, and picture data was lost.
+    bool Damaged() const { return Header && Header->Damaged(); }
     // The status before any verification: fsUnreadable for a file that could
-    // not be read, so that it shows whether a list is loaded or not, else
-    // fsUnchecked.
-    uint8_t UnverifiedStatus() const { return Unreadable() ? fsUnreadable : fsUnchecked; }
+    // not be read and fsDamaged for a damaged one, so that they show whether a
+    // list is loaded or not, else fsUnchecked.
+    uint8_t UnverifiedStatus() const
+    {
+        return Unreadable() ? fsUnreadable : Damaged() ? fsDamaged : fsUnchecked;
+    }
+    // Status as verification found it, made fsDamaged for a damaged file
+    // unless it already reads worse.
+    uint8_t WithDamage(uint8_t status) const
+    {
+        return Damaged() && !IsListMismatch(status) && status != fsUnreadable ? uint8_t(fsDamaged) : status;
+    }
 };
 
 // The files found, in search order until a sort reorders them. The list owns

@@ -50,6 +50,31 @@ static_assert(
     }(),
     "StatusMessages lists every status once, in code order, each with a text");
 
+// What decoding the image data found, worst last but one: a kind the decoder
+// does not handle says nothing about damage.
+enum TDecodeVerdict : uint8_t {
+    dvClean = 0,         // decoded without a single warning
+    dvIrregular = 1,     // only warnings that lose no picture data
+    dvDamaged = 2,       // picture data lost: cut short, corrupt, or a decode error
+    dvNotDecodable = 3,  // a kind the decoder does not decode (12-bit, lossless, no JPEG)
+    dvVerdictCount
+};
+
+// "clean", "irregular", "damaged", "not decodable".
+extern const char* const DecodeVerdictNames[dvVerdictCount];
+
+// The outcome of decoding one file's image data.
+struct TDecodeResult {
+    uint8_t Verdict = dvNotDecodable;
+    std::string Message;     // the decoder's own text of the warning or error that decided; empty when clean
+    int32_t IntactRows = 0;  // rows from the top known whole: ImageRows unless damaged
+    int32_t ImageRows = 0;   // the frame's height; 0 when the header was never read
+
+    const char* VerdictName() const;
+    // "damaged from row 812 of 3000, 27% intact" for damaged files, else the verdict name.
+    std::string Summary() const;
+};
+
 struct TJFIFHeader {
     std::string FFileName;
     uint8_t FStatus = jsNotJPEG;
@@ -82,6 +107,20 @@ struct TJFIFHeader {
     std::string FReadError;
     // The file as it was while read; not known when it could not be opened.
     TFileIdentity FIdentity;
+
+    // CRC-32 of the entropy-coded data of every scan as stored (what follows
+    // each scan header up to the next marker that is not a restart marker),
+    // taken with the other figures. It stays the same when only metadata
+    // changes. Taken with the deep check (FDecoded), for files that begin
+    // with SOI and reach a scan.
+    bool FHasImageCRC = false;
+    uint32_t FImageCRC32 = 0;
+    // Set only when the examination decoded the image data.
+    bool FDecoded = false;
+    TDecodeResult FDecode;
+
+    // Decoded, and picture data was lost.
+    bool Damaged() const { return FDecoded && FDecode.Verdict == dvDamaged; }
 
     // The entry of StatusMessages for FStatus ("" for a code outside the table).
     const char* StatusText() const;

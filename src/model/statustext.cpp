@@ -29,6 +29,8 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         return "";
     case fsUnreadable:
         return "unreadable";
+    case fsDamaged:
+        return "damaged";
     }
     return "";  // a code outside TFileStatus
 }

@@ -151,6 +151,8 @@ void TFrmRecurDir::FormCreate()
     FMarkAction = maRenameToBad;
     FRecurse = MiRecurseSubdirectories->isChecked();
     FCheckSizes = MiCheckFilesizes->isChecked();
+    FDecodeImages = MiDecodeImageData->isChecked();
+    FPipeline->SetDecodeImages(FDecodeImages);
     FShowUnlisted = MiShowUnlistedFiles->isChecked();
     FShowOnlyBad = MiShowOnlyBadFiles->isChecked();
     FIncludeSize = MiIncludeFilesize->isChecked();

@@ -88,6 +88,7 @@ public:
     bool FRecurse = true;
     TPathDisplay FPathDisplay = pdHideCommonParts;
     bool FCheckSizes = true;
+    bool FDecodeImages = false;    // the examination also decodes each file (the deep check)
     bool FShowUnlisted = true;
     bool FIncludeSize = true;
     bool FIncludeDimension = true;
@@ -171,6 +172,7 @@ public:
     QAction* MiSortSizeDesc = nullptr;
     QAction* MiRecurseSubdirectories = nullptr;
     QAction* MiCheckFilesizes = nullptr;
+    QAction* MiDecodeImageData = nullptr;
     QAction* MiShowUnlistedFiles = nullptr;
     QAction* MiShowOnlyBadFiles = nullptr;
     QAction* MiShowResolution = nullptr;
@@ -272,6 +274,7 @@ public:
     bool Busy() const;
     TExamState ExamState() const;
     void MiCheckFilesizesClick();
+    void MiDecodeImageDataClick();
     void MiSortNameClick(QAction* Sender);
     void MiDuplicateNoneClick();
     void MiDuplicateByNameClick();

@@ -166,6 +166,7 @@ void TFrmRecurDir::BuildMenus()
     MiOptions->addSeparator();
     MiRecurseSubdirectories = AddCheckItem(MiOptions, "MiRecurseSubdirectories", "&Recurse subdirectories", true);
     MiCheckFilesizes = AddCheckItem(MiOptions, "MiCheckFilesizes", "&Check filesizes", true);
+    MiDecodeImageData = AddCheckItem(MiOptions, "MiDecodeImageData", "Decode image data", false);
     MiDisplayOptions = AddSubmenu(MiOptions, "MiDisplayOptions", "Display options");
     MiShowUnlistedFiles = AddCheckItem(MiDisplayOptions, "MiShowUnlistedFiles", "Show &unlisted files", true);
     MiShowOnlyBadFiles = AddCheckItem(MiDisplayOptions, "MiShowOnlyBadFiles", "Show only bad files", false);

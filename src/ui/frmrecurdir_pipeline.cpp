@@ -125,6 +125,14 @@ void TFrmRecurDir::MiCheckFilesizesClick()
     FPipeline->CheckFilesizesChanged();
 }
 
+// Qt has toggled the check mark by the time this runs. An examination copies
+// the setting when it starts, so it takes effect at the next file search.
+void TFrmRecurDir::MiDecodeImageDataClick()
+{
+    FDecodeImages = MiDecodeImageData->isChecked();
+    FPipeline->SetDecodeImages(FDecodeImages);
+}
+
 void TFrmRecurDir::MiSortNameClick(QAction* Sender)
 {
     Sender->setChecked(true);
@@ -159,6 +167,7 @@ void TFrmRecurDir::ConnectPipelineCommands()
     connect(MiPerformFileSearch, &QAction::triggered, this, &TFrmRecurDir::MiPerformFileSearchClick);
     connect(MiStop, &QAction::triggered, this, &TFrmRecurDir::MiStopClick);
     connect(MiCheckFilesizes, &QAction::triggered, this, &TFrmRecurDir::MiCheckFilesizesClick);
+    connect(MiDecodeImageData, &QAction::triggered, this, &TFrmRecurDir::MiDecodeImageDataClick);
     for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });
     connect(MiDuplicateNone, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateNoneClick);

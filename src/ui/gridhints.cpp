@@ -1,6 +1,8 @@
 // Hint texts of the file grid.
 #include "ui/gridhints.h"
 
+#include "ui/gridtext.h"
+
 #include <QFile>
 
 namespace GridHints {
@@ -29,11 +31,25 @@ QString FileHint(const TFileEntry& Entry)
     // all there is to say.
     if (header.FUnreadable)
         return QStringLiteral("%1: %2").arg(name, QFile::decodeName(QByteArray::fromStdString(header.FReadError)));
-    return QStringLiteral("%1: %2\r\ndensity is X = %3 by Y = %4 dots per %5")
-        .arg(name, QString::fromLatin1(header.StatusText()))
-        .arg(header.FXDensity)
-        .arg(header.FYDensity)
-        .arg(QString::fromLatin1(DensityUnitName(header.FDensityUnits)));
+    QString hint = QStringLiteral("%1: %2\r\ndensity is X = %3 by Y = %4 dots per %5")
+                       .arg(name, QString::fromLatin1(header.StatusText()))
+                       .arg(header.FXDensity)
+                       .arg(header.FYDensity)
+                       .arg(QString::fromLatin1(DensityUnitName(header.FDensityUnits)));
+    if (header.FDecoded)
+        hint += DecodeHint(header);
+    return hint;
+}
+
+QString DecodeHint(const TJFIFHeader& Header)
+{
+    QString text = QStringLiteral("\r\nimage data %1").arg(QString::fromStdString(Header.FDecode.Summary()));
+    // The decoder's messages are ASCII; a message of a clean file is empty.
+    if (!Header.FDecode.Message.empty())
+        text += QStringLiteral(": %1").arg(QString::fromLatin1(Header.FDecode.Message.c_str()));
+    if (Header.FHasImageCRC)
+        text += QStringLiteral("\r\nimage data CRC-32 %1").arg(GridText::CheckFigureText(Header.FImageCRC32));
+    return text;
 }
 
 TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& Files, bool FilesReadable,
@@ -53,7 +69,7 @@ TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& 
     const TFileEntry& entry = *Files[size_t(index)];
     TGridHint hint{FileHint(entry)};
     hint.AddToListEnabled = entry.Status == fsUnlisted;
-    hint.ForceToListEnabled = IsBadStatus(entry.Status);
+    hint.ForceToListEnabled = IsListMismatch(entry.Status);
     hint.Tag = int32_t(index);
     return hint;
 }

@@ -33,8 +33,12 @@ inline constexpr const char* ListLineHint = "from verification list";
 const char* DensityUnitName(int32_t DensityUnits);
 
 // The hint of a file entry: its name alone until it is examined, else its name,
-// the examination message and, on a second line after CR LF, its density.
+// the examination message and, on a second line after CR LF, its density;
+// for a decoded file also the lines of DecodeHint.
 QString FileHint(const TFileEntry& Entry);
+// For a decoded file, after CR LF: "image data " with the verdict (and where a
+// damaged picture breaks) and the decoder's message, then the image-data CRC.
+QString DecodeHint(const TJFIFHeader& Header);
 
 // The hint and popup state for the cell at Column of a grid row whose
 // reference is Reference (Heading: the heading row). FilesReadable and

@@ -18,9 +18,9 @@ namespace {
 
 // The whole path is examined however long it is: a path cut short names
 // another file, or none.
-void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
+void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, bool decodeImages)
 {
-    TJFIFParser parser(entry.FullPath(), buffer);
+    TJFIFParser parser(entry.FullPath(), buffer, decodeImages);
     // Size and figures come from the one file read: the size the search
     // listed may belong to an earlier state of it. A file that could not be
     // read keeps the listed size, the only one known.
@@ -31,6 +31,8 @@ void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer)
     // Shown as such at once, list or none; a verification keeps it so.
     if (unreadable)
         entry.Status = fsUnreadable;
+    else
+        entry.Status = entry.WithDamage(entry.Status);
 }
 
 } // namespace
@@ -91,6 +93,8 @@ void TExaminationThread::ExamineSideBySide()
     TExaminationProgress progress(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    // One setting for the whole pass, however the option changes meanwhile.
+    const bool decodeImages = m_decodeImages;
     const size_t examiners = std::min<size_t>(m_examiners, count);
 
     auto examine = [&](size_t examiner) {
@@ -103,7 +107,7 @@ void TExaminationThread::ExamineSideBySide()
                     break;
                 // The listed size, taken before the examination may correct it.
                 const uint64_t listedSize = files[index]->Size;
-                ExamineEntry(*files[index], buffer);
+                ExamineEntry(*files[index], buffer, decodeImages);
                 m_bytes.Add(listedSize);
                 progress.MarkDone(index);
             }

@@ -18,6 +18,7 @@
 
 #include "model/fileentry.h"
 
+#include <atomic>
 #include <cstdint>
 
 class TExaminationThread final : public TQuillonThread {
@@ -29,6 +30,10 @@ public:
     // Owner thread: queues one pass over Files. A pass over an empty list
     // reports too, so the pipeline always gets to its end.
     void Start(TFileList& Files);
+
+    // Any thread: whether the passes started from now on also decode each
+    // file's image data (the deep check).
+    void SetDecodeImages(bool Value) { m_decodeImages = Value; }
 
     // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
@@ -52,4 +57,5 @@ private:
     bool FGaugeVisible = false;
     unsigned m_examiners;
     TByteProgress m_bytes;
+    std::atomic<bool> m_decodeImages{false};
 };

@@ -85,6 +85,8 @@ public:
     // chain is under way (see StopAllowed).
     bool Stop();
 
+    // "Decode image data" toggled: the examinations started from now on decode.
+    void SetDecodeImages(bool on) { FExaminationWorker->SetDecodeImages(on); }
     // "&Check filesizes" toggled (the owner has stored the new mark).
     void CheckFilesizesChanged() { StartVerification(); }
     // A sort order item chosen (the owner has stored it); a change re-sorts.

@@ -123,4 +123,8 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
     }
     if (namesakes)
         SeparateNamesakes(files, checks, lines);
+    // Last, so that a damaged file that agrees with its line still claims it
+    // from namesakes above.
+    for (auto& file : files)
+        file->Status = file->WithDamage(file->Status);
 }

@@ -36,8 +36,8 @@ struct THelpCase {
 };
 
 const THelpCase HelpCases[] = {
-    {"--help", "usage: quillon-cli examine FILE...\nusage: quillon-cli scan ", "COMMAND --help"},
-    {"examine --help", "usage: quillon-cli examine FILE...\n", "JSON line"},
+    {"--help", "usage: quillon-cli examine [--decode] [--] FILE...\nusage: quillon-cli scan ", "COMMAND --help"},
+    {"examine --help", "usage: quillon-cli examine [--decode] [--] FILE...\n", "JSON line"},
     {"scan --help", "usage: quillon-cli scan [", "--duplicates M"},
     {"verify --help", "usage: quillon-cli verify --list FILE", "--no-size-check"},
     {"generate --help", "usage: quillon-cli generate --out FILE", "--no-descriptions"},

@@ -201,6 +201,41 @@ TEST_F(Verification, AnUnreadableFileIsNeverBadNorVerified)
     }
 }
 
+// A file whose picture data the deep check found damaged reads "damaged"
+// with no list, unlisted or verified, and keeps any list mismatch, which says
+// more; a line it agrees with is still its own against a namesake.
+TEST_F(Verification, DamagedPictureDataIsBadUnlessItReadsWorse)
+{
+    files.push_back(File("/d", "agrees.jpg", 10, 0xAA));
+    files.push_back(File("/d", "figure.jpg", 10, 0xBB));
+    files.push_back(File("/d", "unlisted.jpg", 10, 0xAA));
+    files.push_back(File("/d", "clean.jpg", 10, 0xAA));
+    files.push_back(File("/e", "agrees.jpg", 10, 0xCC));  // a namesake that does not agree
+    for (size_t i = 0; i < 3; ++i) {
+        auto header = std::make_unique<TJFIFHeader>(*files[i]->Header);
+        header->FDecoded = true;
+        header->FDecode.Verdict = dvDamaged;
+        files[i]->Header = std::move(header);
+    }
+    Line(checks, "agrees.jpg", 10, 0xAA);
+    Line(checks, "figure.jpg", 10, 0xAA);
+    Line(checks, "clean.jpg", 10, 0xAA);
+    checks.Sort();
+
+    ResetStatuses(files, checks);
+    EXPECT_EQ(StatusOf(0), fsDamaged);
+    EXPECT_EQ(StatusOf(3), fsUnchecked);
+    Verify(true, 1, true);
+    EXPECT_EQ(StatusOf(0), fsDamaged);
+    EXPECT_EQ(StatusOf(1), fsCheckDiffers);
+    EXPECT_EQ(StatusOf(2), fsDamaged);
+    EXPECT_EQ(StatusOf(3), fsVerified);
+    EXPECT_EQ(StatusOf(4), fsUnlisted);
+    EXPECT_EQ(checks.Entry(checks.Find("agrees.jpg")).FileIndex, 0);
+    for (const uint8_t status : {fsDamaged, fsCheckDiffers})
+        EXPECT_TRUE(IsBadStatus(status));
+}
+
 // Lines may name a file by its path below the common folder, so that photos
 // of the same name in several folders each find their own line.
 TEST_F(Verification, PathLinesMatchThePathBelowTheCommonFolder)

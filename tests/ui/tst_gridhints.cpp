@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(hint.section(QLatin1Char(':'), 0, 0), QStringLiteral("bad\uFFFD.jpg"));
     }
 
+    // A decoded file adds the verdict, where a damaged picture breaks and how
+    // much of it is whole, the decoder's message and the image-data CRC; an
+    // undecoded one adds nothing.
+    void decodedFileHintTellsTheVerdict_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("added");
+        QTest::addRow("damaged") << int(dvDamaged) << QStringLiteral("Premature end of JPEG file")
+                                 << QStringLiteral("\r\nimage data damaged from row 812 of 3000, 27% intact: "
+                                                   "Premature end of JPEG file\r\nimage data CRC-32 00C0FFEE");
+        QTest::addRow("clean") << int(dvClean) << QString()
+                               << QStringLiteral("\r\nimage data clean\r\nimage data CRC-32 00C0FFEE");
+    }
+    void decodedFileHintTellsTheVerdict()
+    {
+        QFETCH(int, verdict);
+        QFETCH(QString, message);
+        QFETCH(QString, added);
+        auto entry = Entry("A.JPG", fsDamaged, true);
+        const QString undecoded = GridHints::FileHint(*entry);
+        auto header = std::make_unique<TJFIFHeader>(*entry->Header);
+        header->FDecoded = true;
+        header->FDecode = {uint8_t(verdict), message.toStdString(), verdict == dvDamaged ? 812 : 3000, 3000};
+        header->FHasImageCRC = true;
+        header->FImageCRC32 = 0xC0FFEE;
+        entry->Header = std::move(header);
+        QCOMPARE(GridHints::FileHint(*entry), undecoded + added);
+    }
+
     // A file that could not be read has no header fields to describe, only
     // the cause; its zero figures and density must not pose as facts.
     void unreadableFileHintNamesTheCauseOnly()

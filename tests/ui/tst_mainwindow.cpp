@@ -114,6 +114,7 @@ const QStringList ExpectedMenuTree{
     R"-(  ---)-",
     R"-(  MiRecurseSubdirectories "&Recurse subdirectories" [x])-",
     R"-(  MiCheckFilesizes "&Check filesizes" [x])-",
+    R"-(  MiDecodeImageData "Decode image data" [ ])-",
     R"-(  MiDisplayOptions "Display options")-",
     R"-(    MiShowUnlistedFiles "Show &unlisted files" [x])-",
     R"-(    MiShowOnlyBadFiles "Show only bad files" [ ])-",

@@ -5,6 +5,7 @@
 // disk, in the lists and in the window's command states.
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
+#include "ui/statuspanels.h"
 
 #include "lists/markfiles.h"
 
@@ -44,6 +45,7 @@ private slots:
     void executeAction_data();
     void executeAction();
     void cancelStartsNothing();
+    void deepCheckFindsTheDamagedFileWithoutAList();
     void vanishedAndProtectedFilesAreSkipped();
     void markBadFilesVerifiesAgain();
     void markingAnEmptyListComesBackToIdle();
@@ -191,6 +193,36 @@ void TstMarking::executeAction()
     const int lineB = w.FCheckList.Find("B.JPG");
     if (entries == 3)
         QCOMPARE(w.FCheckList.Entry(lineB).FileIndex, -1);
+}
+
+// With "Decode image data" on and no list, the one file whose picture data
+// is cut short reads "damaged", is the one bad file counted and drawn, and is
+// the one file the marking action touches, after the usual question.
+void TstMarking::deepCheckFindsTheDamagedFileWithoutAList()
+{
+    TFrmRecurDir& w = *m_window;
+    QFile damaged(m_dir->filePath("d.jpg"));
+    QVERIFY(damaged.resize(damaged.size() * 2 / 3));
+
+    Search();
+    QCOMPARE(w.SbStatus->Text(3), QStringLiteral("bad: 0"));  // not decoded: nothing to tell
+
+    QVERIFY(!w.MiDecodeImageData->isChecked());
+    w.MiDecodeImageData->trigger();
+    QVERIFY(w.FDecodeImages);
+    Search();
+    for (const auto& entry : w.FFileList) {
+        QVERIFY(entry->Header && entry->Header->FDecoded);
+        QCOMPARE(entry->Status, uint8_t(entry->Name == "d.jpg" ? fsDamaged : fsUnchecked));
+    }
+    QCOMPARE(w.SbStatus->Text(3), QStringLiteral("bad: 1"));
+
+    w.MiAddBADToName->trigger();
+    w.MiExecuteMarkingOption->trigger();
+    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
+    WaitIdle();
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg.BAD"}));
 }
 
 void TstMarking::cancelStartsNothing()

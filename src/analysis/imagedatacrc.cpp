@@ -1,0 +1,187 @@
+#include "analysis/imagedatacrc.h"
+
+#include "analysis/crc32.h"
+#include "analysis/jpegmarkers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// After an FF inside a scan: stuffing (00), a restart marker or more fill keep
+// the scan going; any other code ends it.
+bool EndsScan(uint8_t Code)
+{
+    return Code != 0x00 && Code != jmFill && (Code & 0xF8) != jmRST0;
+}
+
+#if defined(__SSE2__)
+// Per byte of the 16 at Data: 0xFF where an FF is followed by a code that ends
+// the scan (Data[16] is read for the last one).
+inline __m128i ScanEnds(const uint8_t* Data)
+{
+    const __m128i fill = _mm_set1_epi8(char(0xFF));
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 1));
+    const __m128i goesOn =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, _mm_setzero_si128()), _mm_cmpeq_epi8(next, fill)),
+                     _mm_cmpeq_epi8(_mm_and_si128(next, _mm_set1_epi8(char(0xF8))), _mm_set1_epi8(char(jmRST0))));
+    return _mm_andnot_si128(goesOn, _mm_cmpeq_epi8(here, fill));
+}
+#endif
+
+// Index of the first FF below Length - 1 whose next byte ends the scan;
+// Length when there is none. An FF is common in a scan, an end is not: 64
+// bytes are tested without a branch, and only a block holding an end is
+// looked at again.
+size_t FindScanEnd(const uint8_t* Data, size_t Length)
+{
+    size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 65 <= Length; at += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(ScanEnds(Data + at), ScanEnds(Data + at + 16)),
+                                         _mm_or_si128(ScanEnds(Data + at + 32), ScanEnds(Data + at + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+    for (; at + 17 <= Length; at += 16) {
+        const int ends = _mm_movemask_epi8(ScanEnds(Data + at));
+        if (ends != 0)
+            return at + size_t(__builtin_ctz(unsigned(ends)));
+    }
+#endif
+    for (; at + 1 < Length; ++at)
+        if (Data[at] == jmFill && EndsScan(Data[at + 1]))
+            return at;
+    return Length;
+}
+
+uint32_t Crc32OfFill(uint32_t Crc, uint32_t Count)
+{
+    static const uint8_t fill[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    while (Count > 0) {
+        const uint32_t piece = std::min<uint32_t>(Count, sizeof fill);
+        Crc = CheckFigures::Crc32(Crc, fill, piece);
+        Count -= piece;
+    }
+    return Crc;
+}
+
+} // namespace
+
+void TImageDataCRC::Marker(uint8_t Code)
+{
+    if (Code == jmEOI) {
+        m_state = stDone;
+    } else if (Code == jmSOI || Code == jmTEM || Code == 0x00 || (Code & 0xF8) == jmRST0) {
+        m_state = stBetween;  // codes without a length: nothing to pass over
+    } else {
+        m_segmentIsScan = Code == jmSOS;
+        m_state = stLengthHigh;
+    }
+}
+
+size_t TImageDataCRC::ScanData(const uint8_t* Data, size_t Length)
+{
+    const size_t end = FindScanEnd(Data, Length);
+    if (end < Length) {
+        m_crc = CheckFigures::Crc32(m_crc, Data, end);
+        Marker(Data[end + 1]);
+        return end + 2;
+    }
+    // FF bytes at the end of the piece are taken when the next piece tells
+    // whether they begin a marker.
+    size_t kept = Length;
+    while (kept > 0 && Data[kept - 1] == jmFill)
+        --kept;
+    m_crc = CheckFigures::Crc32(m_crc, Data, kept);
+    m_pendingFF = uint32_t(Length - kept);
+    if (m_pendingFF > 0)
+        m_state = stScanFF;
+    return Length;
+}
+
+void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
+{
+    size_t at = 0;
+    while (at < Length) {
+        switch (m_state) {
+        case stSOI1:
+            m_state = Data[at++] == jmFill ? stSOI2 : stDone;
+            break;
+        case stSOI2:
+            m_state = Data[at++] == jmSOI ? stBetween : stDone;
+            break;
+        case stBetween: {
+            // Junk before a marker is passed over, as the header scan does.
+            const void* fill = std::memchr(Data + at, jmFill, Length - at);
+            if (fill == nullptr)
+                return;
+            at = size_t(static_cast<const uint8_t*>(fill) - Data) + 1;
+            m_state = stCode;
+            break;
+        }
+        case stCode: {
+            const uint8_t code = Data[at++];
+            if (code != jmFill)
+                Marker(code);
+            break;
+        }
+        case stLengthHigh:
+            m_remaining = Data[at++];
+            m_state = stLengthLow;
+            break;
+        case stLengthLow: {
+            const uint32_t length = m_remaining << 8 | Data[at++];
+            if (length < 2) {
+                m_state = stDone;  // no way to tell where the segment ends
+                break;
+            }
+            m_remaining = length - 2;
+            m_state = stSkip;
+            [[fallthrough]];
+        }
+        case stSkip: {
+            const size_t passed = std::min<size_t>(m_remaining, Length - at);
+            at += passed;
+            m_remaining -= uint32_t(passed);
+            if (m_remaining == 0) {
+                m_sawScan |= m_segmentIsScan;
+                m_state = m_segmentIsScan ? stScan : stBetween;
+            }
+            break;
+        }
+        case stScan:
+            at += ScanData(Data + at, Length - at);
+            break;
+        case stScanFF: {
+            const uint8_t next = Data[at];
+            if (next == jmFill) {
+                ++m_pendingFF;
+                ++at;
+            } else if (!EndsScan(next)) {
+                m_crc = Crc32OfFill(m_crc, m_pendingFF);
+                m_state = stScan;
+            } else {
+                // The last FF belongs to the marker; those before it are fill.
+                m_crc = Crc32OfFill(m_crc, m_pendingFF - 1);
+                ++at;
+                Marker(next);
+            }
+            if (m_state != stScanFF)
+                m_pendingFF = 0;
+            break;
+        }
+        case stDone:
+            return;
+        }
+    }
+}

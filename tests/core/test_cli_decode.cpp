@@ -1,0 +1,121 @@
+// quillon-cli with --decode, run as a process: the deep check's members on
+// every line, damage found without a list, and verify and mark counting a
+// damaged file as bad although its list line agrees with it.
+#include "clirun.h"
+#include "expectedfiles.h"
+#include "tempfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+std::vector<std::string> Lines(const std::string& Text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The value of Key in a JSON line, as written (strings keep their quotes).
+std::string Member(const std::string& Line, const std::string& Key)
+{
+    const std::string start = "\"" + Key + "\": ";
+    const size_t at = Line.find(start);
+    if (at == std::string::npos)
+        return "<none>";
+    const size_t from = at + start.size();
+    const size_t end = Line[from] == '"' ? Line.find('"', from + 1) + 1 : Line.find_first_of(",}", from);
+    return Line.substr(from, end - from);
+}
+
+class CliDecode : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::string(QUILLON_CLI_PATH).empty())
+            GTEST_SKIP() << "quillon-cli is not built";
+        std::ifstream in(ExpectedDir() + "/Pillow/Tests/images/hopper.jpg", std::ios::binary);
+        const TBytes photo(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(photo.size(), 2000u);
+        TBytes retagged = photo;
+        const std::string comment("\xFF\xFE\x00\x08" "edited", 10);  // a COM segment
+        retagged.insert(retagged.begin() + 2, comment.begin(), comment.end());
+        m_dir.Write("whole.jpg", photo);
+        m_dir.Write("retagged.jpg", retagged);
+        m_dir.Write("cut.jpg", TBytes(photo.begin(), photo.begin() + long(photo.size() * 2 / 3)));
+    }
+
+    std::string Path(const std::string& Name) const { return Quoted(m_dir.Path() + "/" + Name); }
+
+    TTempDir m_dir;
+};
+
+TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
+{
+    const TCliRun plain = RunQuillonCli("examine " + Path("cut.jpg"));
+    EXPECT_EQ(plain.ExitCode, 0);
+    EXPECT_EQ(Member(plain.Out, "decode"), "<none>");
+
+    const TCliRun examined = RunQuillonCli("examine --decode " + Path("whole.jpg") + " " + Path("retagged.jpg") +
+                                           " " + Path("cut.jpg") + " " + Path("missing.jpg"));
+    EXPECT_EQ(examined.ExitCode, 1);
+    const auto lines = Lines(examined.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(Member(lines[0], "decode"), "\"clean\"");
+    EXPECT_EQ(Member(lines[0], "decode_message"), "\"\"");
+    EXPECT_EQ(Member(lines[0], "intact_rows"), Member(lines[0], "height"));
+    EXPECT_EQ(Member(lines[0], "image_rows"), Member(lines[0], "height"));
+    EXPECT_EQ(Member(lines[1], "decode"), "\"clean\"");
+    EXPECT_NE(Member(lines[1], "crc32"), Member(lines[0], "crc32"));
+    EXPECT_EQ(Member(lines[1], "image_crc32"), Member(lines[0], "image_crc32"));
+    EXPECT_EQ(Member(lines[2], "decode"), "\"damaged\"");
+    EXPECT_EQ(Member(lines[2], "decode_message"), "\"Premature end of JPEG file\"");
+    EXPECT_LT(std::stoi(Member(lines[2], "intact_rows")), std::stoi(Member(lines[2], "image_rows")));
+    EXPECT_NE(Member(lines[2], "image_crc32"), Member(lines[0], "image_crc32"));
+    for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows", "image_crc32"})
+        EXPECT_EQ(Member(lines[3], key), "null") << key;
+
+    const TCliRun scanned = RunQuillonCli("scan --decode " + Quoted(m_dir.Path()));
+    EXPECT_EQ(scanned.ExitCode, 1);
+    int damaged = 0;
+    for (const std::string& line : Lines(scanned.Out)) {
+        if (Member(line, "name") == "\"cut.jpg\"") {
+            EXPECT_EQ(Member(line, "status_text"), "\"damaged\"");
+            EXPECT_EQ(Member(line, "decode"), "\"damaged\"");
+            ++damaged;
+        } else if (Member(line, "name") != "<none>") {
+            EXPECT_EQ(Member(line, "decode"), "\"clean\"") << line;
+        }
+    }
+    EXPECT_EQ(damaged, 1);
+}
+
+// A list made after the damage agrees with the damaged file: only the deep
+// check finds it bad, and only it is marked.
+TEST_F(CliDecode, VerifyAndMarkCountTheDamagedFileAsBad)
+{
+    const std::string list = m_dir.Path() + "/list.txt";
+    ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(list) + " " + Quoted(m_dir.Path())).ExitCode, 0);
+    const std::string listed = "--list " + Quoted(list) + " ";
+    EXPECT_EQ(Member(Lines(RunQuillonCli("verify " + listed + Quoted(m_dir.Path())).Out).back(), "bad"), "0");
+    const TCliRun verified = RunQuillonCli("verify --decode " + listed + Quoted(m_dir.Path()));
+    EXPECT_EQ(verified.ExitCode, 1);
+    EXPECT_EQ(Member(Lines(verified.Out).back(), "bad"), "1");
+
+    const TCliRun marked = RunQuillonCli("mark --decode --action add-bad --yes " + listed + Quoted(m_dir.Path()));
+    EXPECT_EQ(marked.ExitCode, 0) << marked.Out;
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/cut.jpg.BAD"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/whole.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/retagged.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+// The deep check against an independent judge: djpeg, the decoder's own
+// command-line program, decodes every test file and every damaged copy made
+// here, and a file is clean exactly where djpeg decodes it without a word.
+// The damage is what real archives suffer: copies cut short, a bad sector
+// read back as zeros, a run of bytes overwritten, junk between segments; and
+// a rewritten metadata segment, which must change nothing about the picture.
+// The check decodes at 1/8 of the size; that it finds the same as a full-size
+// decode on every one of these files is what allows it.
+#include "analysis/jpegdecodecheck.h"
+#include "expectedfiles.h"
+#include "tempfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+TBytes ReadBytes(const std::string& Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HaveDjpeg()
+{
+    return std::system("djpeg -version >/dev/null 2>&1") == 0;
+}
+
+// Whether djpeg decodes Path without an error or a warning.
+bool DjpegClean(const std::string& Path)
+{
+    const std::string command = "djpeg -outfile /dev/null '" + Path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run djpeg");
+    std::string said;
+    char text[256];
+    while (std::fgets(text, sizeof text, pipe) != nullptr)
+        said += text;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && said.empty();
+}
+
+// Offset of the first byte of entropy-coded data: after the first scan header.
+size_t EntropyStart(const TBytes& Bytes)
+{
+    size_t at = 2;
+    while (at + 4 <= Bytes.size()) {
+        const uint8_t marker = Bytes[at + 1];
+        const size_t length = size_t(Bytes[at + 2]) << 8 | Bytes[at + 3];
+        at += 2 + length;
+        if (marker == 0xDA)
+            return at;
+    }
+    throw std::runtime_error("no scan");
+}
+
+// Offset of the marker that follows the first segment after SOI.
+size_t SecondSegment(const TBytes& Bytes)
+{
+    return 4 + (size_t(Bytes[4]) << 8 | Bytes[5]);
+}
+
+// Files of each kind the decoder takes: baseline, restart markers, greyscale,
+// YCCK, progressive, non-interleaved scans, arithmetic coding.
+const char* const Originals[] = {
+    "libjxl-testdata/flower/flower.png.im_q85_rgb.jpg",
+    "Pillow/Tests/images/rgb.jpg",
+    "libjxl-testdata/flower/flower.png.im_q85_gray.jpg",
+    "jpeg-decoder/tests/reftest/images/ycck.jpg",
+    "libjxl-testdata/flower/flower.png.im_q85_420_progr.jpg",
+    "libjxl-testdata/flower/flower_small.q85_420_non_interleaved.jpg",
+    "libjpeg-turbo/testimages/testimgari.jpg",
+};
+
+enum TExpect { exDamaged, exIrregular, exAsOriginal, exAsDjpeg };
+
+struct TDamage {
+    const char* Name;
+    std::function<TBytes(TBytes)> Apply;
+    TExpect Expect;
+};
+
+TBytes CutTo(TBytes Bytes, size_t Length)
+{
+    Bytes.resize(Length);
+    return Bytes;
+}
+
+// Within the entropy-coded data, Share of the way from its start to the end.
+size_t InScan(const TBytes& Bytes, double Share)
+{
+    const size_t start = EntropyStart(Bytes);
+    return start + size_t(double(Bytes.size() - 2 - start) * Share);
+}
+
+const TDamage Damages[] = {
+    {"cut_in_first_scan_rows", [](TBytes b) { return CutTo(b, InScan(b, 0.05)); }, exDamaged},
+    {"cut_half_way", [](TBytes b) { return CutTo(b, InScan(b, 0.5)); }, exDamaged},
+    {"cut_near_end", [](TBytes b) { return CutTo(b, InScan(b, 0.95)); }, exDamaged},
+    {"cut_before_eoi", [](TBytes b) { return CutTo(b, b.size() - 2); }, exDamaged},
+    {"overwritten_run",
+     [](TBytes b) {
+         const size_t at = InScan(b, 0.4);
+         for (size_t i = 0; i < 48 && at + i < b.size() - 2; ++i)
+             b[at + i] = uint8_t(0x3C + 7 * i);
+         return b;
+     },
+     exAsDjpeg},
+    {"zeroed_sector",
+     [](TBytes b) {
+         const size_t sector = InScan(b, 0.5) / 512 * 512;
+         for (size_t i = sector; i < sector + 512 && i < b.size() - 2; ++i)
+             b[i] = 0;
+         return b;
+     },
+     exAsDjpeg},
+    {"junk_before_marker",
+     [](TBytes b) {
+         const TBytes junk{'j', 'u', 'n', 'k'};
+         b.insert(b.begin() + long(SecondSegment(b)), junk.begin(), junk.end());
+         return b;
+     },
+     exIrregular},
+    {"exif_rewritten",
+     [](TBytes b) {
+         const std::string text = "Exif\0\0MM rewritten by a photo organiser";
+         TBytes app1{0xFF, 0xE1, 0, uint8_t(text.size() + 2)};
+         app1.insert(app1.end(), text.begin(), text.end());
+         b.insert(b.begin() + 2, app1.begin(), app1.end());
+         return b;
+     },
+     exAsOriginal},
+};
+
+// A file read 61 bytes at a time.
+class TSmallPieces final : public TJPEGByteSource {
+public:
+    explicit TSmallPieces(const TBytes& Bytes) : m_bytes(Bytes) {}
+    const uint8_t* Next(size_t& Length) override
+    {
+        Length = std::min<size_t>(61, m_bytes.size() - m_at);
+        const uint8_t* piece = m_bytes.data() + m_at;
+        m_at += Length;
+        return Length > 0 ? piece : nullptr;
+    }
+
+private:
+    const TBytes& m_bytes;
+    size_t m_at = 0;
+};
+
+class DecodeCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_djpeg = HaveDjpeg(); }
+
+    // The verdict at the check's scale, compared with djpeg and the full size.
+    TDecodeResult CheckAgainstJudges(const std::string& Label, const TBytes& Bytes)
+    {
+        const TDecodeResult result = JPEGDecodeCheck::Decode(Bytes.data(), Bytes.size());
+        const TDecodeResult full = JPEGDecodeCheck::Decode(Bytes.data(), Bytes.size(), 1);
+        EXPECT_EQ(result.Verdict, full.Verdict) << Label << ": " << result.Message << " / " << full.Message;
+        EXPECT_EQ(result.Message, full.Message) << Label;
+        EXPECT_EQ(result.IntactRows, full.IntactRows) << Label;
+        EXPECT_LE(result.IntactRows, result.ImageRows) << Label;
+        if (result.Verdict != dvDamaged) {
+            EXPECT_EQ(result.IntactRows, result.Verdict == dvNotDecodable ? 0 : result.ImageRows) << Label;
+        }
+        if (m_djpeg) {
+            EXPECT_EQ(result.Verdict == dvClean, DjpegClean(m_dir.Write("copy.jpg", Bytes)))
+                << Label << ": " << result.VerdictName() << " " << result.Message;
+        }
+        return result;
+    }
+
+    TTempDir m_dir;
+    bool m_djpeg = false;
+};
+
+TEST_F(DecodeCheckTest, EveryTestFileAsDjpegJudgesIt)
+{
+    if (!m_djpeg)
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    // Kinds the library does not decode, and broken files that only look like them.
+    const std::map<std::string, uint8_t> known{
+        {"libjpeg-turbo/testimages/monkey12.jpg", dvNotDecodable},                            // 12-bit
+        {"jpeg-decoder/tests/reftest/images/lossless/1/jpeg_lossless_sel1.jpg", dvNotDecodable},
+        {"crafted/sof11_lossless_arith.jpg", dvNotDecodable},
+        {"crafted/empty.jpg", dvDamaged},                     // a file of a JPEG name with nothing in it
+        {"crafted/two_frames_last_wins.jpg", dvDamaged},      // two frame headers
+        {"libjpeg-turbo/testimages/testimgari.jpg", dvClean}, // arithmetic coding
+    };
+    int counts[dvVerdictCount] = {};
+    for (const TExpectedFile& file : ReadExpectedFiles()) {
+        const TDecodeResult result = CheckAgainstJudges(file["path"], ReadBytes(ExpectedDir() + "/" + file["path"]));
+        ++counts[result.Verdict];
+        if (const auto verdict = known.find(file["path"]); verdict != known.end()) {
+            EXPECT_EQ(result.Verdict, verdict->second) << file["path"] << ": " << result.Message;
+        }
+    }
+    // The corpus holds every kind: the comparison above compared something.
+    for (int verdict = 0; verdict < dvVerdictCount; ++verdict)
+        EXPECT_GT(counts[verdict], 0) << DecodeVerdictNames[verdict];
+}
+
+class DamagedCopyTest : public DecodeCheckTest,
+                        public ::testing::WithParamInterface<std::tuple<const char*, TDamage>> {};
+
+TEST_P(DamagedCopyTest, VerdictAgreesWithDjpeg)
+{
+    const auto& [name, damage] = GetParam();
+    const TBytes original = ReadBytes(ExpectedDir() + "/" + name);
+    ASSERT_FALSE(original.empty()) << name;
+    const TDecodeResult before = JPEGDecodeCheck::Decode(original.data(), original.size());
+    ASSERT_EQ(before.Verdict, dvClean) << name << ": " << before.Message;
+
+    const TBytes copy = damage.Apply(original);
+    const TDecodeResult after = CheckAgainstJudges(damage.Name, copy);
+    EXPECT_EQ(after.ImageRows, before.ImageRows);
+    // The verdict, message and row are the file's, not the read's: the whole
+    // file at once, and pieces of 61 bytes, give the same.
+    TSmallPieces pieces(copy);
+    const TDecodeResult pieced = JPEGDecodeCheck::Decode(pieces);
+    EXPECT_EQ(pieced.Verdict, after.Verdict);
+    EXPECT_EQ(pieced.Message, after.Message);
+    EXPECT_EQ(pieced.IntactRows, after.IntactRows);
+    switch (damage.Expect) {
+    case exDamaged:
+        EXPECT_EQ(after.Verdict, dvDamaged) << after.Message;
+        EXPECT_LT(after.IntactRows, after.ImageRows);
+        EXPECT_EQ(after.Message, "Premature end of JPEG file");
+        break;
+    case exIrregular:
+        EXPECT_EQ(after.Verdict, dvIrregular) << after.Message;
+        EXPECT_EQ(after.IntactRows, after.ImageRows);
+        break;
+    case exAsOriginal:
+        EXPECT_EQ(after.Verdict, before.Verdict) << after.Message;
+        break;
+    case exAsDjpeg:
+        break;
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<DamagedCopyTest::ParamType>& Info)
+{
+    std::string name = std::get<0>(Info.param);
+    name = name.substr(name.rfind('/') + 1);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name + "_" + std::get<1>(Info.param).Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedCopyTest,
+                         ::testing::Combine(::testing::ValuesIn(Originals), ::testing::ValuesIn(Damages)), CaseName);
+
+// A cut of a one-scan file loses exactly the rows after it: the rows above
+// the cut stay whole, the share falls as the cut moves up, and the summary
+// says where it breaks.
+TEST(DecodeCheck, CutFileTellsWhereItBreaks)
+{
+    const TBytes original = ReadBytes(ExpectedDir() + "/" + Originals[0]);
+    int32_t previous = 0;
+    for (const double share : {0.1, 0.3, 0.6, 0.9}) {
+        const TBytes cut = CutTo(original, InScan(original, share));
+        const TDecodeResult result = JPEGDecodeCheck::Decode(cut.data(), cut.size());
+        ASSERT_EQ(result.Verdict, dvDamaged);
+        EXPECT_GT(result.IntactRows, previous) << share;
+        // Rows are told in whole rows of MCUs (16 rows at most).
+        EXPECT_EQ(result.IntactRows % 8, 0);
+        previous = result.IntactRows;
+        const int percent = int(int64_t(result.IntactRows) * 100 / result.ImageRows);
+        EXPECT_EQ(result.Summary(), "damaged from row " + std::to_string(result.IntactRows) + " of " +
+                                        std::to_string(result.ImageRows) + ", " + std::to_string(percent) +
+                                        "% intact");
+    }
+}
+
+// Inputs the fuzzer found: a loss reported between two scans, and corrupt
+// Huffman data that libjpeg-turbo's fast path takes silently while its
+// careful path reports it. Whole or in small pieces, each decodes alike.
+TEST(DecodeCheck, FuzzFindingsDecodeAlikeHoweverRead)
+{
+    const std::string seeds = ExpectedDir() + "/../../../fuzz/seeds/fuzz_jpeg_decode/";
+    for (const char* name : {"huffman_fast_and_careful_paths", "loss_between_scans"}) {
+        const TBytes bytes = ReadBytes(seeds + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        const TDecodeResult whole = JPEGDecodeCheck::Decode(bytes.data(), bytes.size());
+        TSmallPieces pieces(bytes);
+        const TDecodeResult pieced = JPEGDecodeCheck::Decode(pieces);
+        EXPECT_EQ(whole.Verdict, dvDamaged) << name;
+        EXPECT_EQ(pieced.Verdict, whole.Verdict) << name;
+        EXPECT_EQ(pieced.Message, whole.Message) << name;
+        EXPECT_EQ(pieced.IntactRows, whole.IntactRows) << name;
+    }
+}
+
+// A cut progressive file misses the later scans of every row: nothing is whole.
+TEST(DecodeCheck, CutProgressiveFileHasNoIntactRows)
+{
+    const TBytes original = ReadBytes(ExpectedDir() + "/" + Originals[4]);
+    const TBytes cut = CutTo(original, original.size() / 2);
+    const TDecodeResult result = JPEGDecodeCheck::Decode(cut.data(), cut.size());
+    EXPECT_EQ(result.Verdict, dvDamaged);
+    EXPECT_EQ(result.IntactRows, 0);
+}
+
+// Input built to make a decoder work or allocate without end still ends in a
+// verdict: a frame of 65535 x 65535 pixels, whether its data is cut off or a
+// stream of the shortest codes, and a progressive frame of the largest size
+// the library allows, whose coefficients would need gigabytes.
+TEST(DecodeCheck, AbsurdDimensionsEndInAVerdict)
+{
+    TBytes original = ReadBytes(ExpectedDir() + "/" + Originals[0]);
+    TBytes progressive = ReadBytes(ExpectedDir() + "/" + Originals[4]);
+    auto setSize = [](TBytes& b, uint16_t Size) {
+        for (size_t at = 2; at + 9 < b.size();) {
+            const uint8_t marker = b[at + 1];
+            if (marker == 0xC0 || marker == 0xC2) {
+                b[at + 5] = b[at + 7] = uint8_t(Size >> 8);
+                b[at + 6] = b[at + 8] = uint8_t(Size);
+                return;
+            }
+            at += 2 + (size_t(b[at + 2]) << 8 | b[at + 3]);
+        }
+    };
+    setSize(original, 65535);
+    TDecodeResult result = JPEGDecodeCheck::Decode(original.data(), original.size());
+    EXPECT_TRUE(result.Verdict == dvDamaged || result.Verdict == dvNotDecodable) << result.Message;
+
+    setSize(original, 65500);
+    result = JPEGDecodeCheck::Decode(original.data(), original.size());
+    EXPECT_EQ(result.Verdict, dvDamaged) << result.Message;
+
+    setSize(progressive, 65500);
+    result = JPEGDecodeCheck::Decode(progressive.data(), progressive.size());
+    EXPECT_EQ(result.Verdict, dvNotDecodable) << result.Message;
+}
+
+// The bytes can come piece by piece, as the examination reads them; a read
+// that fails leaves the decode as the exception it raised.
+TEST(DecodeCheck, PiecesDecodeLikeOneBuffer)
+{
+    struct TPieces final : TJPEGByteSource {
+        const TBytes& Bytes;
+        size_t At = 0;
+        size_t FailAt;
+        TPieces(const TBytes& B, size_t F) : Bytes(B), FailAt(F) {}
+        const uint8_t* Next(size_t& Length) override
+        {
+            if (At >= FailAt)
+                throw std::runtime_error("read failed");
+            Length = std::min<size_t>(4093, Bytes.size() - At);
+            const uint8_t* piece = Bytes.data() + At;
+            At += Length;
+            return Length ? piece : nullptr;
+        }
+    };
+    for (const char* name : Originals) {
+        const TBytes bytes = ReadBytes(ExpectedDir() + "/" + name);
+        for (const TBytes& input : {bytes, CutTo(bytes, bytes.size() * 2 / 3)}) {
+            TPieces pieces(input, SIZE_MAX);
+            const TDecodeResult whole = JPEGDecodeCheck::Decode(input.data(), input.size());
+            const TDecodeResult pieced = JPEGDecodeCheck::Decode(pieces);
+            EXPECT_EQ(pieced.Verdict, whole.Verdict) << name;
+            EXPECT_EQ(pieced.IntactRows, whole.IntactRows) << name;
+            EXPECT_EQ(pieced.Message, whole.Message) << name;
+        }
+        TPieces failing(bytes, bytes.size() / 2);
+        EXPECT_THROW(JPEGDecodeCheck::Decode(failing), std::runtime_error) << name;
+    }
+}
+
+} // namespace
