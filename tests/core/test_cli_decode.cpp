@@ -3,7 +3,6 @@
 // damaged file as bad although its list line agrees with it.
 #include "clirun.h"
 #include "expectedfiles.h"
-#include "tempfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +14,6 @@
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-std::vector<std::string> Lines(const std::string& Text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(Text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The value of Key in a JSON line, as written (strings keep their quotes).
 std::string Member(const std::string& Line, const std::string& Key)
@@ -37,26 +27,29 @@ std::string Member(const std::string& Line, const std::string& Key)
     return Line.substr(from, end - from);
 }
 
-class CliDecode : public ::testing::Test {
+class CliDecode : public CliTest {
 protected:
-    void SetUp() override
+    void MakeFiles() override
     {
-        if (std::string(QUILLON_CLI_PATH).empty())
-            GTEST_SKIP() << "quillon-cli is not built";
         std::ifstream in(ExpectedDir() + "/Pillow/Tests/images/hopper.jpg", std::ios::binary);
         const TBytes photo(std::istreambuf_iterator<char>(in), {});
         ASSERT_GT(photo.size(), 2000u);
         TBytes retagged = photo;
         const std::string comment("\xFF\xFE\x00\x08" "edited", 10);  // a COM segment
         retagged.insert(retagged.begin() + 2, comment.begin(), comment.end());
-        m_dir.Write("whole.jpg", photo);
-        m_dir.Write("retagged.jpg", retagged);
-        m_dir.Write("cut.jpg", TBytes(photo.begin(), photo.begin() + long(photo.size() * 2 / 3)));
+        WriteBytes("whole.jpg", photo);
+        WriteBytes("retagged.jpg", retagged);
+        WriteBytes("cut.jpg", TBytes(photo.begin(), photo.begin() + long(photo.size() * 2 / 3)));
     }
 
-    std::string Path(const std::string& Name) const { return Quoted(m_dir.Path() + "/" + Name); }
+    std::string Path(const std::string& Name) const { return Quoted((root / Name).string()); }
 
-    TTempDir m_dir;
+private:
+    void WriteBytes(const std::string& Name, const TBytes& Bytes) const
+    {
+        std::ofstream(root / Name, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                                           std::streamsize(Bytes.size()));
+    }
 };
 
 TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
@@ -68,7 +61,7 @@ TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
     const TCliRun examined = RunQuillonCli("examine --decode " + Path("whole.jpg") + " " + Path("retagged.jpg") +
                                            " " + Path("cut.jpg") + " " + Path("missing.jpg"));
     EXPECT_EQ(examined.ExitCode, 1);
-    const auto lines = Lines(examined.Out);
+    const auto lines = OutputLines(examined.Out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(Member(lines[0], "decode"), "\"clean\"");
     EXPECT_EQ(Member(lines[0], "decode_message"), "\"\"");
@@ -84,10 +77,10 @@ TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
     for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows", "image_crc32"})
         EXPECT_EQ(Member(lines[3], key), "null") << key;
 
-    const TCliRun scanned = RunQuillonCli("scan --decode " + Quoted(m_dir.Path()));
+    const TCliRun scanned = RunQuillonCli("scan --decode " + Quoted(root.string()));
     EXPECT_EQ(scanned.ExitCode, 1);
     int damaged = 0;
-    for (const std::string& line : Lines(scanned.Out)) {
+    for (const std::string& line : OutputLines(scanned.Out)) {
         if (Member(line, "name") == "\"cut.jpg\"") {
             EXPECT_EQ(Member(line, "status_text"), "\"damaged\"");
             EXPECT_EQ(Member(line, "decode"), "\"damaged\"");
@@ -103,19 +96,19 @@ TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
 // check finds it bad, and only it is marked.
 TEST_F(CliDecode, VerifyAndMarkCountTheDamagedFileAsBad)
 {
-    const std::string list = m_dir.Path() + "/list.txt";
-    ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(list) + " " + Quoted(m_dir.Path())).ExitCode, 0);
+    const std::string list = root.string() + "/list.txt";
+    ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(list) + " " + Quoted(root.string())).ExitCode, 0);
     const std::string listed = "--list " + Quoted(list) + " ";
-    EXPECT_EQ(Member(Lines(RunQuillonCli("verify " + listed + Quoted(m_dir.Path())).Out).back(), "bad"), "0");
-    const TCliRun verified = RunQuillonCli("verify --decode " + listed + Quoted(m_dir.Path()));
+    EXPECT_EQ(Member(OutputLines(RunQuillonCli("verify " + listed + Quoted(root.string())).Out).back(), "bad"), "0");
+    const TCliRun verified = RunQuillonCli("verify --decode " + listed + Quoted(root.string()));
     EXPECT_EQ(verified.ExitCode, 1);
-    EXPECT_EQ(Member(Lines(verified.Out).back(), "bad"), "1");
+    EXPECT_EQ(Member(OutputLines(verified.Out).back(), "bad"), "1");
 
-    const TCliRun marked = RunQuillonCli("mark --decode --action add-bad --yes " + listed + Quoted(m_dir.Path()));
+    const TCliRun marked = RunQuillonCli("mark --decode --action add-bad --yes " + listed + Quoted(root.string()));
     EXPECT_EQ(marked.ExitCode, 0) << marked.Out;
-    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/cut.jpg.BAD"));
-    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/whole.jpg"));
-    EXPECT_TRUE(std::filesystem::exists(m_dir.Path() + "/retagged.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(root.string() + "/cut.jpg.BAD"));
+    EXPECT_TRUE(std::filesystem::exists(root.string() + "/whole.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(root.string() + "/retagged.jpg"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // decode on every one of these files is what allows it.
 #include "analysis/jpegdecodecheck.h"
 #include "expectedfiles.h"
-#include "tempfiles.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -176,13 +176,13 @@ protected:
             EXPECT_EQ(result.IntactRows, result.Verdict == dvNotDecodable ? 0 : result.ImageRows) << Label;
         }
         if (m_djpeg) {
-            EXPECT_EQ(result.Verdict == dvClean, DjpegClean(m_dir.Write("copy.jpg", Bytes)))
+            EXPECT_EQ(result.Verdict == dvClean, DjpegClean(m_dir.WriteBytes("copy.jpg", Bytes)))
                 << Label << ": " << result.VerdictName() << " " << result.Message;
         }
         return result;
     }
 
-    TTempDir m_dir;
+    ScratchDir m_dir{spMemory};
     bool m_djpeg = false;
 };
 

@@ -7,7 +7,7 @@
 #include "analysis/imagedatacrc.h"
 #include "analysis/jfifparser.h"
 #include "expectedfiles.h"
-#include "tempfiles.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -196,13 +196,13 @@ const TCopyCase CopyCases[] = {
 
 TEST(ImageDataCRC, TellsMetadataChangesFromPictureChanges)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     for (const char* name : Originals) {
         const TBytes original = ReadBytes(ExpectedDir() + "/" + name);
-        const TJFIFHeader before = Examine(dir.Write("original.jpg", original));
+        const TJFIFHeader before = Examine(dir.WriteBytes("original.jpg", original));
         for (const TCopyCase& change : CopyCases) {
             const TBytes copy = change.Make(original);
-            const TJFIFHeader after = Examine(dir.Write("copy.jpg", copy));
+            const TJFIFHeader after = Examine(dir.WriteBytes("copy.jpg", copy));
             ASSERT_TRUE(after.FHasImageCRC) << name << " " << change.Name;
             EXPECT_NE(after.FCRC32, before.FCRC32) << name << " " << change.Name;
             EXPECT_EQ(after.FImageCRC32, ReferenceImageCRC(copy).Crc) << name << " " << change.Name;
@@ -219,11 +219,11 @@ TEST(ImageDataCRC, TellsMetadataChangesFromPictureChanges)
 // it could not read or that is no JPEG file is never called damaged.
 TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
 {
-    TTempDir dir;
+    ScratchDir dir{spMemory};
     const TBytes original = ReadBytes(ExpectedDir() + "/" + Originals[0]);
-    const std::string whole = dir.Write("whole.jpg", original);
-    const std::string cut = dir.Write("cut.jpg", TBytes(original.begin(), original.begin() + long(original.size() / 3)));
-    const std::string text = dir.Write("text.jpg", TBytes{'n', 'o', ' ', 'p', 'h', 'o', 't', 'o'});
+    const std::string whole = dir.WriteBytes("whole.jpg", original);
+    const std::string cut = dir.WriteBytes("cut.jpg", TBytes(original.begin(), original.begin() + long(original.size() / 3)));
+    const std::string text = dir.WriteBytes("text.jpg", TBytes{'n', 'o', ' ', 'p', 'h', 'o', 't', 'o'});
 
     const TJFIFHeader undecoded = Examine(cut, false);
     EXPECT_FALSE(undecoded.FDecoded);
