@@ -3,6 +3,8 @@
 // examined side by side, a stop leaves the files not reached without a
 // Header, files that went away or changed kind since the search are told
 // unreadable, and the size of an entry is the size of the file read.
+#include "scratchdir.h"
+
 #include "workers/examinationthread.h"
 #include "workers/headlesshost.h"
 #include "workers/passqueue.h"
@@ -130,10 +132,8 @@ std::string Tagged(const std::string& Tag)
 // be read from its own path, not from the neighbour's.
 TEST_P(Examination, DeepFileBesideTheFileItsCutPathNamesGetsItsOwnFigures)
 {
-    char pattern[] = "/tmp/quillon-deep-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
-    std::string dir = root.string();
+    const ScratchDir scratch;
+    std::string dir = scratch.Path();
     while (dir.size() + 40 < 255 - 11)
         dir += "/" + std::string(39, 'd');
     dir += "/" + std::string(255 - 11 - dir.size() - 1, 'e');
@@ -146,7 +146,6 @@ TEST_P(Examination, DeepFileBesideTheFileItsCutPathNamesGetsItsOwnFigures)
     ASSERT_EQ(files[0]->FullPath().size(), 300u);
     ASSERT_EQ(files[0]->FullPath().substr(0, 255), files[1]->FullPath());
     Examine();
-    fs::remove_all(root);
     for (const auto& [entry, tag] : {std::pair{files[0].get(), "deep file"}, std::pair{files[1].get(), "neighbour"}}) {
         ASSERT_TRUE(entry->Header);
         EXPECT_EQ(entry->Header->FFileName, entry->FullPath());
@@ -157,16 +156,13 @@ TEST_P(Examination, DeepFileBesideTheFileItsCutPathNamesGetsItsOwnFigures)
 }
 
 // A folder chain deeper than the system lets one call name, made and removed
-// one directory at a time.
+// one directory at a time (the scratch folder's own clean-up names whole paths).
 class TDeepFolder final {
 public:
     explicit TDeepFolder(size_t Length)
+        : m_path(m_scratch.Path())
     {
-        char pattern[] = "/tmp/quillon-deeper-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        m_root = m_path = pattern;
-        int dir = ::open(pattern, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        int dir = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         while (dir >= 0 && m_path.size() < Length) {
             const std::string name(200, char('a' + m_depth++ % 26));
             ::mkdirat(dir, name.c_str(), 0700);
@@ -181,8 +177,7 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        Remove(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        ::rmdir(m_root.c_str());
+        Remove(::open(m_scratch.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     TDeepFolder(const TDeepFolder&) = delete;
     TDeepFolder& operator=(const TDeepFolder&) = delete;
@@ -216,7 +211,7 @@ private:
         ::closedir(listing);
     }
 
-    std::string m_root;
+    const ScratchDir m_scratch;
     std::string m_path;
     int m_depth = 0;
     int m_fd = -1;
@@ -241,9 +236,8 @@ TEST_P(Examination, PathLongerThanTheSystemLimitGetsItsOwnFigures)
 // keeps the listed size and says why it could not be read.
 TEST_P(Examination, SizeIsThatOfTheFileReadAndUnreadableFilesSayWhy)
 {
-    char pattern[] = "/tmp/quillon-changed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const ScratchDir scratch;
+    const std::string& dir = scratch.Path();
     std::ofstream(dir + "/grown.jpg") << Tagged("grown since listed");
     std::ofstream(dir + "/shrunk.jpg") << Tagged("");
     fs::create_directory(dir + "/folder.jpg");
@@ -266,7 +260,6 @@ TEST_P(Examination, SizeIsThatOfTheFileReadAndUnreadableFilesSayWhy)
         files.back()->Size = c.Listed;
     }
     Examine();
-    fs::remove_all(dir);
     for (size_t i = 0; i < files.size(); ++i) {
         const TCase& c = cases[i];
         SCOPED_TRACE(c.Name);
