@@ -79,6 +79,15 @@ public:
     uint64_t Checksum = 0;
 };
 
+// The ten steps of one search through the whole chain, as the owner sees its
+// panel, commands, done-posts and gauge.
+const std::vector<std::string> OneSearchSteps = {
+    "panel searching directories", "commands off", "panel sorting files",  // 1-2
+    "done 4",                                                              // 3-4
+    "done 2",                                                              // 5-6
+    "gauge shown", "gauge hidden", "done 5",                               // 7-8
+    "commands on", "panel caption", "done 2"};                             // 8-10
+
 class Pipeline : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,13 +181,7 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
     EXPECT_EQ(host.DuplicateCount, 0);
     RunToRest();
 
-    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}),
-              (std::vector<std::string>{
-                  "panel searching directories", "commands off", "panel sorting files",  // 1-2
-                  "done 4",                                                              // 3-4
-                  "done 2",                                                              // 5-6
-                  "gauge shown", "gauge hidden", "done 5",                               // 7-8
-                  "commands on", "panel caption", "done 2"}));                           // 8-10
+    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}), OneSearchSteps);
     EXPECT_EQ(pipeline->ExamState(), esDone);
     EXPECT_FALSE(pipeline->Busy());
     EXPECT_TRUE(host.CommandsEnabled);
@@ -218,15 +221,11 @@ TEST_F(Pipeline, CheckFilesizesJustBeforeASearchLeavesTheTenStepsOfOneSearch)
     Search({(root / "one").string()});
     RunToRest();
 
-    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}),
-              (std::vector<std::string>{
-                  "panel searching directories", "commands off",
-                  "done 2",  // the toggle's verification, of no step of the search
-                  "panel sorting files",                   // 1-2
-                  "done 4",                                // 3-4
-                  "done 2",                                // 5-6
-                  "gauge shown", "gauge hidden", "done 5", // 7-8
-                  "commands on", "panel caption", "done 2"}));  // 8-10
+    std::vector<std::string> expected = OneSearchSteps;
+    // The toggle's verification reports between the search's first steps, as
+    // a step of none of them.
+    expected.insert(expected.begin() + 2, "done 2");
+    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}), expected);
     EXPECT_EQ(pipeline->ExamState(), esDone);
     EXPECT_FALSE(pipeline->Busy());
     EXPECT_TRUE(host.CommandsEnabled);
