@@ -287,6 +287,8 @@ public:
     void FollowExaminationBytes(bool Visible);
     void ShowExaminationBytes();
     QTimer* FBytesTimer = nullptr;
+    // Runs the oldest call a thread posted through the host, in posting order.
+    Q_INVOKABLE void RunPostedCall();
     // The pipeline with the four workers and the one-shot threads.
     std::unique_ptr<TWindowHost> FHost;
     std::unique_ptr<TPipeline> FPipeline;

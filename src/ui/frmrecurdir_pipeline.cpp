@@ -30,6 +30,12 @@ void TFrmRecurDir::CreateWorkers()
     FPipeline = std::make_unique<TPipeline>(*FHost, FFileList, FCheckList);
 }
 
+void TFrmRecurDir::RunPostedCall()
+{
+    if (FHost)
+        FHost->RunPostedCall();
+}
+
 void TFrmRecurDir::MiStopClick()
 {
     FPipeline->Stop();

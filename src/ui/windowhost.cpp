@@ -15,8 +15,29 @@ TWindowHost::~TWindowHost()
 
 void TWindowHost::Post(std::function<void()> call)
 {
-    // The window is the context: calls still queued when it goes are dropped.
-    QMetaObject::invokeMethod(&m_window, std::move(call), Qt::QueuedConnection);
+    // The call waits in a queue of our own, handed over under our own lock;
+    // Qt carries only the wake-up, by name. Qt's queue would order the call
+    // as well, but its locks are invisible to the thread sanitizer, which
+    // would then see a thread's call read on the GUI thread unordered.
+    // The window is the context: wake-ups still queued when it goes are dropped.
+    {
+        const std::lock_guard lock(m_postedLock);
+        m_posted.push_back(std::move(call));
+    }
+    QMetaObject::invokeMethod(&m_window, "RunPostedCall", Qt::QueuedConnection);
+}
+
+void TWindowHost::RunPostedCall()
+{
+    std::function<void()> call;
+    {
+        const std::lock_guard lock(m_postedLock);
+        if (m_posted.empty())
+            return;
+        call = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    call();
 }
 
 void TWindowHost::BeginBusy()

@@ -7,6 +7,10 @@
 
 #include "workers/pipelinehost.h"
 
+#include <deque>
+#include <functional>
+#include <mutex>
+
 class TFrmRecurDir;
 
 class TWindowHost final : public TPipelineHost {
@@ -18,6 +22,8 @@ public:
     TWindowHost& operator=(const TWindowHost&) = delete;
 
     void Post(std::function<void()> call) override;
+    // GUI thread: runs the oldest posted call (the window's wake-up for it).
+    void RunPostedCall();
     void BeginBusy() override;
     void EndBusy() override;
     void WMWorkerDone(int kind, TPassGeneration generation) override;
@@ -36,4 +42,6 @@ private:
 
     TFrmRecurDir& m_window;
     int m_busyCount = 0;  // GUI thread only
+    std::mutex m_postedLock;
+    std::deque<std::function<void()>> m_posted;  // guarded by m_postedLock
 };
