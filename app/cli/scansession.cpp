@@ -29,7 +29,7 @@ void TScanSession::Verify()
     RunToRest();
 }
 
-void TScanSession::DetectDuplicates(uint8_t mode)
+void TScanSession::DetectDuplicates(TDuplicateMode mode)
 {
     m_pipeline->StartDuplicates(mode);
     RunToRest();

@@ -47,7 +47,7 @@ public:
     // A verification pass with the options of the examination state, to rest.
     void Verify();
     // A duplicate-detection pass in mode, to rest.
-    void DetectDuplicates(uint8_t mode);
+    void DetectDuplicates(TDuplicateMode mode);
 
     TFileList& Files() { return m_files; }
     TCheckList& Checks() { return m_checks; }

@@ -29,6 +29,7 @@
 #include "ui/displayoptions.h"
 #include "ui/filedialogs.h"
 #include "ui/messagedialogs.h"
+#include "workers/duplicatefinder.h"
 #include "workers/examstate.h"
 #include "workers/sortorder.h"
 #include "workers/workerhost.h"
@@ -260,7 +261,7 @@ public:
     // A verification pass with the options that fit ExamState() (list loads,
     // "&Mark bad files", "add to verification list" call it).
     void StartVerification();
-    void StartDuplicates(uint8_t Mode);
+    void StartDuplicates(TDuplicateMode Mode);
     // Completion handler of the list generator.
     void GeneratorDone();
     // Runs Job on the GUI thread when no pass works on the lists: at once when

@@ -94,7 +94,7 @@ void TFrmRecurDir::StartVerification()
     FPipeline->StartVerification();
 }
 
-void TFrmRecurDir::StartDuplicates(uint8_t Mode)
+void TFrmRecurDir::StartDuplicates(TDuplicateMode Mode)
 {
     FPipeline->StartDuplicates(Mode);
 }

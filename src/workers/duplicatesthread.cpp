@@ -9,7 +9,7 @@ TDuplicatesThread::TDuplicatesThread(TWorkerHost& owner, TPassQueue& queue)
     FStoreCount = true;
 }
 
-void TDuplicatesThread::Start(TFileList& Files, uint8_t Mode)
+void TDuplicatesThread::Start(TFileList& Files, TDuplicateMode Mode)
 {
     Request([this, files = &Files, Mode] {
         FFiles = files;

@@ -3,6 +3,7 @@
 // count it found as the owner's duplicate count; it reports wkDuplicates.
 #pragma once
 
+#include "workers/duplicatefinder.h"
 #include "workers/quillonthread.h"
 
 #include "model/fileentry.h"
@@ -15,7 +16,7 @@ public:
     ~TDuplicatesThread() override { Stop(); }
 
     // Owner thread: queues one pass over Files in Mode (dmNone clears only).
-    void Start(TFileList& Files, uint8_t Mode);
+    void Start(TFileList& Files, TDuplicateMode Mode);
 
 protected:
     void PassFinished() override { PostDone(wkDuplicates); }
@@ -24,5 +25,5 @@ private:
     void Pass();
 
     TFileList* FFiles = nullptr;
-    uint8_t FMode = 0;
+    TDuplicateMode FMode = dmNone;
 };

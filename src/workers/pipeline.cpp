@@ -111,11 +111,11 @@ void TPipeline::StartVerification()
     const bool examined = m_examState == esDone;
     ++m_reportsDue;
     FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
-                               examined ? settings.FListCheckKind : uint8_t(0),
+                               examined ? settings.FListCheckKind : lkNone,
                                examined && settings.FListHasCheckFigure, m_commonFolder);
 }
 
-void TPipeline::StartDuplicates(uint8_t mode)
+void TPipeline::StartDuplicates(TDuplicateMode mode)
 {
     ++m_reportsDue;
     FDuplicatesWorker->Start(m_files, mode);
@@ -147,7 +147,7 @@ bool TPipeline::Stop()
     return true;
 }
 
-void TPipeline::SortOrderChosen(uint8_t oldOrder, uint8_t newOrder)
+void TPipeline::SortOrderChosen(TSortOrder oldOrder, TSortOrder newOrder)
 {
     if (oldOrder == newOrder)
         return;
@@ -155,7 +155,7 @@ void TPipeline::SortOrderChosen(uint8_t oldOrder, uint8_t newOrder)
     SortFiles();
 }
 
-void TPipeline::DuplicateModeChosen(uint8_t mode)
+void TPipeline::DuplicateModeChosen(TDuplicateMode mode)
 {
     StartDuplicates(mode);
     RefreshGrid();

@@ -78,7 +78,7 @@ public:
     // A verification pass with the options that fit the examination state.
     void StartVerification();
     // A duplicate-detection pass in mode (dmNone, dmByName, dmBySize).
-    void StartDuplicates(uint8_t mode);
+    void StartDuplicates(TDuplicateMode mode);
     // Completion of the list generator: the commands come back.
     void GeneratorDone();
     // Ends the search chain under way, keeping what was done; false when no
@@ -90,9 +90,9 @@ public:
     // "&Check filesizes" toggled (the owner has stored the new mark).
     void CheckFilesizesChanged() { StartVerification(); }
     // A sort order item chosen (the owner has stored it); a change re-sorts.
-    void SortOrderChosen(uint8_t oldOrder, uint8_t newOrder);
+    void SortOrderChosen(TSortOrder oldOrder, TSortOrder newOrder);
     // A duplicate-detection mode chosen: a pass, and the grid at once.
-    void DuplicateModeChosen(uint8_t mode);
+    void DuplicateModeChosen(TDuplicateMode mode);
 
     // The one-shot threads of other commands. A marking run sets the busy
     // state and continues the chain in SortFiles; a generator run gives the

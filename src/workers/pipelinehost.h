@@ -4,6 +4,8 @@
 // pass runs. All of it is called on the owner thread only.
 #pragma once
 
+#include "lists/listoptions.h"
+#include "workers/sortorder.h"
 #include "workers/workerhost.h"
 
 #include <cstdint>
@@ -13,8 +15,8 @@
 struct TPipelineSettings {
     bool FRecurse = true;             // the search descends into subdirectories
     bool FCheckSizes = true;          // verification compares sizes
-    uint8_t FSortOrder = 2;           // 1 to 4, see sortorder.h
-    uint8_t FListCheckKind = 0;       // figure kind of the loaded list, 0 none
+    TSortOrder FSortOrder = soFullPath;
+    TListCheckKind FListCheckKind = lkNone;  // figure kind of the loaded list
     bool FListHasCheckFigure = true;  // the loaded list carries check figures
 };
 

@@ -3,7 +3,7 @@
 #include "workers/busyscope.h"
 #include "workers/sortorder.h"
 
-void TSortThread::Start(TFileList& Files, uint8_t Order)
+void TSortThread::Start(TFileList& Files, TSortOrder Order)
 {
     Request([this, files = &Files, Order] {
         FFiles = files;

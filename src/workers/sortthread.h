@@ -3,6 +3,7 @@
 #pragma once
 
 #include "workers/quillonthread.h"
+#include "workers/sortorder.h"
 
 #include "model/fileentry.h"
 
@@ -14,7 +15,7 @@ public:
     ~TSortThread() override { Stop(); }
 
     // Owner thread: queues one pass over Files in Order.
-    void Start(TFileList& Files, uint8_t Order);
+    void Start(TFileList& Files, TSortOrder Order);
 
 protected:
     void PassFinished() override { PostDone(wkSort); }
@@ -23,5 +24,5 @@ private:
     void Pass();
 
     TFileList* FFiles = nullptr;
-    uint8_t FOrder = 0;
+    TSortOrder FOrder = soFullPath;
 };

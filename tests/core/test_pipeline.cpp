@@ -159,7 +159,7 @@ TEST_F(Pipeline, OneSearchFollowsTheTenSteps)
     CopyJpeg("one/wrongcrc.jpg");
     CopyJpeg("two/bigger.jpg");
     CopyJpeg("two/unlisted.jpg");
-    host.Settings.FListCheckKind = 1;
+    host.Settings.FListCheckKind = lkCRC32;
     AddLine("good.jpg", size, 0);  // the CRC is filled in below from an examination
     AddLine("wrongcrc.jpg", size, 0x12345678);
     AddLine("bigger.jpg", size + 1, 0);
@@ -263,10 +263,10 @@ TEST_F(Pipeline, ChainsOverAnEmptyListComeBackToIdle)
     const TCase cases[] = {
         {"search finding nothing", [&] { Search({(root / "empty").string()}); },
          {"commands off", "commands on"}},
-        {"sort order changed before any search", [&] { pipeline->SortOrderChosen(2, 1); },
+        {"sort order changed before any search", [&] { pipeline->SortOrderChosen(soFullPath, soNameThenPath); },
          {"commands off", "commands on"}},
         {"list loaded before any search", [&] { pipeline->StartVerification(); }, {}},
-        {"current sort order chosen", [&] { pipeline->SortOrderChosen(2, 2); }, {}},
+        {"current sort order chosen", [&] { pipeline->SortOrderChosen(soFullPath, soFullPath); }, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -360,12 +360,12 @@ TEST_F(Pipeline, OverlappingCommandsNeitherRaceNorLoseEntries)
             break;
         case 1:
             if (host.CommandsEnabled) {
-                const uint8_t old = host.Settings.FSortOrder;
-                host.Settings.FSortOrder = uint8_t(1 + round % 4);
+                const TSortOrder old = host.Settings.FSortOrder;
+                host.Settings.FSortOrder = TSortOrder(1 + round % 4);
                 pipeline->SortOrderChosen(old, host.Settings.FSortOrder);
             }
             break;
-        case 2: pipeline->DuplicateModeChosen(uint8_t(round % 3)); break;
+        case 2: pipeline->DuplicateModeChosen(TDuplicateMode(round % 3)); break;
         case 3:
             host.Settings.FCheckSizes = !host.Settings.FCheckSizes;
             pipeline->CheckFilesizesChanged();
