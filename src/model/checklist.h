@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+// The size of a line whose layout carries none (SFV): any file size agrees.
+inline constexpr int64_t SizeNotListed = -1;
+
 struct TCheckEntry {
-    int64_t Size = 0;          // size the line gives, in bytes
+    int64_t Size = 0;          // size the line gives, in bytes, or SizeNotListed
     uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none
+    bool HasImageCRC = false;  // the line carries the CRC-32 of the picture data alone
+    uint32_t ImageCRC32 = 0;
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t FileIndex = -1;    // index in the file list of the matched file; -1 when none
