@@ -24,7 +24,8 @@
 // The options verify and report read a list with.
 #define READ_OPTIONS_HELP                                                                                    \
     "  --list FILE        the verification list to read\n"                                                  \
-    "  --layout L         its layout: text (default), html (a table), csv or tab\n"                         \
+    "  --layout L         its layout: text (default), html (a table), csv, tab or sfv (name and CRC-32;\n"  \
+    "                     sizes are not compared, --kind and the column options do not apply)\n"          \
     "  --kind K           the check figure it holds: crc (CRC-32, default), checksum or 32k\n"              \
     "  --no-dimensions    its lines hold no width and height\n"                                             \
     "  --no-check-figure  its lines hold no check figure\n"                                                 \
@@ -56,25 +57,31 @@ const std::vector<TCliCommand>& CliCommands()
          "  --duplicates M     mark duplicates by name or by size (default none)\n" DECODE_OPTION_HELP
          SEARCH_OPTIONS_HELP},
         {"verify",
-         "--list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] [--no-dimensions] "
+         "--list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] [--no-dimensions] "
          "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--decode] [--no-recurse] [--pattern P] DIR...",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
          "prints one JSON line per file, then a line with the counts.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
          "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
         {"generate",
-         "--out FILE [--layout text|html|html-table] [--kind crc|checksum|32k] [--no-size] [--no-dimension] "
-         "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
+         "--out FILE [--layout text|html|html-table|sfv|csv-results] [--kind crc|checksum|32k] [--no-size] "
+         "[--no-dimension] [--no-descriptions] [--image-crc] [--decode] [--no-recurse] [--pattern P] DIR...",
          RunGenerateCommand,
          "Searches the directories, examines every file found and writes a verification list of them.\n"
          "  --out FILE         the list to write; an existing one is replaced only by a complete list\n"
-         "  --layout L         text (default), html or html-table\n"
+         "  --layout L         text (default), html, html-table, sfv (name and CRC-32, as other tools\n"
+         "                     write and read it) or csv-results (not a list: every file with its\n"
+         "                     path, name, size, dimensions, three figures, status and decode verdict,\n"
+         "                     as comma-separated values for a spreadsheet)\n"
          "  --kind K           the check figure to write: crc (CRC-32, default), checksum or 32k\n"
          "  --no-size          write no sizes\n"
          "  --no-dimension     write no widths and heights\n"
-         "  --no-descriptions  write no descriptions\n" SEARCH_OPTIONS_HELP},
+         "  --no-descriptions  write no descriptions\n"
+         "  --image-crc        write each file's image-data CRC after its check figure (image:XXXXXXXX);\n"
+         "                     decodes every file to take it; not in sfv\n"
+         "  --decode           decode every file (csv-results then has its decode verdict)\n" SEARCH_OPTIONS_HELP},
         {"report",
-         "bad|missing|wanted --list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] "
+         "bad|missing|wanted --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "
          "[--no-descriptions] [--no-recurse] [--pattern P] DIR...",
          RunReportCommand,

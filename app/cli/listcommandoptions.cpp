@@ -22,7 +22,7 @@ std::optional<TGeneratedKind> KindOf(const std::string& name)
 
 bool SetReadLayout(const std::string& name, TListOptions& read)
 {
-    const char* const names[lfCount] = {"text", "html", "csv", "tab"};
+    const char* const names[lfCount] = {"text", "html", "csv", "tab", "sfv"};
     for (int format = 0; format < lfCount; ++format)
         if (name == names[format]) {
             read.Format = *ListFormatFromCode(format);
@@ -31,12 +31,15 @@ bool SetReadLayout(const std::string& name, TListOptions& read)
     return false;
 }
 
-bool SetWriteLayout(const std::string& name, TGenerateOptions& generate)
+bool SetWriteLayout(const std::string& name, TListCommandOptions& options)
 {
-    if (name != "text" && name != "html" && name != "html-table")
+    TGenerateOptions& generate = options.Generate;
+    if (name != "text" && name != "html" && name != "html-table" && name != "sfv" && name != "csv-results")
         return false;
-    generate.Html = name != "text";
+    generate.Html = name == "html" || name == "html-table";
     generate.HtmlTables = name == "html-table";
+    generate.Sfv = name == "sfv";
+    options.ResultsCsv = name == "csv-results";
     return true;
 }
 
@@ -56,7 +59,7 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             return value.Take(options.Out);
         if (option == "--layout")
             return value.Take(text)
-                && (reads ? SetReadLayout(text, options.Read) : SetWriteLayout(text, options.Generate));
+                && (reads ? SetReadLayout(text, options.Read) : SetWriteLayout(text, options));
         if (option == "--kind") {
             const std::optional<TGeneratedKind> figure = value.Take(text) ? KindOf(text) : std::nullopt;
             if (!figure)
@@ -65,8 +68,12 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             options.ListCheckKind = ListCheckKindOf(*figure);
             return true;
         }
-        if (option == "--decode" && (kind == lcVerify || kind == lcMark)) {
+        if (option == "--decode" && kind != lcReport) {
             options.Decode = true;
+            return true;
+        }
+        if (option == "--image-crc" && kind == lcGenerate) {
+            options.Generate.IncludeImageCRC = true;
             return true;
         }
         const std::pair<const char*, bool*> switches[] = {
@@ -87,6 +94,12 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
     };
     if (!WalkSearchArguments(arguments, options.Search, takeOption))
         return false;
+    // An SFV line is a name and a CRC-32, whatever the other options say.
+    if (reads && options.Read.Format == lfSfv) {
+        options.ListCheckKind = lkCRC32;
+        options.Read.HasDimensions = false;
+        options.Read.HasCheckFigure = true;
+    }
     return reads ? !options.List.empty() : !options.Out.empty();
 }
 

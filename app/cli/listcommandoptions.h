@@ -20,10 +20,12 @@ struct TListCommandOptions {
     std::string List;               // --list: the verification list to read
     std::string Out;                // --out: the list to write
     TListOptions Read;              // --layout (reading), --no-dimensions, --no-check-figure, --no-spaced-names
-    TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading
-    TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions
+    TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading; CRC-32 for an SFV list
+    TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions,
+                                    // --image-crc
+    bool ResultsCsv = false;        // generate --layout csv-results: the results, not a list
     bool CheckSizes = true;         // --no-size-check
-    bool Decode = false;            // --decode (verify, mark): decode each file, damaged ones are bad
+    bool Decode = false;            // --decode (verify, mark, generate): decode each file, damaged ones are bad
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 

@@ -10,7 +10,7 @@
 
 // The usage text after "quillon-cli mark".
 inline constexpr const char* MarkCommandArguments =
-    "--action rename|add-bad|delete --list FILE [--layout text|html|csv|tab] [--kind crc|checksum|32k] "
+    "--action rename|add-bad|delete --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
     "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] "
     "[--decode] [--yes] DIR...";
 

@@ -10,8 +10,11 @@
 
 namespace {
 
-bool HoldsInLine(std::string_view name, bool tabsAllowed)
+bool HoldsInLine(std::string_view name, TNameRule rule)
 {
+    if (rule == nrSfvLine && !name.empty() && name.front() == ';')
+        return false;
+    const bool tabsAllowed = rule == nrHtmlCell;
     return std::none_of(name.begin(), name.end(), [tabsAllowed](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && !(tabsAllowed && c == '\t')) || byte == 0x7F;
@@ -28,7 +31,7 @@ std::string LookupKey(std::string_view name)
 
 } // namespace
 
-TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, bool tabsAllowed)
+TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, TNameRule rule)
 {
     TListSelection selection;
     for (const auto& entry : files) {
@@ -39,7 +42,7 @@ TListSelection SelectListedEntries(const TFileList& files, std::string_view comm
             selection.NotExamined += entry->Header ? 0 : 1;
             continue;
         }
-        if (!HoldsInLine(entry->Name, tabsAllowed)) {
+        if (!HoldsInLine(entry->Name, rule)) {
             ++selection.Unnameable;
             continue;
         }

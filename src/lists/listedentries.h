@@ -4,7 +4,8 @@
 // - files that could not be read have no figures to write and are left out;
 // - a name a list line cannot hold (a line break or another control
 //   character, which would start a line of its own or be cut by the reader)
-//   is left out, and counted so the user is told;
+//   is left out, and counted so the user is told (so is a name SFV would
+//   read as a comment);
 // - a name that another written file shares (by list key: IMG_0001.JPG in
 //   2019/ and in 2020/) is written as its path below the common folder of the
 //   searched directories, so each line names one file. All other names stay
@@ -32,6 +33,11 @@ struct TListSelection {
     int64_t LeftOut() const { return Unreadable + Unnameable; }
 };
 
-// tabsAllowed: the layout can carry a tab in a name (the HTML table writes it
-// as a character reference); everywhere else a tab separates fields.
-TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, bool tabsAllowed);
+// What names a layout's lines can hold.
+enum TNameRule : uint8_t {
+    nrLine = 0,     // no control character: it would end the line or separate fields
+    nrHtmlCell = 1, // a tab too (the HTML table writes it as a character reference)
+    nrSfvLine = 2,  // as nrLine, and no ";" first, which would make the line a comment
+};
+
+TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, TNameRule rule);

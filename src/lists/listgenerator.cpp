@@ -2,6 +2,7 @@
 
 #include "lists/listlayout.h"
 #include "lists/prehtmllistlayout.h"
+#include "lists/sfvlistlayout.h"
 #include "lists/tablehtmllistlayout.h"
 #include "lists/textlistlayout.h"
 #include "platform/atomicfile.h"
@@ -17,6 +18,8 @@ const char* const CheckTitles[gkCount] = {"CRC-32", "Checksum", "32K CSum"};
 // The one place the options pick a layout.
 std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
 {
+    if (input.Options.Sfv)
+        return std::make_unique<TSfvListLayout>(input);
     if (!input.Options.Html)
         return std::make_unique<TTextListLayout>(input);
     if (input.Options.HtmlTables)
@@ -41,6 +44,7 @@ TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selectio
     columns.Dimension = options.IncludeDimension;
     columns.CheckFigure = true;
     columns.CheckTitle = CheckTitles[kind];
+    columns.ImageCRC = options.IncludeImageCRC;
     columns.Description = options.IncludeDescriptions;
     // Entries left out still count for the widths.
     for (const auto& entry : entries) {
@@ -79,7 +83,10 @@ bool WriteList(TListLayout& layout, const TListSelection& selection, TGeneratedK
 TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOptions& options,
                                    std::string_view commonFolder)
 {
-    return SelectListedEntries(entries, commonFolder, options.Html && options.HtmlTables);
+    const TNameRule rule = options.Sfv                        ? nrSfvLine
+                           : options.Html && options.HtmlTables ? nrHtmlCell
+                                                                : nrLine;
+    return SelectListedEntries(entries, commonFolder, rule);
 }
 
 TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
@@ -89,7 +96,8 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
-    const TGeneratedKind kind = GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
+    const TGeneratedKind kind =
+        options.Sfv ? gkCRC32 : GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
     const TTextColumns columns = ColumnsFor(entries, selection, options, kind);
     TLineOutput out(file);
     const std::unique_ptr<TListLayout> layout = ChooseLayout({options, kind, stamp, columns, out});

@@ -1,7 +1,7 @@
 // Writes the found files with their examination results as a verification
-// list, in one of three layouts: plain text, HTML holding the same text in a
-// pre-formatted block, or an HTML table (one class each, listlayout.h). Lines
-// end with CR LF.
+// list, in one of four layouts: plain text, HTML holding the same text in a
+// pre-formatted block, an HTML table, or SFV (one class each, listlayout.h).
+// Lines end with CR LF.
 //
 // The file is written beside the target under a temporary name and renamed
 // over it only when complete, so a failed or stopped write (no access, disk
@@ -26,6 +26,8 @@ struct TGenerateOptions {
     uint8_t CheckKind = gkCRC32;  // a TGeneratedKind code; one outside the table writes CRC-32
     bool Html = false;
     bool HtmlTables = false;      // takes effect only together with Html
+    bool Sfv = false;             // write SFV (CRC-32 only); the options above but CheckKind do not apply
+    bool IncludeImageCRC = false; // an image-CRC field after the check figure, where the file has one; not in SFV
 };
 
 // The selection of entries a list in this layout writes (listedentries.h).

@@ -14,6 +14,7 @@
 #include "platform/atomicfile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Sends lines to the file with CR LF; after the first failure it writes nothing more.
@@ -61,6 +62,12 @@ void WriteColumnHeadings(TLineOutput& out, const TTextColumns& columns);
 // The closing rule, an empty line and the two totals lines of the text columns.
 void WriteColumnTotals(TLineOutput& out, const TTextColumns& columns, int64_t count, int64_t total,
                        const TLocaleFormat& locale);
+
+// The image-data CRC the header carries, if any.
+inline std::optional<uint32_t> ImageCRCOf(const TJFIFHeader& header)
+{
+    return header.FHasImageCRC ? std::optional<uint32_t>(header.FImageCRC32) : std::nullopt;
+}
 
 inline constexpr const char* StopNotice = "*** thread has been terminated";
 

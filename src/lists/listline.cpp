@@ -1,6 +1,8 @@
 #include "lists/listline.h"
 
 #include "lists/htmlentities.h"
+#include "lists/imagecrcfield.h"
+#include "lists/sfvline.h"
 #include "lists/tokenizer.h"
 #include "model/asciicase.h"
 
@@ -46,7 +48,28 @@ std::string Decoded(std::string_view text, bool decode)
     return decode ? DecodeHtmlEntities(text) : std::string(text);
 }
 
+// Takes the image-CRC field when it is the next field of rest; leaves rest
+// as it was otherwise, for the description.
+void TakeImageCRC(std::string_view& rest, bool text, TParsedLine& parsed)
+{
+    std::string_view after = rest;
+    const std::string_view field = text ? TakeBlankField(after) : TrimControls(TakeTabField(after));
+    parsed.HasImageCRC = ReadImageCRCField(field, parsed.ImageCRC32);
+    if (parsed.HasImageCRC)
+        rest = after;
+    else
+        parsed.ImageCRC32 = 0;
+}
+
 } // namespace
+
+std::string ListLineName(std::string_view name)
+{
+    std::string listed(CutAfterSuffix(name, ".JPG"));
+    if (listed.find('.') == std::string::npos)
+        listed += ".JPG";
+    return listed;
+}
 
 std::string_view TakeNextField(std::string_view& line, TListFormat format)
 {
@@ -55,16 +78,15 @@ std::string_view TakeNextField(std::string_view& line, TListFormat format)
 
 bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLine& parsed)
 {
+    if (options.Format == lfSfv)
+        return ParseSfvLine(line, parsed);
     const bool text = options.Format == lfText;
     std::string_view rest = line;
 
     const std::string_view nameField = text && options.AllowSpacedNames
                                            ? TakeSpacedName(rest, ".JPG")
                                            : TakeNextField(rest, options.Format);
-    const std::string name = Decoded(nameField, options.DecodeEntities);
-    parsed.Name = CutAfterSuffix(name, ".JPG");
-    if (parsed.Name.find('.') == std::string::npos)
-        parsed.Name += ".JPG";
+    parsed.Name = ListLineName(Decoded(nameField, options.DecodeEntities));
 
     std::string size(TakeNextField(rest, options.Format));
     CleanNumber(size);
@@ -95,6 +117,7 @@ bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLi
             return false;
         parsed.CheckFigure = ParseHexNumber(figure);
     }
+    TakeImageCRC(rest, text, parsed);
 
     const std::string_view description = text ? TrimControls(rest) : TrimControls(TakeTabField(rest));
     parsed.Description = Decoded(description, options.DecodeEntities);

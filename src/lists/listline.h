@@ -18,14 +18,21 @@ struct TParsedLine {
     int32_t Width = 0;         // 0 when the list carries no dimensions
     int32_t Height = 0;
     uint32_t CheckFigure = 0;  // 0 when the list carries no check figure
+    bool HasImageCRC = false;  // the line carries an image-CRC field (imagecrcfield.h)
+    uint32_t ImageCRC32 = 0;
     std::string Description;   // trimmed; may be empty
 };
+
+// The name a line gives, as the list holds it: cut after ".JPG" (so marked
+// names such as "PHOTO.JPG.BAD" name the photo), ".JPG" appended when it holds
+// no dot at all; letter case kept.
+std::string ListLineName(std::string_view name);
 
 // The next field of a line in the given layout: blank separated for text
 // lists, tab separated for the others (whose lines the converters made tab
 // separated). Advances line past it.
 std::string_view TakeNextField(std::string_view& line, TListFormat format);
 
-// Cuts line into columns as options say. Returns true and fills parsed when
+// Cuts line into columns as options say (an SFV line as sfvline.h reads it). Returns true and fills parsed when
 // the line is accepted; false when a rule rejects it (parsed is then unspecified).
 bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLine& parsed);

@@ -18,6 +18,7 @@ enum TListFormat : uint8_t {
     lfHtmlTable = 1,     // one table row per line
     lfCsv = 2,           // comma-separated values
     lfTabDelimited = 3,  // tab-separated fields
+    lfSfv = 4,           // simple file verification: name and CRC-32, no size
     lfCount
 };
 
@@ -40,7 +41,7 @@ enum TGeneratedKind : uint8_t {
 
 constexpr std::optional<TListFormat> ListFormatFromCode(int code)
 {
-    return EnumFromCode(code, lfText, lfTabDelimited);
+    return EnumFromCode(code, lfText, lfSfv);
 }
 
 constexpr std::optional<TListCheckKind> ListCheckKindFromCode(int code)
@@ -64,7 +65,7 @@ constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
 }
 
 struct TListOptions {
-    TListFormat Format = lfText;
+    TListFormat Format = lfText;   // an SFV list carries CRC-32s and nothing else: the three flags below do not apply
     bool AllowSpacedNames = true;  // text lists: names may hold blanks when they hold ".JPG"
     bool HasDimensions = true;     // a "W x H" column follows the size
     bool HasCheckFigure = true;    // an eight-digit hexadecimal column follows

@@ -44,6 +44,8 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
         auto entry = std::make_unique<TCheckEntry>();
         entry->Size = parsed.Size;
         entry->CheckFigure = parsed.CheckFigure;
+        entry->HasImageCRC = parsed.HasImageCRC;
+        entry->ImageCRC32 = parsed.ImageCRC32;
         entry->Width = parsed.Width;
         entry->Height = parsed.Height;
         entry->FileIndex = -1;

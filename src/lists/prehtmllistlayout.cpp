@@ -16,7 +16,7 @@ void TPreHtmlListLayout::Entry(const TFileEntry& entry, std::string_view name, u
 {
     const TJFIFHeader& header = *entry.Header;
     m_in.Out.Line(EscapeHtml(m_in.Columns.EntryLine(name, entry.Size, header.FWidth, header.FHeight, figure,
-                                                    entry.Description, m_in.Stamp.Locale)));
+                                                    entry.Description, m_in.Stamp.Locale, ListLayout::ImageCRCOf(header))));
 }
 
 void TPreHtmlListLayout::Tail(bool stopped, int64_t count, int64_t total)

@@ -62,7 +62,8 @@ std::string BuildReport(TReportKind kind, const TCheckList& checks, const TFileL
         AddLine(report, columns.EntryLine(ListedName(line.Name), entry.Size, entry.Width, entry.Height,
                                           entry.CheckFigure, entry.Description, stamp.Locale));
         ++count;
-        total += entry.Size;
+        if (entry.Size != SizeNotListed)
+            total += entry.Size;
     }
     AddLine(report, columns.RuleLine());
     AddLine(report, "");

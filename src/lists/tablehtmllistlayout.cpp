@@ -1,6 +1,7 @@
 #include "lists/tablehtmllistlayout.h"
 
 #include "lists/htmlentities.h"
+#include "lists/imagecrcfield.h"
 
 #include <cstdio>
 #include <string>
@@ -25,6 +26,8 @@ void TTableHtmlListLayout::Head()
     if (m_in.Options.IncludeDimension)
         heading += "<TH><B>Width X Height</B></TH>";
     heading += std::string("<TH><B>") + CheckTitles[m_in.Kind] + "</B></TH>";
+    if (m_in.Options.IncludeImageCRC)
+        heading += "<TH><B>Image CRC</B></TH>";
     if (m_in.Options.IncludeDescriptions)
         heading += "<TH ALIGN=\"LEFT\"><B>Description</B></TH>";
     heading += "</TR>";
@@ -45,6 +48,10 @@ void TTableHtmlListLayout::Entry(const TFileEntry& entry, std::string_view name,
         line += cell;
     }
     line += "<TD>  " + FormatCheckFigure(figure) + "</TD>";
+    // An empty cell gives the reader no field at all, so the description
+    // moves up and is not taken for an image CRC.
+    if (m_in.Options.IncludeImageCRC)
+        line += header.FHasImageCRC ? "<TD>  " + ImageCRCField(header.FImageCRC32) + "</TD>" : "<TD></TD>";
     if (m_in.Options.IncludeDescriptions)
         line += "<TD ALIGN=\"LEFT\">" + EscapeHtml(entry.Description) + "</TD>";
     line += "</TR>";

@@ -1,6 +1,8 @@
 #include "lists/textcolumns.h"
 
+#include "lists/imagecrcfield.h"
 #include "lists/tokenizer.h"
+#include "model/checklist.h"
 
 #include <cstdio>
 
@@ -13,6 +15,8 @@ std::string TTextColumns::HeadingLine() const
         line += "  " + CenterText("W x H", 11);
     if (CheckFigure && !CheckTitle.empty())
         line += "  " + CenterText(CheckTitle, 8);
+    if (ImageCRC)
+        line += "  " + CenterText("Image CRC", ImageCRCFieldWidth);
     if (Description)
         line += "  Description";
     return line;
@@ -27,6 +31,8 @@ std::string TTextColumns::RuleLine() const
         line += "  -----------";
     if (CheckFigure)
         line += "  --------";
+    if (ImageCRC)
+        line += "  " + std::string(ImageCRCFieldWidth, '-');
     if (Description)
         line += "  " + std::string(DescriptionWidth, '-');
     return line;
@@ -34,11 +40,11 @@ std::string TTextColumns::RuleLine() const
 
 std::string TTextColumns::EntryLine(std::string_view name, int64_t size, int32_t width, int32_t height,
                                     uint32_t figure, std::string_view description,
-                                    const TLocaleFormat& locale) const
+                                    const TLocaleFormat& locale, std::optional<uint32_t> imageCRC) const
 {
     std::string line = PadRight(name, NameWidth);
     if (Size)
-        line += "  " + PadLeft(FormatThousands(size, locale), 10);
+        line += "  " + PadLeft(size == SizeNotListed ? std::string() : FormatThousands(size, locale), 10);
     if (Dimension) {
         char cell[32];
         std::snprintf(cell, sizeof cell, "  %4d x %4d", width, height);
@@ -46,6 +52,8 @@ std::string TTextColumns::EntryLine(std::string_view name, int64_t size, int32_t
     }
     if (CheckFigure)
         line += "  " + FormatCheckFigure(figure);
+    if (ImageCRC)
+        line += "  " + (imageCRC ? ImageCRCField(*imageCRC) : std::string(ImageCRCFieldWidth, ' '));
     if (Description) {
         line += "  ";
         line += description;

@@ -8,6 +8,7 @@
 #include "lists/localeformat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,16 @@ struct TTextColumns {
     bool Dimension = true;
     bool CheckFigure = true;
     std::string CheckTitle;       // "CRC-32", "Checksum", "32K CSum"; empty: the heading has none
+    bool ImageCRC = false;        // the image-CRC field after the check figure (imagecrcfield.h)
     bool Description = true;
 
     std::string HeadingLine() const;
     std::string RuleLine() const;
+    // A size of SizeNotListed leaves the size cell blank; so does an imageCRC
+    // of none the image-CRC cell.
     std::string EntryLine(std::string_view name, int64_t size, int32_t width, int32_t height,
-                          uint32_t figure, std::string_view description, const TLocaleFormat& locale) const;
+                          uint32_t figure, std::string_view description, const TLocaleFormat& locale,
+                          std::optional<uint32_t> imageCRC = std::nullopt) const;
 };
 
 // "Count of files: " and "Total of sizes: " lines, padded behind to 4 and 10 places.

@@ -15,7 +15,7 @@ void TTextListLayout::Entry(const TFileEntry& entry, std::string_view name, uint
 {
     const TJFIFHeader& header = *entry.Header;
     m_in.Out.Line(m_in.Columns.EntryLine(name, entry.Size, header.FWidth, header.FHeight, figure,
-                                         entry.Description, m_in.Stamp.Locale));
+                                         entry.Description, m_in.Stamp.Locale, ListLayout::ImageCRCOf(header)));
 }
 
 void TTextListLayout::Tail(bool stopped, int64_t count, int64_t total)

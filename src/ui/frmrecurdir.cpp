@@ -158,6 +158,7 @@ void TFrmRecurDir::FormCreate()
     FIncludeSize = MiIncludeFilesize->isChecked();
     FIncludeDimension = MiIncludeDimension->isChecked();
     FIncludeDescriptions = MiIncludeDescriptions->isChecked();
+    FIncludeImageCRC = MiIncludeImageCRC->isChecked();
     FListHasDimensions = MiListHasDimensions->isChecked();
     FListHasCheckFigure = MiListHasCheckFigure->isChecked();
     FAllowSpacedNames = MiAllowForSpacedNames->isChecked();

@@ -20,6 +20,7 @@
 // section below.
 #pragma once
 
+#include "lists/listgenerator.h"
 #include "lists/listoptions.h"
 #include "lists/listsettings.h"
 #include "lists/markfiles.h"
@@ -94,6 +95,7 @@ public:
     bool FIncludeSize = true;
     bool FIncludeDimension = true;
     bool FIncludeDescriptions = true;
+    bool FIncludeImageCRC = false;  // generated lists carry each file's image-data CRC where it has one
     TShownFigure FShownCheckKind = sfCRC32;
     TSortOrder FSortOrder = soFullPath;
     std::string FCommonPath;       // file system bytes
@@ -143,6 +145,7 @@ public:
     QAction* MiListIsTableHTML = nullptr;
     QAction* MiListIsCSV = nullptr;
     QAction* MiListIsTabDelimited = nullptr;
+    QAction* MiListIsSFV = nullptr;
     QAction* MiReadCRClist = nullptr;
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
@@ -151,11 +154,14 @@ public:
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
+    QAction* MiIncludeImageCRC = nullptr;
     QAction* MiGenerateHTML = nullptr;
     QAction* MiHTMLTables = nullptr;
     QAction* MiCRCchecklist = nullptr;
     QAction* MiChecksumList = nullptr;
     QAction* MiChecksum32KList = nullptr;
+    QAction* MiGenerateSFV = nullptr;
+    QAction* MiResultsAsCSV = nullptr;
     QAction* MiBadList = nullptr;
     QAction* MiMissingList = nullptr;
     QAction* MiWantedList = nullptr;
@@ -328,9 +334,19 @@ public:
     void MiIncludeFilesizeClick();
     void MiIncludeDimensionClick();
     void MiIncludeDescriptionsClick();
+    void MiIncludeImageCRCClick();
     void MiGenerateHTMLClick();
     // Shared by the three generate items; the clicked item's Tag is the kind.
     void MiCRCchecklistClick(QAction* Sender);
+    void MiGenerateSFVClick();
+    // Asks for the list to write with request, then writes it with options in the background.
+    void GenerateListAs(TFileDialogRequest request, TGenerateOptions options);
+    // Asks with request for a file to write; empty when cancelled or when an
+    // existing file is not to be overwritten.
+    std::string AskFileToWrite(const TFileDialogRequest& request);
+    void MiResultsAsCSVClick();
+    // Shows the system's error text for a file at Path that could not be written.
+    std::function<void(const TIoResult&)> WriteFailureReport(const std::string& Path);
     void MiBadListClick();
     void MiMissingListClick();
     void MiWantedListClick();

@@ -13,8 +13,8 @@
 void TFrmRecurDir::EnableCommands(bool Value)
 {
     for (QAction* item : {MiClearDirectories, MiPerformFileSearch, MiReadCRClist, MiReadCheckSumlist,
-                          MiRead32KChecksumList, MiCRCchecklist, MiChecksumList, MiChecksum32KList, MiBadList,
-                          MiMissingList})
+                          MiRead32KChecksumList, MiCRCchecklist, MiChecksumList, MiChecksum32KList, MiGenerateSFV,
+                          MiResultsAsCSV, MiBadList, MiMissingList})
         item->setEnabled(Value);
 
     if (Value) {

@@ -1,6 +1,6 @@
 // The verification list commands of the window: the list options, reading a
 // list (and what the window does after a successful read), generating a list
-// in the background, and the three clipboard reports. The list formats
+// or the results as CSV in the background, and the three clipboard reports. The list formats
 // themselves are the core's (src/lists); this file only asks, loads and shows.
 //
 // What makes it delicate is timing: a verification pass started by an earlier
@@ -15,6 +15,7 @@
 #include "model/lists.h"
 #include "workers/generatorthread.h"
 #include "workers/pipeline.h"
+#include "workers/resultsexportthread.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,10 +31,13 @@ namespace {
 const char* const ReadTitles[lkCount] = {"", "Select a CRC-32 ", "Select a checksum ",
                                   "Select a (ScanMaster) 32K checksum "};
 const char* const LayoutNames[lfCount] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
-                                   "Tab delimited list"};
-const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6};
+                                   "Tab delimited list", "SFV list"};
+const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6, 7};
 const char* const Captions[lkCount] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
                                 "The JPEG Quillon [Checksum-32K list: "};
+// An SFV list gives no sizes, so the caption says that its verification
+// compares the CRC alone.
+const char* const SfvCaption = "The JPEG Quillon [SFV list, sizes not compared: ";
 const char* const GenerateTitles[gkCount] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
                                       "Generating a 32K checksum (ScanMaster) checkfile"};
 
@@ -69,7 +73,7 @@ QString DisplayName(const std::string& path)
 
 void TFrmRecurDir::ConnectListCommands()
 {
-    for (QAction* item : {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited})
+    for (QAction* item : {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited, MiListIsSFV})
         connect(item, &QAction::triggered, this, [this, item] { MiListIsTextClick(item); });
     // "List has dimensions" and "List has check figure" need no handler: their
     // marks are read at the next read.
@@ -79,9 +83,12 @@ void TFrmRecurDir::ConnectListCommands()
     connect(MiIncludeFilesize, &QAction::triggered, this, &TFrmRecurDir::MiIncludeFilesizeClick);
     connect(MiIncludeDimension, &QAction::triggered, this, &TFrmRecurDir::MiIncludeDimensionClick);
     connect(MiIncludeDescriptions, &QAction::triggered, this, &TFrmRecurDir::MiIncludeDescriptionsClick);
+    connect(MiIncludeImageCRC, &QAction::triggered, this, &TFrmRecurDir::MiIncludeImageCRCClick);
     connect(MiGenerateHTML, &QAction::triggered, this, &TFrmRecurDir::MiGenerateHTMLClick);
     for (QAction* item : {MiCRCchecklist, MiChecksumList, MiChecksum32KList})
         connect(item, &QAction::triggered, this, [this, item] { MiCRCchecklistClick(item); });
+    connect(MiGenerateSFV, &QAction::triggered, this, &TFrmRecurDir::MiGenerateSFVClick);
+    connect(MiResultsAsCSV, &QAction::triggered, this, &TFrmRecurDir::MiResultsAsCSVClick);
     connect(MiBadList, &QAction::triggered, this, &TFrmRecurDir::MiBadListClick);
     connect(MiMissingList, &QAction::triggered, this, &TFrmRecurDir::MiMissingListClick);
     connect(MiWantedList, &QAction::triggered, this, &TFrmRecurDir::MiWantedListClick);
@@ -110,15 +117,18 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
     const std::optional<TListCheckKind> read = ListCheckKindFromCode(Sender->data().toInt());
     if (!read || *read == lkNone)
         return;
-    const TListCheckKind kind = *read;
+    // An SFV list holds CRC-32s whichever read item was chosen.
+    const TListCheckKind kind = FListFormat == lfSfv ? lkCRC32 : *read;
+    QAction* const readItems[lkCount] = {nullptr, MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList};
+    QAction* const kindItem = readItems[kind];
     const std::string path = AskVerificationList(kind);
     if (path.empty())
         return;
     // A verification pass started by an earlier read may still read the list.
-    RunWhenIdle([this, Sender, kind, path] {
+    RunWhenIdle([this, kindItem, kind, path] {
         if (!ReadVerificationList(kind, path))
             return;
-        Sender->setChecked(true);
+        kindItem->setChecked(true);
         for (auto& entry : FFileList) {
             entry->Status = entry->UnverifiedStatus();
             entry->Description.clear();
@@ -139,7 +149,7 @@ std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
     request.Title = QLatin1String(ReadTitles[Kind]) + QLatin1String(LayoutNames[FListFormat]);
     request.Filters = QStringList{"CRC files (*.CRC)",          "Text files (*.TXT)",  "HTML files (*.HTM)",
                                   "HTML files (*.html)",        "CSV files (*.CSV)",   "Tab delimited files (*.TAB)",
-                                  "All files (*.*)"};
+                                  "SFV files (*.SFV)",          "All files (*.*)"};
     request.FilterIndex = LayoutFilterIndex[FListFormat];
     request.DefaultSuffix = "TXT";
     return FileSystemName(FileDialogs.Show(this, request));
@@ -150,8 +160,10 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     TListOptions options;
     options.Format = FListFormat;
     options.AllowSpacedNames = FAllowSpacedNames;
-    options.HasDimensions = MiListHasDimensions->isChecked();
-    options.HasCheckFigure = MiListHasCheckFigure->isChecked();
+    // An SFV line is a name and a CRC-32, whatever the column items say.
+    const bool sfv = FListFormat == lfSfv;
+    options.HasDimensions = !sfv && MiListHasDimensions->isChecked();
+    options.HasCheckFigure = sfv || MiListHasCheckFigure->isChecked();
     // The file is read aside: one that cannot be read, or holds no line of
     // the chosen layout and columns, leaves the list loaded before, its links
     // and every status shown as they were, so nothing on screen claims a
@@ -178,7 +190,7 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     FRenameToListWasEnabled = true;
     UpdateStatusCounters();
     FCheckListFile = std::string(NamePart(Path));
-    setWindowTitle(QLatin1String(Captions[Kind]) + DisplayName(FCheckListFile) + QStringLiteral("]"));
+    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[Kind]) + DisplayName(FCheckListFile) + QStringLiteral("]"));
     return true;
 }
 
@@ -199,6 +211,11 @@ void TFrmRecurDir::MiIncludeDescriptionsClick()
     FIncludeDescriptions = MiIncludeDescriptions->isChecked();
 }
 
+void TFrmRecurDir::MiIncludeImageCRCClick()
+{
+    FIncludeImageCRC = MiIncludeImageCRC->isChecked();
+}
+
 void TFrmRecurDir::MiGenerateHTMLClick()
 {
     const bool html = MiGenerateHTML->isChecked();
@@ -213,30 +230,55 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
     const std::optional<TGeneratedKind> generated = GeneratedKindFromCode(Sender->data().toInt());
     if (!generated)
         return;
-    const TGeneratedKind kind = *generated;
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = QLatin1String(GenerateTitles[kind]);
+    request.Title = QLatin1String(GenerateTitles[*generated]);
     request.Filters = QStringList{"CRC checklist (*.CRC)", "Text file (*.TXT)", "HTML file (*.HTM)",
                                   "HTML file (*.html)", "All files (*.*)"};
     request.FilterIndex = SdListFilterIndex;
     request.DefaultSuffix = "CRC";
+    TGenerateOptions options;
+    options.CheckKind = *generated;
+    options.Html = MiGenerateHTML->isChecked();
+    options.HtmlTables = MiHTMLTables->isChecked();
+    GenerateListAs(request, options);
+}
+
+void TFrmRecurDir::MiGenerateSFVClick()
+{
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = QStringLiteral("Generating an SFV checkfile");
+    request.Filters = QStringList{"SFV file (*.SFV)", "All files (*.*)"};
+    request.FilterIndex = 1;
+    request.DefaultSuffix = "SFV";
+    TGenerateOptions options;
+    options.Sfv = true;
+    GenerateListAs(request, options);
+}
+
+std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
+{
     const QString chosen = FileDialogs.Show(this, request);
     if (chosen.isEmpty())
-        return;
+        return {};
     const std::string path = FileSystemName(chosen);
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored) &&
         !Dialogs.Show(this, TMessageDialogs::mdConfirmation, chosen + QStringLiteral(" already exists. Overwrite file?")))
-        return;
+        return {};
+    return path;
+}
 
-    TGenerateOptions options;
+void TFrmRecurDir::GenerateListAs(TFileDialogRequest request, TGenerateOptions options)
+{
+    const std::string path = AskFileToWrite(request);
+    if (path.empty())
+        return;
     options.IncludeSize = FIncludeSize;
     options.IncludeDimension = FIncludeDimension;
     options.IncludeDescriptions = FIncludeDescriptions;
-    options.CheckKind = kind;
-    options.Html = MiGenerateHTML->isChecked();
-    options.HtmlTables = MiHTMLTables->isChecked();
+    options.IncludeImageCRC = FIncludeImageCRC;
     RunWhenIdle([this, path, options] {
         // Descriptions typed into the grid are written. The checklist view's
         // rows belong to list lines, not to files, so it gives none.
@@ -244,16 +286,37 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
             for (auto& entry : FFileList)
                 if (entry->Row >= 1 && entry->Row < RowNotShown)
                     entry->Description = GridDescription(entry->Row);
-        const auto reportFailure = [this, path](const TIoResult& result) {
-            Dialogs.Show(this, TMessageDialogs::mdError,
-                         DisplayName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
-        };
         const auto reportLeftOut = [this, path](const TListSelection& selection) {
             Dialogs.Show(this, TMessageDialogs::mdWarning, LeftOutMessage(DisplayName(path), selection));
         };
         FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(
-            FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(), reportFailure,
-            reportLeftOut));
+            FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(),
+            WriteFailureReport(path), reportLeftOut));
+    });
+}
+
+std::function<void(const TIoResult&)> TFrmRecurDir::WriteFailureReport(const std::string& Path)
+{
+    return [this, Path](const TIoResult& result) {
+        Dialogs.Show(this, TMessageDialogs::mdError,
+                     DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Message.c_str()));
+    };
+}
+
+void TFrmRecurDir::MiResultsAsCSVClick()
+{
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = QStringLiteral("Results as CSV");
+    request.Filters = QStringList{"CSV file (*.CSV)", "All files (*.*)"};
+    request.FilterIndex = 1;
+    request.DefaultSuffix = "CSV";
+    const std::string path = AskFileToWrite(request);
+    if (path.empty())
+        return;
+    RunWhenIdle([this, path] {
+        FPipeline->StartGeneratorRun(std::make_unique<TResultsExportThread>(FFileList, FCheckList, FListCheckKind,
+                                                                            path, WriteFailureReport(path)));
     });
 }
 

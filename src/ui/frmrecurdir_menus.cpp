@@ -97,6 +97,7 @@ void TFrmRecurDir::BuildMenus()
     MiListIsCSV = AddRadioItem(MiOpen, listFormats, "MiListIsCSV", "List is CommaSeparatedValue", lfCsv, false);
     MiListIsTabDelimited =
         AddRadioItem(MiOpen, listFormats, "MiListIsTabDelimited", "List is Tab delimited", lfTabDelimited, false);
+    MiListIsSFV = AddRadioItem(MiOpen, listFormats, "MiListIsSFV", "List is SFV", lfSfv, false);
     MiOpen->addSeparator();
     // The read commands carry a radio mark too: it shows the kind of the list
     // loaded last, so none is marked before the first load.
@@ -120,6 +121,7 @@ void TFrmRecurDir::BuildMenus()
     MiIncludeFilesize = AddCheckItem(Generate1, "MiIncludeFilesize", "Include filesize", true);
     MiIncludeDimension = AddCheckItem(Generate1, "MiIncludeDimension", "Include dimension", true);
     MiIncludeDescriptions = AddCheckItem(Generate1, "MiIncludeDescriptions", "Include descriptions", true);
+    MiIncludeImageCRC = AddCheckItem(Generate1, "MiIncludeImageCRC", "Include image CRC", false);
     MiGenerateHTML = AddCheckItem(Generate1, "MiGenerateHTML", "Generate HTML", false);
     MiHTMLTables = AddCheckItem(Generate1, "MiHTMLTables", "HTML Tables", false);
     MiHTMLTables->setEnabled(false);
@@ -127,6 +129,10 @@ void TFrmRecurDir::BuildMenus()
     MiCRCchecklist = AddTaggedItem(Generate1, "MiCRCchecklist", "&CRC  checklist.... [preferred]", gkCRC32);
     MiChecksumList = AddTaggedItem(Generate1, "MiChecksumList", "Checksum list.... [opt.]", gkChecksum);
     MiChecksum32KList = AddTaggedItem(Generate1, "MiChecksum32KList", "32K Checksum list.... [opt.]", gkChecksum32K);
+    // SFV holds CRC-32s only, so it is a command of its own and not a layout
+    // option the checksum commands would have to refuse.
+    MiGenerateSFV = AddTaggedItem(Generate1, "MiGenerateSFV", "Generate SFV", gkCRC32);
+    MiResultsAsCSV = AddItem(Generate1, "MiResultsAsCSV", "Results as CSV...");
     Generate1->addSeparator();
     MiBadList = AddItem(Generate1, "MiBadList", "Bad list (clipboard)");
     MiMissingList = AddItem(Generate1, "MiMissingList", "Missing list (clipboard)");

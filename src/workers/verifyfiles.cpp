@@ -22,7 +22,8 @@ uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyO
 {
     if (file.Unreadable())
         return fsUnreadable;
-    if (options.CompareSizes && file.Size != line.Size)
+    // A layout without sizes (SFV) leaves the check figure alone to judge.
+    if (options.CompareSizes && line.Size != SizeNotListed && file.Size != line.Size)
         return fsSizeDiffers;
     if (!options.CompareFigures)
         return fsVerified;

@@ -163,3 +163,94 @@ TEST_F(CliLists, ListsWithoutLinesAndNonRegularFilesExitTwoAndSayWhy)
 }
 
 } // namespace
+
+namespace {
+
+// SFV both ways: our own SFV verifies its tree (sizes are not compared, so a
+// file whose CRC stays equal is verified even with --kind checksum given),
+// and a damaged file is bad by its CRC alone.
+TEST_F(CliLists, SfvListsAreWrittenAndReadBack)
+{
+    const std::string list = Quoted(root / "list.sfv");
+    ASSERT_EQ(RunQuillonCli("generate --layout sfv --kind 32k --out " + list + " " + Quoted(root / "tree")).ExitCode,
+              0);
+    std::ifstream written(root / "list.sfv", std::ios::binary);
+    std::stringstream bytes;
+    bytes << written.rdbuf();
+    EXPECT_NE(bytes.str().find("\r\nmy pic.jpg "), std::string::npos) << bytes.str();
+    EXPECT_EQ(bytes.str().find(" 1,"), std::string::npos) << bytes.str();
+
+    const TCliRun verify =
+        RunQuillonCli("verify --layout sfv --kind checksum --list " + list + " " + Quoted(root / "tree"));
+    EXPECT_EQ(verify.ExitCode, 0) << verify.Out;
+    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, "
+                                    "\"missing\": 0, \"unreadable_directories\": 0}");
+
+    std::fstream damaged(root / "tree/a.jpg", std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(300);
+    damaged.put('\x55');
+    damaged.close();
+    const TCliRun bad = RunQuillonCli("verify --layout sfv --list " + list + " " + Quoted(root / "tree"));
+    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_NE(bad.Out.find("\"bad\": 1,"), std::string::npos) << bad.Out;
+}
+
+// Lists written by rhash --sfv (names with paths below the searched folder,
+// comment lines with sizes and times) verify every file of the test corpus.
+TEST_F(CliLists, RhashSfvOfTheTestCorpusVerifiesEveryFile)
+{
+    if (RunShellCommand("command -v rhash").Out.empty())
+        GTEST_SKIP() << "rhash is not installed (Debian package rhash); the SFV interchange test needs it";
+    const std::string corpus = Quoted(QUILLON_TESTDATA_DIR);
+    const std::string list = (root / "corpus.sfv").string();
+    // The files the search takes (*.JPG*, letter case ignored), by their path
+    // below the corpus folder.
+    ASSERT_EQ(RunShellCommand("cd " + corpus + " && find . -type f -iname '*.jpg*' -printf '%P\\0' | xargs -0 rhash --sfv > " +
+                              Quoted(list) + " && echo ok")
+                  .Out,
+              "ok\n");
+    const TCliRun verify = RunQuillonCli("verify --layout sfv --list " + Quoted(list) + " " + corpus);
+    const std::vector<std::string> lines = OutputLines(verify.Out);
+    ASSERT_GT(lines.size(), 300u);
+    size_t files = 0;
+    for (const std::string& line : lines) {
+        if (line.find("\"path\"") == std::string::npos)
+            continue;
+        ++files;
+        EXPECT_NE(line.find("\"status\": 5,"), std::string::npos) << line;  // fsVerified
+    }
+    EXPECT_GT(files, 300u);
+    EXPECT_NE(LastLine(verify.Out).find("\"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 0"),
+              std::string::npos)
+        << LastLine(verify.Out);
+}
+
+// generate --image-crc writes the field that verify reads back, in a list
+// that still verifies; --layout csv-results writes one row per file.
+TEST_F(CliLists, ImageCrcColumnAndResultsCsv)
+{
+    const std::string list = Quoted(root / "list.crc");
+    ASSERT_EQ(RunQuillonCli("generate --image-crc --out " + list + " " + Quoted(root / "tree")).ExitCode, 0);
+    std::ifstream written(root / "list.crc", std::ios::binary);
+    std::stringstream bytes;
+    bytes << written.rdbuf();
+    EXPECT_NE(bytes.str().find("  image:"), std::string::npos) << bytes.str();
+    EXPECT_EQ(RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree")).ExitCode, 0);
+
+    const std::string csv = Quoted(root / "results.csv");
+    const TCliRun results = RunQuillonCli("generate --layout csv-results --out " + csv + " " + Quoted(root / "tree"));
+    EXPECT_EQ(results.ExitCode, 0) << results.Out;
+    std::ifstream rows(root / "results.csv", std::ios::binary);
+    std::stringstream table;
+    table << rows.rdbuf();
+    EXPECT_EQ(table.str().substr(0, table.str().find("\r\n")),
+              "path,name,size,width,height,CRC-32,checksum,32K checksum,status,decode verdict");
+    EXPECT_NE(table.str().find("," + std::string("my pic.jpg") + ","), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find(",b&c.jpg,"), std::string::npos) << table.str();
+    size_t rowCount = 0;
+    for (size_t at = 0; (at = table.str().find("\r\n", at)) != std::string::npos; at += 2)
+        ++rowCount;
+    EXPECT_EQ(rowCount, 4u);
+}
+
+} // namespace

@@ -37,6 +37,7 @@ struct LineCase {
     bool dimensions = true;
     bool spacedNames = true;
     bool checkFigure = true;
+    std::optional<uint32_t> image = std::nullopt;  // the image-CRC field, when the line carries one
 };
 
 // A failing case names itself by its label and line, not as raw bytes.
@@ -155,6 +156,74 @@ std::vector<LineCase> LineCases()
                                    "dsc00012.jpg", 734012, 0, 0, 0x9F3A01BC, "");
     freeFormat.dimensions = false;
     cases.push_back(freeFormat);
+
+    // The image-CRC field after the check figure, in every layout; a field
+    // that is not exactly "image:" and eight hexadecimal digits stays the
+    // description (or part of it), as in any list written before it.
+    const auto withImage = [](LineCase c, uint32_t image) {
+        c.image = image;
+        return c;
+    };
+    cases.push_back(withImage(Accepted("text image crc", lfText,
+                                       "PIC.JPG  12,345   640 x  480  0000ABCD  image:00C0FFEE  Holiday trip",
+                                       "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday trip"),
+                              0x00C0FFEE));
+    cases.push_back(withImage(Accepted("text image crc lower case no description", lfText,
+                                       "PIC.JPG 12345 640 x 480 0000ABCD IMAGE:00c0ffee", "PIC.JPG", 12345, 640,
+                                       480, 0x0000ABCD, ""),
+                              0x00C0FFEE));
+    cases.push_back(Accepted("text image field too short is description", lfText,
+                             "PIC.JPG 12345 640 x 480 0000ABCD image:00C0FFE nice", "PIC.JPG", 12345, 640, 480,
+                             0x0000ABCD, "image:00C0FFE nice"));
+    cases.push_back(Accepted("text image field not hex is description", lfText,
+                             "PIC.JPG 12345 640 x 480 0000ABCD image:00C0FFEG", "PIC.JPG", 12345, 640, 480,
+                             0x0000ABCD, "image:00C0FFEG"));
+    cases.push_back(Accepted("text description mentions image", lfText,
+                             "PIC.JPG 12345 640 x 480 0000ABCD image: 00C0FFEE", "PIC.JPG", 12345, 640, 480,
+                             0x0000ABCD, "image: 00C0FFEE"));
+    cases.push_back(withImage(Accepted("tab image crc", lfTabDelimited,
+                                       "PIC.JPG\t12345\t640 x 480\t0000ABCD\t image:00C0FFEE \tHoliday",
+                                       "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday"),
+                              0x00C0FFEE));
+    cases.push_back(withImage(Accepted("csv image crc", lfCsv,
+                                       "\"PIC.JPG\",12345,\"640 x 480\",0000ABCD,image:00C0FFEE,\"Holiday, 1997\"",
+                                       "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday, 1997"),
+                              0x00C0FFEE));
+    cases.push_back(withImage(Accepted("html image crc", lfHtmlTable,
+                                       "<TR><TD>PIC.JPG</TD><TD>12,345</TD><TD>640 x 480</TD><TD>0000ABCD</TD>"
+                                       "<TD>  image:00C0FFEE</TD><TD>Holiday</TD></TR>",
+                                       "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday"),
+                              0x00C0FFEE));
+    cases.push_back(Accepted("html empty image cell", lfHtmlTable,
+                             "<TR><TD>PIC.JPG</TD><TD>12,345</TD><TD>640 x 480</TD><TD>0000ABCD</TD>"
+                             "<TD></TD><TD>Holiday</TD></TR>",
+                             "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday"));
+    LineCase imageNoFigure = withImage(Accepted("text image crc without check figure", lfText,
+                                                "PIC.JPG 12345 640 x 480 image:00C0FFEE Hi", "PIC.JPG", 12345,
+                                                640, 480, 0, "Hi"),
+                                       0x00C0FFEE);
+    imageNoFigure.checkFigure = false;
+    cases.push_back(imageNoFigure);
+
+    // SFV: the name is everything before the last field, which must be eight
+    // hexadecimal digits; no size (SizeNotListed), whatever the column options.
+    cases.push_back(Accepted("sfv", lfSfv, "PIC.JPG 0a1b2c3d", "PIC.JPG", SizeNotListed, 0, 0, 0x0A1B2C3D, ""));
+    cases.push_back(Accepted("sfv blanks in name and before figure", lfSfv, "my  holiday pic.jpg \t  00FF00FF  ",
+                             "my  holiday pic.jpg", SizeNotListed, 0, 0, 0x00FF00FF, ""));
+    cases.push_back(Accepted("sfv path and marked name", lfSfv, "2019/IMG_0001.JPG.BAD 12345678",
+                             "2019/IMG_0001.JPG", SizeNotListed, 0, 0, 0x12345678, ""));
+    cases.push_back(Accepted("sfv name without dot", lfSfv, "IMG7 12345678", "IMG7.JPG", SizeNotListed, 0, 0,
+                             0x12345678, ""));
+    cases.push_back(Accepted("sfv cr left at the end", lfSfv, "PIC.JPG 0A1B2C3D\r", "PIC.JPG", SizeNotListed, 0, 0,
+                             0x0A1B2C3D, ""));
+    cases.push_back({"sfv comment", lfSfv, "; PIC.JPG 0A1B2C3D", false});
+    cases.push_back({"sfv indented comment", lfSfv, "  ;PIC.JPG 0A1B2C3D", false});
+    cases.push_back({"sfv seven digits", lfSfv, "PIC.JPG 0A1B2C3", false});
+    cases.push_back({"sfv nine digits", lfSfv, "PIC.JPG 0A1B2C3D4", false});
+    cases.push_back({"sfv not hex", lfSfv, "PIC.JPG 0A1B2C3G", false});
+    cases.push_back({"sfv figure only", lfSfv, "0A1B2C3D", false});
+    cases.push_back({"sfv blank name", lfSfv, " \t0A1B2C3D", false});
+    cases.push_back({"sfv blank line", lfSfv, "  ", false});
     return cases;
 }
 
@@ -181,6 +250,8 @@ TEST_P(ListLineTest, ParsesOrRejects)
     EXPECT_EQ(parsed.Height, c.height);
     EXPECT_EQ(parsed.CheckFigure, c.figure);
     EXPECT_EQ(parsed.Description, c.description);
+    EXPECT_EQ(parsed.HasImageCRC, c.image.has_value());
+    EXPECT_EQ(parsed.ImageCRC32, c.image.value_or(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, ListLineTest, ::testing::ValuesIn(LineCases()),
@@ -387,6 +458,52 @@ TEST_F(ListFile, FileWithoutAnyLineIsToldApart)
         EXPECT_TRUE(result.Io.Ok());
         EXPECT_EQ(list.Count(), c.outcome == lrLoaded ? 1 : 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// An SFV file as another tool writes it: comment header with sizes and times,
+// CRLF ends, names with blanks and paths. Read with options that would reject
+// every line of another layout, it still gives each line, CRC-32 only.
+TEST_F(ListFile, SfvFileReadsNamesAndCrcsWithoutSizes)
+{
+    TListOptions options;
+    options.Format = lfSfv;
+    options.HasDimensions = true;
+    options.HasCheckFigure = false;
+    const TCheckList list = Read("; Generated by some tool\r\n"
+                                 ";\r\n"
+                                 ";        12345  17:50.07 2026-12-15 photo one.jpg\r\n"
+                                 "photo one.jpg 0A1B2C3D\r\n"
+                                 "\r\n"
+                                 "trips/2019/beach.jpg  FFFFFFFF\r\n"
+                                 "bad.jpg 0A1B2C3\r\n",
+                                 options);
+    ASSERT_EQ(list.Count(), 2);
+    const int one = list.Find("PHOTO ONE.JPG");
+    ASSERT_GE(one, 0);
+    EXPECT_EQ(list.Entry(one).Size, SizeNotListed);
+    EXPECT_EQ(list.Entry(one).CheckFigure, 0x0A1B2C3Du);
+    EXPECT_EQ(list.Entry(one).Width, 0);
+    const int beach = list.Find("trips/2019/BEACH.JPG");
+    ASSERT_GE(beach, 0);
+    EXPECT_EQ(list.Entry(beach).CheckFigure, 0xFFFFFFFFu);
+    EXPECT_FALSE(list.Entry(beach).HasImageCRC);
+}
+
+// The image-CRC field reaches the list's entries; a line without one has none.
+TEST_F(ListFile, ImageCrcFieldFillsTheEntry)
+{
+    const TCheckList list = Read("A.JPG 1000 1 x 1 00000001 image:ABCDEF01 Sunset\r\n"
+                                 "B.JPG 2000 2 x 2 00000002 Sunrise\r\n");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list.Entry(0).HasImageCRC);
+    EXPECT_EQ(list.Entry(0).ImageCRC32, 0xABCDEF01u);
+    EXPECT_EQ(list.Entry(0).Description, "Sunset");
+    EXPECT_FALSE(list.Entry(1).HasImageCRC);
+    EXPECT_EQ(list.Entry(1).Description, "Sunrise");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::function<std::optional<int>(int)> AsInt(std::optional<TEnum> (*fromCode)(in
 }
 
 const TCodeSpan Spans[] = {
-    {"ListFormat", lfText, lfTabDelimited, AsInt(&ListFormatFromCode)},
+    {"ListFormat", lfText, lfSfv, AsInt(&ListFormatFromCode)},
     {"ListCheckKind", lkNone, lkChecksum32K, AsInt(&ListCheckKindFromCode)},
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
     {"MarkAction", maRenameToBad, maDelete, AsInt(&MarkActionFromCode)},
