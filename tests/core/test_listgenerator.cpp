@@ -6,6 +6,7 @@
 
 #include "lists/listgenerator.h"
 #include "lists/localeformat.h"
+#include "lists/resultscsv.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +500,79 @@ TEST(LocaleFormat, NumbersDatesAndFigures)
     EXPECT_EQ(FormatCheckFigure(0x1A2B3), "0001A2B3");
     EXPECT_EQ(FormatCheckFigure(0xFFFFFFFF), "FFFFFFFF");
     EXPECT_EQ(FormatCheckFigure(0x1A), "0000001A");
+}
+
+} // namespace
+
+namespace {
+
+// RFC 4180: a field is quoted exactly when it holds a comma, a double quote,
+// CR or LF, and its double quotes are doubled; other bytes (UTF-8 included)
+// go out as they are.
+TEST(ResultsCsv, FieldQuoting)
+{
+    const struct {
+        std::string text;
+        std::string field;
+    } cases[] = {
+        {"plain.jpg", "plain.jpg"},
+        {"", ""},
+        {"a,b.jpg", "\"a,b.jpg\""},
+        {"say \"hi\".jpg", "\"say \"\"hi\"\".jpg\""},
+        {"\"", "\"\"\"\""},
+        {"two\nlines.jpg", "\"two\nlines.jpg\""},
+        {"cr\r.jpg", "\"cr\r.jpg\""},
+        {"caf\xC3\xA9 \xE6\x97\xA5.jpg", "caf\xC3\xA9 \xE6\x97\xA5.jpg"},
+        {" blanks and\ttab ", " blanks and\ttab "},
+        {"semi;colon", "semi;colon"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
+// Every file is a row; what was not measured is empty, never 0; a line no
+// file claims is a row with an empty path and the status "missing".
+TEST(ResultsCsv, RowsForFilesAndMissingLines)
+{
+    TFileList files;
+    files.push_back(MakeEntry("a,b.jpg", 1234, 640, 480, 0x0A1B2C3D, {}, fsVerified));
+    files.push_back(MakeEntry("gone.jpg", 99, 1, 1, 1, {}, fsUnreadable));
+    auto unreadable = std::make_unique<TJFIFHeader>();
+    unreadable->FUnreadable = true;
+    files.back()->Header = std::move(unreadable);
+    files.push_back(MakeEntry("later.jpg", 77, 1, 1, 1, {}, fsUnchecked));
+    files.back()->Header.reset();
+    auto decoded = std::make_unique<TJFIFHeader>(*files[0]->Header);
+    decoded->FDecoded = true;
+    decoded->FDecode.Verdict = dvDamaged;
+    files.push_back(MakeEntry("bad \"one\".jpg", 5000, 8, 8, 0x11, {}, fsCheckDiffers));
+    files.back()->Header = std::move(decoded);
+
+    TCheckList checks;
+    auto missing = std::make_unique<TCheckEntry>();
+    missing->Size = 4321;
+    missing->Width = 10;
+    missing->Height = 20;
+    missing->CheckFigure = 0xCAFEF00D;
+    checks.Append("lost.jpg", std::move(missing));
+    auto sfvLine = std::make_unique<TCheckEntry>();
+    sfvLine->Size = SizeNotListed;
+    sfvLine->CheckFigure = 0x12345678;
+    checks.Append("sfv.jpg", std::move(sfvLine));
+    auto found = std::make_unique<TCheckEntry>();
+    found->FileIndex = 0;
+    checks.Append("a,b.jpg", std::move(found));
+
+    EXPECT_EQ(ResultsCsv(files, checks, lkChecksum),
+              Lines({
+                  "path,name,size,width,height,CRC-32,checksum,32K checksum,status,decode verdict",
+                  "/photos,\"a,b.jpg\",1234,640,480,0A1B2C3D,F5E4D3C2,50417667,,",
+                  "/photos,gone.jpg,99,,,,,,unreadable,",
+                  "/photos,later.jpg,77,,,,,,-,",
+                  "/photos,\"bad \"\"one\"\".jpg\",5000,640,480,0A1B2C3D,F5E4D3C2,50417667,checksum,damaged",
+                  ",lost.jpg,4321,10,20,,CAFEF00D,,missing,",
+                  ",sfv.jpg,,,,,12345678,,missing,",
+              }));
 }
 
 } // namespace

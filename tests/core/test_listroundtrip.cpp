@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -173,6 +174,78 @@ TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
     TListOptions read;
     read.HasDimensions = false;
     ExpectEveryFileVerified(read, 1, false);
+}
+
+TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
+{
+    TGenerateOptions generate;
+    generate.Sfv = true;
+    const TListSelection selection = SelectListedEntries(m_files, generate, s_dir.string());
+    ASSERT_EQ(selection.LeftOut(), 0);
+    ASSERT_TRUE(GenerateList(m_files, selection, m_list, generate, m_stamp, {}).Ok());
+    TListOptions read;
+    read.Format = lfSfv;
+    ExpectEveryFileVerified(read, 1, false);
+}
+
+// An SFV file as a few lines of Python write it (lower-case hexadecimal, LF
+// ends, no comments): every file verifies, though size comparison is on.
+TEST_F(RoundTrip, PythonZlibSfvVerifiesEveryFile)
+{
+    const std::string script =
+        "import os, sys, zlib\n"
+        "root, out = sys.argv[1], sys.argv[2]\n"
+        "with open(out, 'wb') as sfv:\n"
+        "    for sub in ('a', 'b'):\n"
+        "        for name in sorted(os.listdir(os.path.join(root, sub))):\n"
+        "            data = open(os.path.join(root, sub, name), 'rb').read()\n"
+        "            sfv.write(os.fsencode(name) + b' %08x\\n' % zlib.crc32(data))\n";
+    const std::string scriptPath = (s_dir / "sfv.py").string();
+    std::ofstream(scriptPath) << script;
+    const std::string command = "python3 '" + scriptPath + "' '" + s_dir.string() + "' '" + m_list + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    TListOptions read;
+    read.Format = lfSfv;
+    ExpectEveryFileVerified(read, 1, false);
+}
+
+// Written with the image-CRC column in each layout that carries it, every
+// line reads back the image CRC of its file, and only the files that have one.
+TEST_F(RoundTrip, ImageCrcColumnReadsBackInEveryLayout)
+{
+    for (size_t i = 0; i < m_files.size(); i += 2) {
+        auto header = std::make_unique<TJFIFHeader>(*m_files[i]->Header);
+        header->FHasImageCRC = true;
+        header->FImageCRC32 = header->FCRC32 ^ uint32_t(0x9E3779B9u * (i + 1));
+        m_files[i]->Header = std::move(header);
+    }
+    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
+        SCOPED_TRACE(layout);
+        TGenerateOptions generate;
+        generate.IncludeImageCRC = true;
+        generate.Html = layout != plainText;
+        generate.HtmlTables = layout == htmlTable;
+        ASSERT_TRUE(GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list, generate,
+                                 m_stamp, {})
+                        .Ok());
+        TListOptions read;
+        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+        ExpectEveryFileVerified(read, 1, true);
+
+        TCheckList checks;
+        ASSERT_TRUE(ReadVerificationList(m_list, read, checks).Loaded());
+        TVerifyOptions verify;
+        verify.FigureKind = 1;
+        verify.CompareFigures = true;
+        ResetStatuses(m_files, checks);
+        VerifyFiles(m_files, checks, verify);
+        for (const auto& file : m_files) {
+            ASSERT_GE(file->ListIndex, 0) << file->Name;
+            const TCheckEntry& line = checks.Entry(file->ListIndex);
+            EXPECT_EQ(line.HasImageCRC, file->Header->FHasImageCRC) << file->Name;
+            EXPECT_EQ(line.ImageCRC32, file->Header->FHasImageCRC ? file->Header->FImageCRC32 : 0) << file->Name;
+        }
+    }
 }
 
 // Cameras count IMG_0001.JPG again in every folder. A list of such a tree
