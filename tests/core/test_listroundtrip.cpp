@@ -192,6 +192,8 @@ TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
 // ends, no comments): every file verifies, though size comparison is on.
 TEST_F(RoundTrip, PythonZlibSfvVerifiesEveryFile)
 {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed; the test writes its SFV file with Python's zlib";
     const std::string script =
         "import os, sys, zlib\n"
         "root, out = sys.argv[1], sys.argv[2]\n"
