@@ -340,7 +340,7 @@ public:
     void MiCRCchecklistClick(QAction* Sender);
     void MiGenerateSFVClick();
     // Asks for the list to write with request, then writes it with options in the background.
-    void GenerateListAs(TFileDialogRequest request, TGenerateOptions options);
+    void GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options);
     // Asks with request for a file to write; empty when cancelled or when an
     // existing file is not to be overwritten.
     std::string AskFileToWrite(const TFileDialogRequest& request);

@@ -1,7 +1,8 @@
 // The verification list commands of the window: the list options, reading a
 // list (and what the window does after a successful read), generating a list
-// or the results as CSV in the background, and the three clipboard reports. The list formats
-// themselves are the core's (src/lists); this file only asks, loads and shows.
+// or the results as CSV in the background, and the three clipboard reports.
+// The list formats themselves are the core's (src/lists); this file only
+// asks, loads and shows.
 //
 // What makes it delicate is timing: a verification pass started by an earlier
 // read may still be reading FCheckList, and a generator reads the file entries
@@ -190,7 +191,8 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     FRenameToListWasEnabled = true;
     UpdateStatusCounters();
     FCheckListFile = std::string(NamePart(Path));
-    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[Kind]) + DisplayName(FCheckListFile) + QStringLiteral("]"));
+    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[Kind]) + DisplayName(FCheckListFile)
+                   + QStringLiteral("]"));
     return true;
 }
 
@@ -270,7 +272,7 @@ std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
     return path;
 }
 
-void TFrmRecurDir::GenerateListAs(TFileDialogRequest request, TGenerateOptions options)
+void TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options)
 {
     const std::string path = AskFileToWrite(request);
     if (path.empty())

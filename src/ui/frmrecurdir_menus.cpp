@@ -131,7 +131,7 @@ void TFrmRecurDir::BuildMenus()
     MiChecksum32KList = AddTaggedItem(Generate1, "MiChecksum32KList", "32K Checksum list.... [opt.]", gkChecksum32K);
     // SFV holds CRC-32s only, so it is a command of its own and not a layout
     // option the checksum commands would have to refuse.
-    MiGenerateSFV = AddTaggedItem(Generate1, "MiGenerateSFV", "Generate SFV", gkCRC32);
+    MiGenerateSFV = AddItem(Generate1, "MiGenerateSFV", "Generate SFV");
     MiResultsAsCSV = AddItem(Generate1, "MiResultsAsCSV", "Results as CSV...");
     Generate1->addSeparator();
     MiBadList = AddItem(Generate1, "MiBadList", "Bad list (clipboard)");

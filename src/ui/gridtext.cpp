@@ -1,6 +1,7 @@
 #include "ui/gridtext.h"
 
 #include "lists/localeformat.h"
+#include "model/checklist.h"
 #include "model/fileentry.h"
 #include "model/statustext.h"
 
@@ -8,7 +9,9 @@ namespace GridText {
 
 QString SizeText(int64_t size, const TLocaleFormat& locale)
 {
-    return QString::fromStdString(PadLeft(FormatThousands(size, locale), 8));
+    // A list line of a layout without sizes (SFV) has none to show.
+    const std::string text = size == SizeNotListed ? std::string() : FormatThousands(size, locale);
+    return QString::fromStdString(PadLeft(text, 8));
 }
 
 QString CheckFigureText(uint32_t figure)

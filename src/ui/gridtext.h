@@ -13,7 +13,7 @@ namespace GridText {
 
 // The size with the locale's thousands separators, no decimals, padded with
 // blanks on the left to at least eight characters ("     512", "1,234,567"),
-// as the lists print it.
+// as the lists print it; only blanks for SizeNotListed.
 QString SizeText(int64_t size, const TLocaleFormat& locale);
 
 // Eight upper-case hexadecimal digits with leading zeros ("0000001F").

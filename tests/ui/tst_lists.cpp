@@ -459,6 +459,11 @@ void TstLists::sfvIsWrittenAndReadWithoutSizes()
     QVERIFY(w.MiShowCRC->isChecked());
     for (const auto& entry : w.FFileList)
         QCOMPARE(int(entry->Status), int(fsVerified));
+    // The checklist view shows the lines: no size rather than a made-up one.
+    w.MiShowCheckList->trigger();
+    QTRY_VERIFY(w.AtRest());
+    QCOMPARE(w.SgFilesModel->index(0, TFileGridModel::gcSize).data().toString().trimmed(), QString());
+    QCOMPARE(w.SgFilesModel->index(0, TFileGridModel::gcCheckFigure).data().toString().size(), 8);
 }
 
 void TstLists::imageCrcColumnAndResultsCsv()
