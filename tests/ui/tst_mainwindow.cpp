@@ -70,6 +70,7 @@ const QStringList ExpectedMenuTree{
     R"-(  MiListIsTableHTML "List is table based HTML" tag=1 radio=ListFormatGroup [ ])-",
     R"-(  MiListIsCSV "List is CommaSeparatedValue" tag=2 radio=ListFormatGroup [ ])-",
     R"-(  MiListIsTabDelimited "List is Tab delimited" tag=3 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsSFV "List is SFV" tag=4 radio=ListFormatGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
     R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
@@ -82,12 +83,15 @@ const QStringList ExpectedMenuTree{
     R"-(  MiIncludeFilesize "Include filesize" [x])-",
     R"-(  MiIncludeDimension "Include dimension" [x])-",
     R"-(  MiIncludeDescriptions "Include descriptions" [x])-",
+    R"-(  MiIncludeImageCRC "Include image CRC" [ ])-",
     R"-(  MiGenerateHTML "Generate HTML" [ ])-",
     R"-(  MiHTMLTables "HTML Tables" [ ] disabled)-",
     R"-(  ---)-",
     R"-(  MiCRCchecklist "&CRC  checklist.... [preferred]" tag=0)-",
     R"-(  MiChecksumList "Checksum list.... [opt.]" tag=1)-",
     R"-(  MiChecksum32KList "32K Checksum list.... [opt.]" tag=2)-",
+    R"-(  MiGenerateSFV "Generate SFV")-",
+    R"-(  MiResultsAsCSV "Results as CSV...")-",
     R"-(  ---)-",
     R"-(  MiBadList "Bad list (clipboard)")-",
     R"-(  MiMissingList "Missing list (clipboard)")-",
@@ -147,7 +151,8 @@ const QStringList ExpectedMenuTree{
 QStringList SwitchedItems()
 {
     return {"MiClearDirectories", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
-            "MiRead32KChecksumList", "MiCRCchecklist", "MiChecksumList", "MiChecksum32KList", "MiBadList",
+            "MiRead32KChecksumList", "MiCRCchecklist", "MiChecksumList", "MiChecksum32KList", "MiGenerateSFV",
+            "MiResultsAsCSV", "MiBadList",
             "MiMissingList", "MiExecuteMarkingOption", "MiSortName", "MiSortPath", "MiSortSizeAsc",
             "MiSortSizeDesc", "MiShowCRC", "MiShowChecksum", "MiShow32KChecksum", "MiShowFullPathnames",
             "MiShowNameOnly", "MiHideCommonPathParts", "MiShowOnlyBadFiles"};
@@ -255,6 +260,7 @@ private slots:
         QCOMPARE(window.FIncludeSize, true);
         QCOMPARE(window.FIncludeDimension, true);
         QCOMPARE(window.FIncludeDescriptions, true);
+        QCOMPARE(window.FIncludeImageCRC, false);
         QCOMPARE(window.FShownCheckKind, 0);
         QCOMPARE(window.FSortOrder, 2);
         QVERIFY(window.FCommonPath.empty());
