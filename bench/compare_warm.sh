@@ -14,7 +14,8 @@ if [[ ! -x $reader || $root/bench/plain_reader.c -nt $reader ]]; then
     cc -O2 -pthread -o "$reader" "$root/bench/plain_reader.c"
 fi
 
-dir=$(corpus 50K 20000)
+# With a trailing separator, so that a corpus reached through a link is searched too.
+dir=$(corpus 50K 20000)/
 list=$work/corpus-50Kx20000.list
 find "$dir" -type f >"$list"
 
