@@ -4,9 +4,9 @@
 
 #include "model/statustext.h"
 
-std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
+void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
 {
-    return FileEntryJson(entry, listCheckKind, decodeFields).Line();
+    FileEntryJson(entry, listCheckKind, decodeFields).AppendLine(out);
 }
 
 void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header)

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <string>
 
-// listCheckKind names the loaded list's figure kind, for the status text;
-// decodeFields adds the members of AddDecodeFields (the files were decoded).
-std::string FileEntryLine(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
+// Appends the line to out. listCheckKind names the loaded list's figure kind,
+// for the status text; decodeFields adds the members of AddDecodeFields (the
+// files were decoded).
+void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t listCheckKind,
+                         bool decodeFields = false);
 // The same members, still open for a command that adds its own.
 TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
 

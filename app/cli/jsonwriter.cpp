@@ -45,6 +45,20 @@ bool IsValidUtf8(std::string_view Text)
     return true;
 }
 
+// Length of the run at the start of Text that a JSON string holds as it
+// stands: printable ASCII other than the quote and the backslash.
+size_t PlainRunLength(std::string_view Text)
+{
+    size_t length = 0;
+    while (length < Text.size()) {
+        const unsigned char c = static_cast<unsigned char>(Text[length]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            break;
+        ++length;
+    }
+    return length;
+}
+
 // RFC 4648 base64: every three bytes become four characters, and a last group
 // of one or two bytes is padded with "=" to four.
 std::string Base64(std::string_view Bytes)
@@ -79,6 +93,12 @@ void TJsonWriter::AppendQuoted(std::string_view Text)
     static const char digits[] = "0123456789abcdef";
     m_text += '"';
     while (!Text.empty()) {
+        // Most text is plain ASCII: it goes in by runs, not byte by byte.
+        if (const size_t run = PlainRunLength(Text); run != 0) {
+            m_text.append(Text.substr(0, run));
+            Text.remove_prefix(run);
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(Text[0]);
         size_t used = 1;
         if (c == '"' || c == '\\') {
@@ -88,8 +108,6 @@ void TJsonWriter::AppendQuoted(std::string_view Text)
             m_text += "\\u00";
             m_text += digits[c >> 4];
             m_text += digits[c & 15];
-        } else if (c < 0x80) {
-            m_text += char(c);
         } else if (const size_t length = Utf8SequenceLength(Text); length != 0) {
             m_text.append(Text.substr(0, length));
             used = length;

@@ -13,7 +13,12 @@
 
 class TJsonWriter final {
 public:
-    TJsonWriter() { m_text = "{"; }
+    // Room for a file entry's line at once, rather than growing to it step by step.
+    TJsonWriter()
+    {
+        m_text.reserve(512);
+        m_text += '{';
+    }
 
     TJsonWriter& AddString(std::string_view Key, std::string_view Value);
     // A path or file name: as AddString; when Value is not valid UTF-8, then
@@ -27,6 +32,12 @@ public:
 
     // The object so far, closed, with a line feed.
     std::string Line() const { return m_text + "}\n"; }
+    // The same appended to Out, without a string of its own.
+    void AppendLine(std::string& Out) const
+    {
+        Out += m_text;
+        Out += "}\n";
+    }
 
 private:
     void AppendKey(std::string_view Key);

@@ -86,7 +86,7 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         }
         if (entry->Status == fsUnreadable || entry->Status == fsDamaged)
             exitCode = ceAttention;
-        out += FileEntryLine(*entry, session.Settings().FListCheckKind, options.Decode);
+        AppendFileEntryLine(out, *entry, session.Settings().FListCheckKind, options.Decode);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

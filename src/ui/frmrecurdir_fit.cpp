@@ -47,7 +47,7 @@ void TFrmRecurDir::FitToFont()
                                                              *SgFiles->horizontalHeader(), locale));
 
     const QFontMetrics metrics(SbStatus->font());
-    SbStatus->SetPanelWidth(0, scale.Width(DesignCaptionPanelWidth));
+    FitCaptionPanel();
     for (int panel = StatusCounters::FirstPanel; panel <= StatusCounters::LastPanel; ++panel) {
         int width = scale.Width(DesignCounterPanelWidth);
         for (const QString& text : StatusCounters::WidestTexts(panel, metrics))
@@ -71,15 +71,30 @@ void TFrmRecurDir::FitToFont()
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+void TFrmRecurDir::WidenCaptionPanel(const QString& Text)
+{
+    const int width = std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text));
+    if (width != SbStatus->PanelWidth(0))
+        SbStatus->SetPanelWidth(0, width, true);
+}
+
+void TFrmRecurDir::FitCaptionPanel()
+{
+    SbStatus->SetPanelWidth(0, TFontScale(font()).Width(DesignCaptionPanelWidth));
+}
+
 void TFrmRecurDir::FitOuterSize()
 {
     const QSize frame = frameGeometry().size() - size();
     // The status line shows every counter whole, which may take more than the
     // scaled design width. Its size hint takes in new panel widths, and the
     // size grip that joins it once shown, only when its layout (nested
-    // layouts included) is done again.
+    // layouts included) is done again. Panel 0 counts at its design width:
+    // widened for the examination's progress it takes room from the counters,
+    // never from the screen.
     SbStatus->layout()->activate();
-    const int statusWidth = SbStatus->sizeHint().width();
+    const int statusWidth = SbStatus->sizeHint().width() - SbStatus->PanelWidth(0) +
+                            TFontScale(font()).Width(DesignCaptionPanelWidth);
     if (frame == FFittedFrame && statusWidth == FFittedStatusWidth)
         return;
     FFittedFrame = frame;

@@ -50,10 +50,17 @@ void TFrmRecurDir::FollowExaminationBytes(bool Visible)
     }
     // Called on every gauge step too: only a change of visibility counts.
     if (Visible && !FBytesTimer->isActive()) {
+        // Room at once for a text of the whole shape, which comes only once
+        // the speed is known: halfway through this total at 100 MB/s.
+        TByteSnapshot typical = FPipeline->ExaminationBytes();
+        typical.Done = typical.Total / 2;
+        typical.Seconds = double(typical.Done) / 1e8;
+        WidenCaptionPanel(QString::fromStdString(ByteProgress::Text(typical)));
         ShowExaminationBytes();
         FBytesTimer->start();
     } else if (!Visible) {
         FBytesTimer->stop();
+        FitCaptionPanel();
     }
 }
 
@@ -63,8 +70,11 @@ void TFrmRecurDir::ShowExaminationBytes()
     if (FPipeline->ExamState() != esRunning)
         return;
     const TByteSnapshot bytes = FPipeline->ExaminationBytes();
-    if (bytes.Running)
-        SbStatus->SetText(0, QString::fromStdString(ByteProgress::Text(bytes)));
+    if (bytes.Running) {
+        const QString text = QString::fromStdString(ByteProgress::Text(bytes));
+        WidenCaptionPanel(text);
+        SbStatus->SetText(0, text);
+    }
 }
 
 void TFrmRecurDir::StopWorkers()

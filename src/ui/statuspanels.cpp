@@ -21,9 +21,13 @@ public:
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
-    void SetWidth(int width)
+    // A label asks for room for its whole text at least, and a layout takes
+    // that over the size hint: the panel's text would widen the status line.
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+    void SetWidth(int width, bool whole)
     {
         m_width = width;
+        setMinimumWidth(whole ? width : 1);
         updateGeometry();
     }
 
@@ -68,11 +72,11 @@ int TStatusPanels::PanelWidth(int panel) const
     return m_panels[size_t(panel)]->sizeHint().width();
 }
 
-void TStatusPanels::SetPanelWidth(int panel, int width)
+void TStatusPanels::SetPanelWidth(int panel, int width, bool whole)
 {
     if (panel < 0 || panel >= Count())
         return;
-    static_cast<TPanelLabel*>(m_panels[size_t(panel)])->SetWidth(width);
+    static_cast<TPanelLabel*>(m_panels[size_t(panel)])->SetWidth(width, whole);
 }
 
 int TStatusPanels::WidthFor(const QString& text) const

@@ -1,7 +1,9 @@
 // TStatusPanels: a status bar split into panels of fixed width, each holding
 // one text, like the panels of the window's status line. Qt's status bar has
 // no panels of its own, so each panel is a label of the given width; a long
-// text is cut at the panel's edge rather than widening it.
+// text is cut at the panel's edge rather than widening it, and when the window
+// is narrower than all panels together they give way, unless a panel is held
+// whole.
 #pragma once
 
 #include <QStatusBar>
@@ -24,7 +26,9 @@ public:
     void SetText(int panel, const QString& text);
     // The width a panel takes when the window leaves room for all of them.
     int PanelWidth(int panel) const;
-    void SetPanelWidth(int panel, int width);
+    // A whole panel keeps its width however narrow the window, and the other
+    // panels give way; else it gives way itself.
+    void SetPanelWidth(int panel, int width, bool whole = false);
     // The panel width that shows text whole: the text in the panels' font,
     // the sunken frame, and the indent a framed label keeps from its frame.
     int WidthFor(const QString& text) const;

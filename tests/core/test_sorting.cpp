@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,54 @@ TEST(SortComparers, AreConsistentOpposites)
                 EXPECT_EQ(ab < 0, ba > 0);
                 EXPECT_EQ(ab == 0, ba == 0);
             }
+    }
+}
+
+// Many entries whose names and paths clash: drawn from a small alphabet,
+// they differ only in case or in bytes above "Z", paths are prefixes of
+// others, and sizes are equal (some above 32 bits).
+TFileList ClashingFiles()
+{
+    std::mt19937 rng(16);
+    const std::string letters = "aAbB_\xc3\xa9 ";
+    const auto text = [&](size_t most) {
+        std::string t;
+        for (size_t n = 1 + rng() % most; n > 0; --n)
+            t += letters[rng() % letters.size()];
+        return t;
+    };
+    TFileList files;
+    for (int i = 0; i < 3000; ++i) {
+        auto entry = std::make_unique<TFileEntry>();
+        entry->Path = "/" + text(4);
+        entry->Name = text(3);
+        entry->Size = int64_t(rng() % 4) << (rng() % 2 ? 33 : 0);
+        files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+// The sort gives the very order the comparers define, down to the order of
+// entries that compare equal.
+TEST(SortFileList, OrdersAsTheComparersWithTheSameTies)
+{
+    const struct {
+        uint8_t Order;
+        int (*Compare)(const TFileEntry&, const TFileEntry&);
+    } orders[] = {{soNameThenPath, CompareNameThenPath}, {soFullPath, ComparePathThenName},
+                  {soSizeAscending, CompareSizeAscending}, {soSizeDescending, CompareSizeDescending}};
+    for (const auto& order : orders) {
+        TFileList files = ClashingFiles();
+        std::vector<const TFileEntry*> expected;
+        for (const auto& entry : files)
+            expected.push_back(entry.get());
+        std::sort(expected.begin(), expected.end(),
+                  [&](const TFileEntry* a, const TFileEntry* b) { return order.Compare(*a, *b) < 0; });
+        SortFileList(files, order.Order);
+        std::vector<const TFileEntry*> actual;
+        for (const auto& entry : files)
+            actual.push_back(entry.get());
+        EXPECT_EQ(actual, expected) << "order " << int(order.Order);
     }
 }
 

@@ -10,12 +10,14 @@
 // a stop to land in the middle of it.
 #include "core/scratchdir.h"
 
+#include "ui/fontscale.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -62,6 +64,18 @@ private:
         }
         return examined;
     }
+    // Panel 0's text is whole inside the panel as laid out.
+    static bool CaptionShowsWhole(const TFrmRecurDir& window)
+    {
+        const QString text = window.SbStatus->Text(0);
+        for (const QLabel* label : window.SbStatus->findChildren<QLabel*>())
+            if (label->text() == text) {
+                const QFontMetrics metrics(label->font());
+                const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+                return metrics.horizontalAdvance(text) + indent <= label->contentsRect().width();
+            }
+        return false;
+    }
     void VerifyAtRestAndUsable(TFrmRecurDir& window)
     {
         QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
@@ -69,6 +83,7 @@ private:
         QVERIFY(!window.MiStop->isEnabled());
         QVERIFY(window.MiPerformFileSearch->isEnabled());
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+        QCOMPARE(window.SbStatus->PanelWidth(0), TFontScale(window.font()).Width(155));
     }
 
 private slots:
@@ -109,13 +124,17 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QSize size = window.size();
         Search(window);
         QVERIFY(window.MiStop->isEnabled());
 
         QTRY_VERIFY_WITH_TIMEOUT(window.GgCRC->isVisible() && window.GgCRC->PercentDone() > 0, RestTimeout);
-        // While the files are examined panel 0 tells their bytes.
+        // While the files are examined panel 0 tells their bytes, whole, in
+        // a window of the same size.
         QVERIFY2(window.SbStatus->Text(0).startsWith(QStringLiteral("examining ")),
                  qPrintable(window.SbStatus->Text(0)));
+        QTRY_VERIFY2(CaptionShowsWhole(window), qPrintable(window.SbStatus->Text(0)));
+        QCOMPARE(window.size(), size);
         if (escape)
             QTest::keyClick(&window, Qt::Key_Escape);
         else

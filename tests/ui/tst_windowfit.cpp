@@ -11,6 +11,7 @@
 #include "ui/gridcelldelegate.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
+#include "workers/byteprogresstext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -157,12 +158,14 @@ class TestWindowFit : public QObject {
     std::unique_ptr<TFrmRecurDir> m_window;
 
 private slots:
-    // Each test runs in the desktop's font, in a large one, and in one smaller
+    // Each test runs in the desktop's font, in larger ones (11 pt is about
+    // one and a half times the design's letter width), and in one smaller
     // than the design's, where the design's figures are the least kept.
     void initTestCase_data()
     {
         QTest::addColumn<int>("points");
         QTest::addRow("DejaVu Sans 9 pt") << 9;
+        QTest::addRow("DejaVu Sans 11 pt") << 11;
         QTest::addRow("DejaVu Sans 14 pt") << 14;
         QTest::addRow("DejaVu Sans 6 pt") << 6;
     }
@@ -246,6 +249,38 @@ private slots:
         // The unreadable counter does not cover the last panel.
         QLabel* dupes = *std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text().startsWith("dupes"); });
         QVERIFY(dupes->geometry().right() < w.LbUnreadable->geometry().left());
+    }
+
+    // While the examination runs, panel 0 shows its progress whole in the
+    // window of the design size: the counters give way, and the window grows
+    // neither then nor when it is moved. Then the panel is back at its
+    // design width.
+    void progressShowsWhole()
+    {
+        TFrmRecurDir& w = *m_window;
+        w.move(w.pos() + QPoint(1, 1));
+        LayOut();
+        const QSize size = w.size();
+        const int designWidth = w.SbStatus->PanelWidth(0);
+        QCOMPARE(designWidth, TFontScale(w.font()).Width(155));
+        const TByteSnapshot snapshots[] = {
+            {3'200'000'000, 41'000'000'000, 6.25, true},
+            {1'234'500'000'000, 9'999'000'000'000, 250'000, true},
+        };
+        for (const TByteSnapshot& bytes : snapshots) {
+            const QString text = QString::fromStdString(ByteProgress::Text(bytes));
+            w.WidenCaptionPanel(text);
+            w.SbStatus->SetText(0, text);
+            w.move(w.pos() + QPoint(1, 1));
+            LayOut();
+            const QList<QLabel*> labels = w.SbStatus->findChildren<QLabel*>();
+            const QLabel* panel = *std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
+            VerifyLabelShowsWhole(*panel, *w.SbStatus);
+            QCOMPARE(w.size(), size);
+        }
+        QVERIFY(w.SbStatus->PanelWidth(0) > designWidth);
+        w.FitCaptionPanel();
+        QCOMPARE(w.SbStatus->PanelWidth(0), designWidth);
     }
 
     // The frame is part of the design size: the outer size is the design's
