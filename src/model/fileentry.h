@@ -65,6 +65,10 @@ struct TFileEntry {
     int32_t NextDuplicate = -1;
     int32_t PrevDuplicate = -1;
     int32_t DuplicateFlags = 0;
+    // Where the search found the file (st_dev, st_ino), 0 when unknown: a
+    // spinning disk is read in inode order, near enough to the order on disk.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
     std::unique_ptr<const TJFIFHeader> Header;  // none until examined
 
     // Path, the separator and Name.

@@ -113,6 +113,8 @@ std::unique_ptr<TFileEntry> TDirectoryLister::NewFileEntry(const std::string& Di
     entry->Name = Name;
     entry->Size = int64_t(info.st_size);
     entry->Time = DosDateTime(info.st_mtim.tv_sec);
+    entry->Device = uint64_t(info.st_dev);
+    entry->Inode = uint64_t(info.st_ino);
     int32_t attr = faArchive;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         attr |= faReadOnly;

@@ -2,10 +2,12 @@
 
 #include "workers/busyscope.h"
 #include "workers/examinationprogress.h"
+#include "workers/readahead.h"
 #include "workers/usableprocessors.h"
 
 #include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
+#include "platform/readhint.h"
 #include "platform/threadname.h"
 
 #include <algorithm>
@@ -37,14 +39,22 @@ void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, bool decodeImages)
 
 } // namespace
 
-TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners)
-    : TQuillonThread(owner, queue, "examination"), m_examiners(std::max(1u, examiners))
+TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners,
+                                       TReadPlanner planner)
+    : TQuillonThread(owner, queue, "examination"),
+      m_examiners(std::max(1u, examiners)),
+      m_planner(std::move(planner))
 {
 }
 
 unsigned TExaminationThread::DefaultExaminers()
 {
     return UsableProcessors();
+}
+
+TReadPlanner TExaminationThread::DefaultPlanner()
+{
+    return [](const TFileList& Files) { return PlanReading(Files); };
 }
 
 void TExaminationThread::Start(TFileList& Files)
@@ -90,6 +100,15 @@ void TExaminationThread::ExamineSideBySide()
 {
     TFileList& files = *FFiles;
     const size_t count = files.size();
+    const TReadPlan plan = m_planner(files);
+    std::vector<std::string> paths;
+    if (plan.Depth > 0) {
+        paths.reserve(count);
+        for (const size_t index : plan.Order)
+            paths.push_back(files[index]->FullPath());
+    }
+    // Made before the examiners and so destroyed after them.
+    TReadAhead ahead(std::move(paths), plan.Depth, HintWillRead);
     TExaminationProgress progress(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -102,14 +121,16 @@ void TExaminationThread::ExamineSideBySide()
         try {
             TReadBuffer buffer;
             while (!PassCancelled() && !failed) {
-                const size_t index = next.fetch_add(1);
-                if (index >= count)
+                const size_t position = next.fetch_add(1);
+                if (position >= count)
                     break;
+                ahead.Taken(position);
+                const size_t index = plan.Order[position];
                 // The listed size, taken before the examination may correct it.
                 const uint64_t listedSize = files[index]->Size;
                 ExamineEntry(*files[index], buffer, decodeImages);
                 m_bytes.Add(listedSize);
-                progress.MarkDone(index);
+                progress.MarkDone(position);
             }
         } catch (...) {
             // Any other failure ends the pass at this file for every examiner.

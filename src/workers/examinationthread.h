@@ -11,10 +11,16 @@
 // A stop request, or a cancel of the pass, is looked at before each file is
 // taken: the files under way are finished, the files not reached keep no
 // Header, so an entry has either all its figures or none.
+//
+// The files are taken in the order of the pass's read plan (readplan.h): list
+// order, or on a spinning disk the order on the disk, while a read-ahead
+// (readahead.h) keeps the device busy ahead of the examiners. The gauge
+// counts the files done in that order.
 #pragma once
 
 #include "workers/byteprogress.h"
 #include "workers/quillonthread.h"
+#include "workers/readplan.h"
 
 #include "model/fileentry.h"
 
@@ -24,7 +30,10 @@
 class TExaminationThread final : public TQuillonThread {
 public:
     // examiners: how many files are examined side by side (at least 1).
-    TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners = DefaultExaminers());
+    // planner: the order and read-ahead of each pass (by default from the
+    // storage the files live on).
+    TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners = DefaultExaminers(),
+                       TReadPlanner planner = DefaultPlanner());
     ~TExaminationThread() override { Stop(); }
 
     // Owner thread: queues one pass over Files. A pass over an empty list
@@ -37,6 +46,8 @@ public:
 
     // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
+    // PlanReading on the system's own sysfs.
+    static TReadPlanner DefaultPlanner();
 
     // Any thread: the bytes done of the pass under way.
     const TByteProgress& Bytes() const { return m_bytes; }
@@ -56,6 +67,7 @@ private:
     int32_t FPercent = 0;
     bool FGaugeVisible = false;
     unsigned m_examiners;
+    TReadPlanner m_planner;
     TByteProgress m_bytes;
     std::atomic<bool> m_decodeImages{false};
 };

@@ -1,0 +1,84 @@
+#include "workers/readplan.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+#include <unordered_set>
+
+namespace {
+
+// How careful a kind asks the reading to be; the higher rank wins.
+int Caution(TStorageKind Kind)
+{
+    switch (Kind) {
+    case TStorageKind::Rotational:
+        return 2;
+    case TStorageKind::Network:
+        return 1;
+    case TStorageKind::Solid:
+        break;
+    }
+    return 0;
+}
+
+std::vector<size_t> ListOrder(size_t Count)
+{
+    std::vector<size_t> order(Count);
+    std::iota(order.begin(), order.end(), size_t(0));
+    return order;
+}
+
+} // namespace
+
+size_t ReadDepthFor(TStorageKind Kind)
+{
+    switch (Kind) {
+    case TStorageKind::Rotational:
+        return 8;
+    case TStorageKind::Network:
+        return 16;
+    case TStorageKind::Solid:
+        break;
+    }
+    return 32;
+}
+
+TStorageKind PassStorageKind(const TFileList& Files, const std::string& Sysfs)
+{
+    TStorageKind kind = TStorageKind::Solid;
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : Files) {
+        if (!seen.insert(entry->Path).second)
+            continue;
+        const TStorageKind here = StorageKindOf(entry->Path.empty() ? "/" : entry->Path, Sysfs);
+        if (Caution(here) > Caution(kind))
+            kind = here;
+    }
+    return kind;
+}
+
+std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places)
+{
+    std::vector<size_t> order = ListOrder(Places.size());
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tie(Places[a].Device, Places[a].Inode) < std::tie(Places[b].Device, Places[b].Inode);
+    });
+    return order;
+}
+
+TReadPlan PlanReading(const TFileList& Files, const std::string& Sysfs)
+{
+    const TStorageKind kind = PassStorageKind(Files, Sysfs);
+    TReadPlan plan;
+    plan.Depth = ReadDepthFor(kind);
+    if (kind != TStorageKind::Rotational) {
+        plan.Order = ListOrder(Files.size());
+        return plan;
+    }
+    std::vector<TDiskPlace> places;
+    places.reserve(Files.size());
+    for (const auto& entry : Files)
+        places.push_back({entry->Device, entry->Inode});
+    plan.Order = OnDiskOrder(places);
+    return plan;
+}

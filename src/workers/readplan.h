@@ -1,0 +1,53 @@
+// How an examination pass reads its files: in which order, and how far ahead
+// of the examiners the kernel is asked to read (readahead.h). Chosen per pass
+// from the storage the files live on (storagekind.h):
+// - solid-state or virtual devices: list order, many reads in flight, since
+//   such a device is fastest when it has many requests at once;
+// - a spinning disk: inode order, which file systems like ext4 and XFS keep
+//   close to the order of the data on the disk and which the search learnt
+//   for free, and one stream of few reads ahead in that order, so the head
+//   sweeps across the disk instead of seeking between many parallel reads;
+// - a network file system: list order (the server's disk order is unknown)
+//   and a moderate depth, enough to cover the round trips without burying
+//   the server, which other clients share, in requests.
+// A pass whose directories lie on several kinds of storage is read the most
+// careful way any of them needs: a spinning disk first, then the network.
+#pragma once
+
+#include "model/fileentry.h"
+#include "platform/storagekind.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TReadPlan {
+    std::vector<size_t> Order;  // the list indices, in the order they are examined
+    // How many files the read-ahead may run ahead of the examiners (each at
+    // most HintBytes, readhint.h); 0: no read-ahead.
+    size_t Depth = 0;
+};
+
+// Makes the plan of a pass over Files.
+using TReadPlanner = std::function<TReadPlan(const TFileList& Files)>;
+
+size_t ReadDepthFor(TStorageKind Kind);
+
+// The storage kind the pass over Files is read for: that of each distinct
+// directory of the list, the most careful one winning.
+TStorageKind PassStorageKind(const TFileList& Files, const std::string& Sysfs);
+
+// Where a file lies: its device and inode (0 when unknown).
+struct TDiskPlace {
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+};
+
+// The positions of Places sorted by device, then by inode; equal places keep
+// their order.
+std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places);
+
+// The plan for Files on the storage they live on; Sysfs as in storagekind.h.
+TReadPlan PlanReading(const TFileList& Files, const std::string& Sysfs = "/sys");
