@@ -34,6 +34,16 @@ uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length);
 // of Data added to Sum as WordSum (wordsum.h) gives it.
 uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length);
 
+// Crc multiplied by x^(8 Bytes) modulo the generator: the part a CRC of some
+// data contributes to the CRC of that data followed by Bytes more bytes. A
+// negative Bytes undoes the shift of as many bytes.
+uint32_t Crc32Shift(uint32_t Crc, int64_t Bytes);
+
+// The CRC of A followed by B, from the CRC of each and the length of B (as
+// zlib's crc32_combine gives it): Crc32Shift(CrcA, LengthB) XOR CrcB. So a
+// CRC can be put together from the CRCs of pieces taken apart.
+uint32_t Crc32Combine(uint32_t CrcA, uint32_t CrcB, int64_t LengthB);
+
 // The CRC with one table look-up per byte: the reference form, slow.
 uint32_t Crc32ByteWise(uint32_t Crc, const uint8_t* Data, size_t Length);
 

@@ -122,6 +122,62 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FusedKernel);
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FusedKernel, ::testing::ValuesIn(FusedKernels()),
                          KernelTestName);
 
+// A CRC put together from the CRCs of pieces, as zlib combines them: lengths
+// at the edges of the kernels' blocks, lengths beyond 32 bits (the power of x
+// wraps around its period), and files cut at random into pieces.
+TEST(Crc32Combine, AgreesWithZlibAtEveryLength)
+{
+    const auto bytes = RandomBytes(5000, 12);
+    const uint32_t a = Zlib(0, bytes.data(), 300);
+    for (const int64_t length : {0, 1, 15, 16, 63, 64, 65, 255, 256, 4095}) {
+        const uint8_t* b = bytes.data() + 300;
+        EXPECT_EQ(CheckFigures::Crc32Combine(a, Zlib(0, b, size_t(length)), length), Zlib(a, b, size_t(length)))
+            << "length " << length;
+    }
+    const int64_t period = 0xFFFFFFFF;
+    for (const int64_t huge : {int64_t(1) << 32, period, period + 1, 3 * period + 7, int64_t(1) << 62}) {
+        const uint32_t b = Zlib(0, bytes.data(), 17);
+        EXPECT_EQ(CheckFigures::Crc32Combine(a, b, huge), uint32_t(crc32_combine(a, b, z_off_t(huge))))
+            << "length " << huge;
+    }
+}
+
+TEST(Crc32Combine, PiecesCutAtRandomGiveTheWholeCRC)
+{
+    const auto bytes = RandomBytes(200000, 13);
+    const uint32_t whole = Zlib(0, bytes.data(), bytes.size());
+    std::mt19937 rng(15);
+    for (int round = 0; round < 50; ++round) {
+        uint32_t crc = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t piece = std::min<size_t>(bytes.size() - at, rng() % (round < 25 ? 70 : 70000));
+            crc = CheckFigures::Crc32Combine(crc, Zlib(0, bytes.data() + at, piece), int64_t(piece));
+            at += piece;
+        }
+        ASSERT_EQ(crc, whole) << "round " << round;
+    }
+}
+
+TEST(Crc32Shift, ShiftingBackUndoesShifting)
+{
+    std::mt19937 rng(16);
+    const int64_t period = 0xFFFFFFFF;
+    for (const int64_t bytes : {int64_t(0), int64_t(1), int64_t(2), int64_t(131072), period - 1, period, period + 1,
+                                int64_t(1) << 40}) {
+        const uint32_t crc = rng();
+        EXPECT_EQ(CheckFigures::Crc32Shift(CheckFigures::Crc32Shift(crc, bytes), -bytes), crc) << bytes;
+        EXPECT_EQ(CheckFigures::Crc32Shift(CheckFigures::Crc32Shift(crc, -bytes), bytes), crc) << bytes;
+    }
+    // Shifting back is what taking the last bytes off needs: from the CRC of
+    // A followed by zero bytes to the CRC of A.
+    const auto bytes = RandomBytes(1000, 17);
+    std::vector<uint8_t> padded(bytes);
+    padded.resize(1000 + 333);
+    const uint32_t zeros = Zlib(0, padded.data() + 1000, 333);
+    EXPECT_EQ(CheckFigures::Crc32Shift(Zlib(0, padded.data(), padded.size()) ^ zeros, -333),
+              Zlib(0, bytes.data(), bytes.size()));
+}
+
 TEST(Crc32, TableFollowsTheShiftAndXorRule)
 {
     for (uint32_t n = 0; n < 256; ++n) {

@@ -1,0 +1,87 @@
+// Moving a CRC-32 along the message by multiplication (crc32.h): the CRC of A
+// followed by B is CRC(A) * x^(8|B|) + CRC(B) modulo the generator P, which
+// holds for the preset and complemented form as well (zlib's crc32_combine).
+//
+// Polynomials below P are held as the register holds them, reflected: bit 31
+// is x^0 and bit 0 is x^31. A product is a carry-less multiplication and a
+// reduction; the powers x^(8n) come from a table of x^(8 d 16^k) for each
+// hexadecimal digit d of n, so a shift costs at most eight products.
+#include "analysis/crc32.h"
+
+namespace CheckFigures {
+
+namespace {
+
+using Crc32Tables::Slice;
+
+constexpr uint32_t One = 0x80000000u;
+constexpr uint32_t XToTheEighth = One >> 8;
+
+constexpr uint32_t MultiplyModP(uint32_t A, uint32_t B)
+{
+    // Bits i of A and j of B stand for x^(31-i) and x^(31-j); their product
+    // lands on bit i+j, which one place up stands for x^(63-(i+j+1)).
+    uint64_t product = 0;
+    for (int i = 0; i < 32; ++i)
+        product ^= (uint64_t(B) << i) & (0 - uint64_t(A >> i & 1));
+    product <<= 1;
+    // The high half is below x^32 already; the low half is a polynomial
+    // times x^32, which is the register taken through four zero bytes.
+    const uint32_t low = uint32_t(product);
+    return uint32_t(product >> 32) ^ Slice[3][low & 0xFF] ^ Slice[2][low >> 8 & 0xFF] ^ Slice[1][low >> 16 & 0xFF]
+         ^ Slice[0][low >> 24];
+}
+
+// Powers[k][d] = x^(8 d 16^k) mod P.
+struct TPowers {
+    uint32_t Of[8][16];
+};
+
+constexpr TPowers MakePowers()
+{
+    TPowers powers{};
+    uint32_t base = XToTheEighth;  // x^(8 16^k)
+    for (auto& row : powers.Of) {
+        row[0] = One;
+        for (int d = 1; d < 16; ++d)
+            row[d] = MultiplyModP(row[d - 1], base);
+        for (int square = 0; square < 4; ++square)
+            base = MultiplyModP(base, base);
+    }
+    return powers;
+}
+
+constexpr TPowers Powers = MakePowers();
+
+// x^(8 N) mod P.
+constexpr uint32_t PowerOfEightBits(uint32_t N)
+{
+    uint32_t power = One;
+    for (int digit = 0; N != 0; ++digit, N >>= 4)
+        if ((N & 15) != 0)
+            power = MultiplyModP(power, Powers.Of[digit][N & 15]);
+    return power;
+}
+
+// x^8 comes back to 1 after this many steps (x does, for this P), so any
+// shift, forwards or backwards, is one below it.
+constexpr int64_t Period = 0xFFFFFFFF;
+static_assert(PowerOfEightBits(uint32_t(Period)) == One, "x^8 must have a period dividing 2^32 - 1");
+static_assert(PowerOfEightBits(1) == XToTheEighth && MultiplyModP(One, 0x12345678u) == 0x12345678u);
+
+} // namespace
+
+uint32_t Crc32Shift(uint32_t Crc, int64_t Bytes)
+{
+    int64_t steps = Bytes % Period;
+    if (steps < 0)
+        steps += Period;
+    return MultiplyModP(Crc, PowerOfEightBits(uint32_t(steps)));
+}
+
+uint32_t Crc32Combine(uint32_t CrcA, uint32_t CrcB, int64_t LengthB)
+{
+    return Crc32Shift(CrcA, LengthB) ^ CrcB;
+}
+
+} // namespace CheckFigures
