@@ -22,8 +22,10 @@ uint32_t FoldPclmulRaw(uint32_t Register, const uint8_t* Data, size_t Length);
 // to *Sum in the same walk when Sum is given:
 // 256-bit folding, VPCLMULQDQ and AVX2 as well;
 uint32_t FoldVpclmul256Raw(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t Length);
-// 512-bit folding, VPCLMULQDQ and AVX-512F as well.
+// 512-bit folding, VPCLMULQDQ and AVX-512F and BW as well;
 uint32_t FoldVpclmul512Raw(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t Length);
+// the same with the word sum and the marker flags (CheckFigures::Crc32WithWordSumAndFlags).
+uint32_t FoldVpclmul512FlagsRaw(uint32_t Register, uint32_t& Sum, uint8_t* Flags, const uint8_t* Data, size_t Length);
 #endif
 
 } // namespace CheckFigures::Detail

@@ -105,6 +105,80 @@ TEST_P(Crc32FusedKernel, WithWordSumGivesBothFiguresAtEveryLengthAndAlignment)
         }
 }
 
+// Stuffed scan-like bytes: every FF followed by 00, but for possible markers
+// (FF and another byte) planted at the edges of the flag blocks and inside.
+std::vector<uint8_t> StuffedBytesWithMarkers(size_t Length)
+{
+    auto bytes = RandomBytes(Length, 18);
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF)
+            bytes[++i] = 0x00;
+    for (const size_t at : {size_t(255), size_t(256), size_t(1000), size_t(3 * 256 + 255), size_t(4095)})
+        if (at + 1 < bytes.size()) {
+            bytes[at] = 0xFF;
+            bytes[at + 1] = 0xD9;
+        }
+    if (!bytes.empty())
+        bytes.back() = 0xFF;  // no byte after it: no marker in these bytes
+    return bytes;
+}
+
+// Whether a marker may begin in block Block of Data[0, Length).
+bool MayHoldMarker(const uint8_t* Data, size_t Length, size_t Block)
+{
+    const size_t first = Block * CheckFigures::MarkerFlagBlock;
+    for (size_t i = first; i < first + CheckFigures::MarkerFlagBlock && i + 1 < Length; ++i)
+        if (Data[i] == 0xFF && Data[i + 1] != 0x00)
+            return true;
+    return false;
+}
+
+// A kernel that flags must give both figures as the others do, never leave a
+// block that may hold a marker unflagged, and clear the flag of every block it
+// looked at whole (a following byte there to be read) and found without one.
+TEST_P(Crc32FusedKernel, WithFlagsGivesTheFiguresAndFlagsExactlyTheBlocksWithMarkers)
+{
+    if (!GetParam().UpdateWithSumAndFlags)
+        GTEST_SKIP() << "this kernel sets no flags";
+    const auto bytes = StuffedBytesWithMarkers(4096 + 600);
+    std::vector<uint8_t> flags(bytes.size() / CheckFigures::MarkerFlagBlock + 2);
+    for (const size_t start : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(257)})
+        for (size_t length = 0; start + length <= bytes.size(); length += length < 600 ? 1 : 37) {
+            const uint8_t* data = bytes.data() + start;
+            const uint32_t crc = 0x5EED, sum = 77;
+            uint32_t fusedSum = sum;
+            std::fill(flags.begin(), flags.end(), 0xAA);
+            ASSERT_EQ(GetParam().UpdateWithSumAndFlags(crc, fusedSum, flags.data(), data, length),
+                      Zlib(crc, data, length)) << "start " << start << " length " << length;
+            ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length));
+            const size_t blocks = (length + CheckFigures::MarkerFlagBlock - 1) / CheckFigures::MarkerFlagBlock;
+            for (size_t block = 0; block < blocks; ++block) {
+                const bool lookedAtWhole = (block + 1) * CheckFigures::MarkerFlagBlock < length;
+                if (MayHoldMarker(data, length, block)) {
+                    ASSERT_NE(flags[block], 0) << "start " << start << " length " << length << " block " << block;
+                } else if (lookedAtWhole) {
+                    ASSERT_EQ(flags[block], 0) << "start " << start << " length " << length << " block " << block;
+                }
+            }
+            ASSERT_EQ(flags[blocks], 0xAA) << "a flag past the end was written";
+        }
+}
+
+TEST(Crc32, FlagsFromTheFastestKernelMissNoMarker)
+{
+    const auto bytes = StuffedBytesWithMarkers(100000);
+    std::vector<uint8_t> flags(bytes.size() / CheckFigures::MarkerFlagBlock + 1);
+    uint32_t sum = 3;
+    EXPECT_EQ(CheckFigures::Crc32WithWordSumAndFlags(7, sum, flags.data(), bytes.data(), bytes.size()),
+              Zlib(7, bytes.data(), bytes.size()));
+    EXPECT_EQ(sum, CheckFigures::WordSum(3, bytes.data(), bytes.size()));
+    for (size_t block = 0; block < flags.size(); ++block) {
+        if (MayHoldMarker(bytes.data(), bytes.size(), block)) {
+            ASSERT_NE(flags[block], 0) << block;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32Kernel, ::testing::ValuesIn(CheckFigures::Crc32Kernels()),
                          KernelTestName);
 
