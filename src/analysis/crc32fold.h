@@ -95,6 +95,8 @@ uint32_t FoldWide(uint32_t Register, uint32_t* Sum, uint8_t* Flags, const uint8_
             s3 = V::AddWords(s3, d3);
         }
     }
+    if constexpr (WithFlags)
+        std::memset(Flags, 1, (Length + Step - 1) / Step);
     const auto kOne = V::Constants(V::FoldOne);
     z1 = V::FoldInto(z0, kOne, z1);
     z2 = V::FoldInto(z1, kOne, z2);
@@ -112,8 +114,6 @@ uint32_t FoldWide(uint32_t Register, uint32_t* Sum, uint8_t* Flags, const uint8_
             *Sum += lane;
         *Sum = WordSum(*Sum, Data, Length);  // the words of the tail
     }
-    if constexpr (WithFlags)
-        std::memset(Flags, 1, (Length + Step - 1) / Step);
     // The blocks of z3 are consecutive, earliest first.
     alignas(64) uint8_t blocks[Bytes];
     V::Store(blocks, z3);

@@ -76,6 +76,8 @@ uint32_t Crc32Shift(uint32_t Crc, int64_t Bytes)
     int64_t steps = Bytes % Period;
     if (steps < 0)
         steps += Period;
+    if (steps == 0)
+        return Crc;
     return MultiplyModP(Crc, PowerOfEightBits(uint32_t(steps)));
 }
 

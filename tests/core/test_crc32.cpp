@@ -136,10 +136,10 @@ bool MayHoldMarker(const uint8_t* Data, size_t Length, size_t Block)
 // A kernel that flags must give both figures as the others do, never leave a
 // block that may hold a marker unflagged, and clear the flag of every block it
 // looked at whole (a following byte there to be read) and found without one.
-TEST_P(Crc32FusedKernel, WithFlagsGivesTheFiguresAndFlagsExactlyTheBlocksWithMarkers)
+class Crc32FlaggingKernel : public ::testing::TestWithParam<TCrc32Kernel> {};
+
+TEST_P(Crc32FlaggingKernel, GivesTheFiguresAndFlagsExactlyTheBlocksWithMarkers)
 {
-    if (!GetParam().UpdateWithSumAndFlags)
-        GTEST_SKIP() << "this kernel sets no flags";
     const auto bytes = StuffedBytesWithMarkers(4096 + 600);
     std::vector<uint8_t> flags(bytes.size() / CheckFigures::MarkerFlagBlock + 2);
     for (const size_t start : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(257)})
@@ -147,11 +147,14 @@ TEST_P(Crc32FusedKernel, WithFlagsGivesTheFiguresAndFlagsExactlyTheBlocksWithMar
             const uint8_t* data = bytes.data() + start;
             const uint32_t crc = 0x5EED, sum = 77;
             uint32_t fusedSum = sum;
-            std::fill(flags.begin(), flags.end(), 0xAA);
+            // Flags left 0 where the kernel forgot them, and one past the end
+            // that must stay as it is.
+            const size_t blocks = (length + CheckFigures::MarkerFlagBlock - 1) / CheckFigures::MarkerFlagBlock;
+            std::fill(flags.begin(), flags.end(), 0);
+            flags[blocks] = 0xAA;
             ASSERT_EQ(GetParam().UpdateWithSumAndFlags(crc, fusedSum, flags.data(), data, length),
                       Zlib(crc, data, length)) << "start " << start << " length " << length;
             ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length));
-            const size_t blocks = (length + CheckFigures::MarkerFlagBlock - 1) / CheckFigures::MarkerFlagBlock;
             for (size_t block = 0; block < blocks; ++block) {
                 const bool lookedAtWhole = (block + 1) * CheckFigures::MarkerFlagBlock < length;
                 if (MayHoldMarker(data, length, block)) {
@@ -194,6 +197,19 @@ std::vector<TCrc32Kernel> FusedKernels()
 // CPUs without the wide kernels have none.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FusedKernel);
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FusedKernel, ::testing::ValuesIn(FusedKernels()),
+                         KernelTestName);
+
+std::vector<TCrc32Kernel> FlaggingKernels()
+{
+    std::vector<TCrc32Kernel> flagging;
+    for (const TCrc32Kernel& kernel : CheckFigures::Crc32Kernels())
+        if (kernel.UpdateWithSumAndFlags)
+            flagging.push_back(kernel);
+    return flagging;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FlaggingKernel);
+INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FlaggingKernel, ::testing::ValuesIn(FlaggingKernels()),
                          KernelTestName);
 
 // A CRC put together from the CRCs of pieces, as zlib combines them: lengths
