@@ -143,11 +143,17 @@ void TImageDataCRC::FoldHeldStretch()
 //   after S      = shift(after - crc(B), -|B|)     (after = shift(after S, |B|) + crc(B))
 //   crc(S)       = after S - shift(after A, |S|)
 //   this CRC     = shift(this CRC, |S|) + crc(S)
-// (+ and - are both XOR.)
+// (+ and - are both XOR.) When A and B together are longer than S (a file
+// that goes on after its EOI, a scan that ends early in the chunk), folding S
+// again costs less.
 void TImageDataCRC::DeriveHeldStretch(uint32_t FileCrcBefore, uint32_t FileCrcAfter)
 {
     using namespace CheckFigures;
     const size_t tailAt = m_heldAt + m_heldLength, tail = m_length - tailAt;
+    if (m_heldLength <= m_heldAt + tail) {
+        FoldHeldStretch();
+        return;
+    }
     const uint32_t afterPrefix = Crc32(FileCrcBefore, m_data, m_heldAt);
     const uint32_t afterStretch = Crc32Shift(FileCrcAfter ^ Crc32(0, m_data + tailAt, tail), -int64_t(tail));
     m_crc = Crc32Shift(m_crc ^ afterPrefix, int64_t(m_heldLength)) ^ afterStretch;
