@@ -5,7 +5,9 @@
 // Polynomials below P are held as the register holds them, reflected: bit 31
 // is x^0 and bit 0 is x^31. A product is a carry-less multiplication and a
 // reduction; the powers x^(8n) come from a table of x^(8 d 16^k) for each
-// hexadecimal digit d of n, so a shift costs at most eight products.
+// hexadecimal digit d of n, so a shift costs at most eight products, and one
+// of x^(-8 d 16^k) for shifting back, so that going back a few bytes (over a
+// marker at the end of a chunk) costs a product or two as well.
 #include "analysis/crc32.h"
 
 namespace CheckFigures {
@@ -32,15 +34,15 @@ constexpr uint32_t MultiplyModP(uint32_t A, uint32_t B)
          ^ Slice[0][low >> 24];
 }
 
-// Powers[k][d] = x^(8 d 16^k) mod P.
+// Of[k][d] = Base^(d 16^k) mod P.
 struct TPowers {
     uint32_t Of[8][16];
 };
 
-constexpr TPowers MakePowers()
+constexpr TPowers MakePowers(uint32_t Base)
 {
     TPowers powers{};
-    uint32_t base = XToTheEighth;  // x^(8 16^k)
+    uint32_t base = Base;  // Base^(16^k)
     for (auto& row : powers.Of) {
         row[0] = One;
         for (int d = 1; d < 16; ++d)
@@ -51,10 +53,8 @@ constexpr TPowers MakePowers()
     return powers;
 }
 
-constexpr TPowers Powers = MakePowers();
-
-// x^(8 N) mod P.
-constexpr uint32_t PowerOfEightBits(uint32_t N)
+// Powers^N mod P.
+constexpr uint32_t Power(const TPowers& Powers, uint32_t N)
 {
     uint32_t power = One;
     for (int digit = 0; N != 0; ++digit, N >>= 4)
@@ -63,22 +63,26 @@ constexpr uint32_t PowerOfEightBits(uint32_t N)
     return power;
 }
 
+constexpr TPowers Forwards = MakePowers(XToTheEighth);
+
 // x^8 comes back to 1 after this many steps (x does, for this P), so any
-// shift, forwards or backwards, is one below it.
+// shift, forwards or backwards, is one below it, and x^-8 = x^(8 (Period - 1)).
 constexpr int64_t Period = 0xFFFFFFFF;
-static_assert(PowerOfEightBits(uint32_t(Period)) == One, "x^8 must have a period dividing 2^32 - 1");
-static_assert(PowerOfEightBits(1) == XToTheEighth && MultiplyModP(One, 0x12345678u) == 0x12345678u);
+static_assert(Power(Forwards, uint32_t(Period)) == One, "x^8 must have a period dividing 2^32 - 1");
+static_assert(Power(Forwards, 1) == XToTheEighth && MultiplyModP(One, 0x12345678u) == 0x12345678u);
+
+constexpr TPowers Backwards = MakePowers(Power(Forwards, uint32_t(Period - 1)));
+static_assert(MultiplyModP(Power(Backwards, 1), XToTheEighth) == One);
 
 } // namespace
 
 uint32_t Crc32Shift(uint32_t Crc, int64_t Bytes)
 {
-    int64_t steps = Bytes % Period;
-    if (steps < 0)
-        steps += Period;
+    const int64_t steps = Bytes % Period;
     if (steps == 0)
         return Crc;
-    return MultiplyModP(Crc, PowerOfEightBits(uint32_t(steps)));
+    const uint32_t power = steps > 0 ? Power(Forwards, uint32_t(steps)) : Power(Backwards, uint32_t(-steps));
+    return MultiplyModP(Crc, power);
 }
 
 uint32_t Crc32Combine(uint32_t CrcA, uint32_t CrcB, int64_t LengthB)
