@@ -80,6 +80,14 @@ uint32_t SliceBy8Raw(uint32_t Register, const uint8_t* Data, size_t Length)
     return Register;
 }
 
+#if defined(__x86_64__)
+bool CpuHasPclmul()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+#endif
+
 } // namespace Detail
 
 namespace {
@@ -112,11 +120,7 @@ uint32_t CrcWithSumAndFlags(uint32_t Crc, uint32_t& Sum, uint8_t* Flags, const u
 #if defined(__x86_64__)
 // What the CPU offers; the checks also ask that the operating system saves the
 // wide registers.
-bool CpuHasPclmul()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-}
+using Detail::CpuHasPclmul;
 
 bool CpuHasVpclmul256()
 {

@@ -4,34 +4,39 @@
 //
 // Polynomials below P are held as the register holds them, reflected: bit 31
 // is x^0 and bit 0 is x^31. A product is a carry-less multiplication and a
-// reduction; the powers x^(8n) come from a table of x^(8 d 16^k) for each
+// reduction (Detail::ReduceProduct); the powers x^(8n) come from a table of x^(8 d 16^k) for each
 // hexadecimal digit d of n, so a shift costs at most eight products, and one
 // of x^(-8 d 16^k) for shifting back, so that going back a few bytes (over a
 // marker at the end of a chunk) costs a product or two as well.
 #include "analysis/crc32.h"
 
+#include "analysis/crc32kernels.h"
+
 namespace CheckFigures {
 
 namespace {
 
-using Crc32Tables::Slice;
-
 constexpr uint32_t One = 0x80000000u;
 constexpr uint32_t XToTheEighth = One >> 8;
 
+// A * B mod P, a bit at a time; the tables are made with it at compile time.
 constexpr uint32_t MultiplyModP(uint32_t A, uint32_t B)
 {
-    // Bits i of A and j of B stand for x^(31-i) and x^(31-j); their product
-    // lands on bit i+j, which one place up stands for x^(63-(i+j+1)).
     uint64_t product = 0;
     for (int i = 0; i < 32; ++i)
         product ^= (uint64_t(B) << i) & (0 - uint64_t(A >> i & 1));
-    product <<= 1;
-    // The high half is below x^32 already; the low half is a polynomial
-    // times x^32, which is the register taken through four zero bytes.
-    const uint32_t low = uint32_t(product);
-    return uint32_t(product >> 32) ^ Slice[3][low & 0xFF] ^ Slice[2][low >> 8 & 0xFF] ^ Slice[1][low >> 16 & 0xFF]
-         ^ Slice[0][low >> 24];
+    return Detail::ReduceProduct(product);
+}
+
+// The same, by the CPU's carry-less multiplication where it has one.
+uint32_t MultiplyModPFast(uint32_t A, uint32_t B)
+{
+#if defined(__x86_64__)
+    static const bool pclmul = Detail::CpuHasPclmul();
+    if (pclmul)
+        return Detail::MultiplyModPPclmul(A, B);
+#endif
+    return MultiplyModP(A, B);
 }
 
 // Of[k][d] = Base^(d 16^k) mod P.
@@ -54,12 +59,13 @@ constexpr TPowers MakePowers(uint32_t Base)
 }
 
 // Powers^N mod P.
+template <uint32_t (*Multiply)(uint32_t, uint32_t) = MultiplyModP>
 constexpr uint32_t Power(const TPowers& Powers, uint32_t N)
 {
     uint32_t power = One;
     for (int digit = 0; N != 0; ++digit, N >>= 4)
         if ((N & 15) != 0)
-            power = MultiplyModP(power, Powers.Of[digit][N & 15]);
+            power = Multiply(power, Powers.Of[digit][N & 15]);
     return power;
 }
 
@@ -81,8 +87,9 @@ uint32_t Crc32Shift(uint32_t Crc, int64_t Bytes)
     const int64_t steps = Bytes % Period;
     if (steps == 0)
         return Crc;
-    const uint32_t power = steps > 0 ? Power(Forwards, uint32_t(steps)) : Power(Backwards, uint32_t(-steps));
-    return MultiplyModP(Crc, power);
+    const uint32_t power = steps > 0 ? Power<MultiplyModPFast>(Forwards, uint32_t(steps))
+                                     : Power<MultiplyModPFast>(Backwards, uint32_t(-steps));
+    return MultiplyModPFast(Crc, power);
 }
 
 uint32_t Crc32Combine(uint32_t CrcA, uint32_t CrcB, int64_t LengthB)

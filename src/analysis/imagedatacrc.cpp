@@ -67,14 +67,21 @@ size_t FindFlaggedScanEnd(const uint8_t* Data, size_t From, size_t Length, const
 {
     constexpr size_t Block = CheckFigures::MarkerFlagBlock;
     const size_t blocks = (Length + Block - 1) / Block;
-    for (size_t block = From / Block; block < blocks; ++block) {
-        if (Flags[block] == 0)
+    for (size_t block = From / Block; block < blocks;) {
+        // Inside a scan nearly every flag is 0: eight at a time.
+        uint64_t eight = 0;
+        if (block + 8 <= blocks && (std::memcpy(&eight, Flags + block, 8), eight == 0)) {
+            block += 8;
             continue;
-        // The byte after the block too, for the code after its last byte.
-        const size_t at = std::max(From, block * Block), to = std::min(Length, (block + 1) * Block + 1);
-        const size_t end = FindScanEnd(Data + at, to - at);
-        if (end < to - at)
-            return at + end;
+        }
+        if (Flags[block] != 0) {
+            // The byte after the block too, for the code after its last byte.
+            const size_t at = std::max(From, block * Block), to = std::min(Length, (block + 1) * Block + 1);
+            const size_t end = FindScanEnd(Data + at, to - at);
+            if (end < to - at)
+                return at + end;
+        }
+        ++block;
     }
     return Length;
 }
