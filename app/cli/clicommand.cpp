@@ -35,8 +35,8 @@
 // The deep check, for the commands that print file lines.
 #define DECODE_OPTION_HELP                                                                                   \
     "  --decode           also decode each file's image data and add to its line: decode (clean,\n"        \
-    "                     irregular, damaged or not decodable), decode_message, intact_rows,\n"           \
-    "                     image_rows and image_crc32 (CRC-32 of the image data alone)\n"
+    "                     irregular, damaged or not decodable), decode_message, intact_rows and\n"        \
+    "                     image_rows\n"
 
 // The deep check, for the commands that judge files.
 #define DECODE_BAD_HELP                                                                                      \
@@ -46,13 +46,15 @@ const std::vector<TCliCommand>& CliCommands()
 {
     static const std::vector<TCliCommand> commands{
         {"examine", "[--decode] [--] FILE...", RunExamineCommand,
-         "Examines each file and prints one JSON line per file: its JPEG header, size and check figures.\n"
+         "Examines each file and prints one JSON line per file: its JPEG header, size and check figures,\n"
+         "and image_crc32, the CRC-32 of its image data alone (null when it has none).\n"
          DECODE_OPTION_HELP
          "  --                 every later argument is a file, also one whose name begins with --\n"},
         {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] [--decode] DIR...",
          RunScanCommand,
-         "Searches the directories, examines every file found and prints one JSON line per file,\n"
-         "then a line with the number of duplicates.\n"
+         "Searches the directories, examines every file found and prints one JSON line per file\n"
+         "(with image_crc32, the CRC-32 of its image data alone), then a line with the number of\n"
+         "duplicates.\n"
          "  --sort N           1 name then path, 2 full path (default), 3 size up, 4 size down\n"
          "  --duplicates M     mark duplicates by name or by size (default none)\n" DECODE_OPTION_HELP
          SEARCH_OPTIONS_HELP},

@@ -1,6 +1,7 @@
 // Each line holds the path as given, the examination's status and header
-// fields, the size and the three check figures as numbers, and each comment as
-// a hex string (comments are raw bytes). A file that cannot be read still gets
+// fields, the size, the three check figures and the CRC-32 of the image data
+// (null where there is none) as numbers, and each comment as a hex string
+// (comments are raw bytes). A file that cannot be read still gets
 // its line, with the reader's message as "header", "unreadable": true, null
 // dimensions, size and figures and no header fields, and makes the exit code
 // ceAttention, as a damaged file does when decoded.
@@ -49,7 +50,7 @@ std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, bool D
         .AddNumber("status", h.FStatus)
         .AddString("header", h.Message())
         .AddBool("unreadable", true);
-    for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k"})
+    for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k", "image_crc32"})
         line.AddNull(key);
     if (Decode)
         AddDecodeFields(line, &h);
@@ -86,6 +87,7 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h, bool Decod
         .AddNumber("crc32", h.FCRC32)
         .AddNumber("checksum", h.FChecksum)
         .AddNumber("checksum32k", h.FChecksum32K);
+    AddImageCRC(line, &h);
     if (Decode)
         AddDecodeFields(line, &h);
     return line.Line();

@@ -12,7 +12,7 @@ void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t list
 void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header)
 {
     if (header == nullptr || !header->FDecoded) {
-        for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows", "image_crc32"})
+        for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows"})
             line.AddNull(key);
         return;
     }
@@ -21,7 +21,11 @@ void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header)
         .AddString("decode_message", decode.Message)
         .AddNumber("intact_rows", decode.IntactRows)
         .AddNumber("image_rows", decode.ImageRows);
-    if (header->FHasImageCRC)
+}
+
+void AddImageCRC(TJsonWriter& line, const TJFIFHeader* header)
+{
+    if (header != nullptr && !header->FUnreadable && header->FHasImageCRC)
         line.AddNumber("image_crc32", header->FImageCRC32);
     else
         line.AddNull("image_crc32");
@@ -39,7 +43,7 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool d
     if (header && header->FUnreadable) {
         // Nothing was read: no dimension or figure to print, not even 0.
         line.AddString("header", header->Message()).AddBool("unreadable", true);
-        for (const char* key : {"width", "height", "crc32", "checksum", "checksum32k"})
+        for (const char* key : {"width", "height", "crc32", "checksum", "checksum32k", "image_crc32"})
             line.AddNull(key);
     } else if (header) {
         line.AddString("header", header->StatusText())
@@ -48,8 +52,9 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool d
             .AddNumber("crc32", header->FCRC32)
             .AddNumber("checksum", header->FChecksum)
             .AddNumber("checksum32k", header->FChecksum32K);
+        AddImageCRC(line, header);
     } else {
-        for (const char* key : {"header", "width", "height", "crc32", "checksum", "checksum32k"})
+        for (const char* key : {"header", "width", "height", "crc32", "checksum", "checksum32k", "image_crc32"})
             line.AddNull(key);
     }
     if (decodeFields)

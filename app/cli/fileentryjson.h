@@ -21,7 +21,11 @@ void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t list
 TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
 
 // What the deep check found: "decode" (clean, irregular, damaged, not
-// decodable), "decode_message", "intact_rows", "image_rows" and
-// "image_crc32"; all null for a file that was not decoded or could not be
-// read (header null or unreadable), image_crc32 null where it is not known.
+// decodable), "decode_message", "intact_rows" and "image_rows"; all null for
+// a file that was not decoded or could not be read (header null or
+// unreadable).
 void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header);
+// "image_crc32", the CRC-32 of the image data alone, which every examination
+// takes; null where it is not known (no JPEG file, no scan, not examined or
+// not readable).
+void AddImageCRC(TJsonWriter& line, const TJFIFHeader* header);

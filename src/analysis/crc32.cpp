@@ -41,7 +41,10 @@
 //
 // The word sum (wordsum.cpp) needs the same bytes, so the wide kernels can add
 // them up from the registers they have loaded anyway (Crc32WithWordSum): one
-// walk over a chunk instead of two.
+// walk over a chunk instead of two. The 512-bit kernel also flags the blocks
+// where a JPEG marker may begin (Crc32WithWordSumAndFlags), for the CRC of
+// the image data (imagedatacrc.cpp): a few byte operations per register,
+// next to the carry-less multiplications that bound the walk anyway.
 //
 // The fastest kernel is picked once, at run time, from what the CPU reports
 // (__builtin_cpu_supports): 512-bit registers with AVX-512, 256-bit ones with
@@ -53,6 +56,8 @@
 
 #include "analysis/crc32kernels.h"
 #include "analysis/wordsum.h"
+
+#include <cstring>
 
 namespace CheckFigures {
 
@@ -74,6 +79,14 @@ uint32_t SliceBy8Raw(uint32_t Register, const uint8_t* Data, size_t Length)
         Register = (Register >> 8) ^ CRCTable[(Register ^ *Data++) & 0xFF];
     return Register;
 }
+
+#if defined(__x86_64__)
+bool CpuHasPclmul()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+#endif
 
 } // namespace Detail
 
@@ -98,14 +111,16 @@ uint32_t CrcWithSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Len
     return ~Raw(~Crc, &Sum, Data, Length);
 }
 
+template <uint32_t (*Raw)(uint32_t, uint32_t&, uint8_t*, const uint8_t*, size_t)>
+uint32_t CrcWithSumAndFlags(uint32_t Crc, uint32_t& Sum, uint8_t* Flags, const uint8_t* Data, size_t Length)
+{
+    return ~Raw(~Crc, Sum, Flags, Data, Length);
+}
+
 #if defined(__x86_64__)
 // What the CPU offers; the checks also ask that the operating system saves the
 // wide registers.
-bool CpuHasPclmul()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-}
+using Detail::CpuHasPclmul;
 
 bool CpuHasVpclmul256()
 {
@@ -114,7 +129,8 @@ bool CpuHasVpclmul256()
 
 bool CpuHasVpclmul512()
 {
-    return CpuHasPclmul() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+    return CpuHasPclmul() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("vpclmulqdq");
 }
 #endif
 
@@ -125,6 +141,16 @@ TCrc32SumFunction FastestWithSum()
     for (const TCrc32Kernel& kernel : Crc32Kernels())
         if (kernel.UpdateWithSum)
             fastest = kernel.UpdateWithSum;
+    return fastest;
+}
+
+// The fastest kernel that sets the marker flags, or null.
+TCrc32FlagsFunction FastestWithFlags()
+{
+    TCrc32FlagsFunction fastest = nullptr;
+    for (const TCrc32Kernel& kernel : Crc32Kernels())
+        if (kernel.UpdateWithSumAndFlags)
+            fastest = kernel.UpdateWithSumAndFlags;
     return fastest;
 }
 
@@ -149,7 +175,8 @@ std::vector<TCrc32Kernel> Crc32Kernels()
     if (CpuHasVpclmul256())
         kernels.push_back({"vpclmulqdq-avx2", CrcOnly<FoldVpclmul256Raw>, CrcWithSum<FoldVpclmul256Raw>});
     if (CpuHasVpclmul512())
-        kernels.push_back({"vpclmulqdq-avx512", CrcOnly<FoldVpclmul512Raw>, CrcWithSum<FoldVpclmul512Raw>});
+        kernels.push_back({"vpclmulqdq-avx512", CrcOnly<FoldVpclmul512Raw>, CrcWithSum<FoldVpclmul512Raw>,
+                           CrcWithSumAndFlags<FoldVpclmul512FlagsRaw>});
 #endif
     return kernels;
 }
@@ -167,6 +194,15 @@ uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size
         return fused(Crc, Sum, Data, Length);
     Sum = WordSum(Sum, Data, Length);
     return Crc32(Crc, Data, Length);
+}
+
+uint32_t Crc32WithWordSumAndFlags(uint32_t Crc, uint32_t& Sum, uint8_t* Flags, const uint8_t* Data, size_t Length)
+{
+    static const TCrc32FlagsFunction flagging = FastestWithFlags();
+    if (flagging)
+        return flagging(Crc, Sum, Flags, Data, Length);
+    std::memset(Flags, 1, (Length + MarkerFlagBlock - 1) / MarkerFlagBlock);
+    return Crc32WithWordSum(Crc, Sum, Data, Length);
 }
 
 } // namespace CheckFigures

@@ -1,4 +1,5 @@
-// The CRC-32 folding kernel on 512-bit registers (VPCLMULQDQ with AVX-512);
+// The CRC-32 folding kernel on 512-bit registers (VPCLMULQDQ with AVX-512F,
+// and BW for the marker flags);
 // built for those instructions alone, run only where the CPU has them.
 #if defined(__x86_64__)
 
@@ -31,6 +32,22 @@ struct TZmm {
     {
         return _mm512_xor_si512(First, _mm512_zextsi128_si512(_mm_cvtsi32_si128(int(Register))));
     }
+    // Per byte of Here (the register loaded from At): nonzero where an FF is
+    // followed by anything but 00. FF - FE saturates to 1 and anything else
+    // to 0; the minimum with the next byte keeps that 1 only when the next
+    // byte is not 0.
+    static __m512i MarkerCandidates(const uint8_t* At, __m512i Here)
+    {
+        return _mm512_min_epu8(_mm512_subs_epu8(Here, _mm512_set1_epi8(char(0xFE))), _mm512_loadu_si512(At + 1));
+    }
+    // 1 when any of the four registers from At holds a possible marker.
+    static uint8_t MarkerAt(const uint8_t* At, __m512i D0, __m512i D1, __m512i D2, __m512i D3)
+    {
+        const __m512i any = _mm512_or_si512(
+            _mm512_or_si512(MarkerCandidates(At, D0), MarkerCandidates(At + Bytes, D1)),
+            _mm512_or_si512(MarkerCandidates(At + 2 * Bytes, D2), MarkerCandidates(At + 3 * Bytes, D3)));
+        return _mm512_test_epi64_mask(any, any) != 0;
+    }
 };
 
 } // namespace
@@ -38,6 +55,11 @@ struct TZmm {
 uint32_t FoldVpclmul512Raw(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t Length)
 {
     return FoldWideRaw<TZmm>(Register, Sum, Data, Length);
+}
+
+uint32_t FoldVpclmul512FlagsRaw(uint32_t Register, uint32_t& Sum, uint8_t* Flags, const uint8_t* Data, size_t Length)
+{
+    return FoldWide<TZmm, true, true>(Register, &Sum, Flags, Data, Length);
 }
 
 } // namespace CheckFigures::Detail

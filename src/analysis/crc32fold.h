@@ -8,11 +8,14 @@
 #error "crc32fold.h belongs to the x86 kernels, built with PCLMULQDQ and SSE4.1"
 #endif
 
+#include "analysis/crc32.h"
 #include "analysis/crc32kernels.h"
 #include "analysis/crc32tables.h"
 #include "analysis/wordsum.h"
 
 #include <immintrin.h>
+
+#include <cstring>
 
 namespace CheckFigures::Detail {
 namespace {
@@ -51,27 +54,38 @@ inline uint32_t Finish(__m128i Acc, const uint8_t* Data, size_t Length)
 // and by one; Load, Store, Constants (a pair in every block), FoldInto (Acc *
 // x^D mod P XOR Next), AddWords and WithRegister (the running CRC XORed into
 // the first four bytes) do the work. WithSum adds the word sum of the same
-// bytes to *Sum from the registers the CRC has loaded anyway.
-template <typename V, bool WithSum>
-uint32_t FoldWide(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t Length)
+// bytes to *Sum from the registers the CRC has loaded anyway. WithFlags also
+// sets one flag per step of four registers (MarkerFlagBlock bytes) from
+// V::MarkerAt, which looks at the next byte of each too, so a step is
+// flagged only when a byte after it is there to be read; the steps left at
+// the end are flagged unseen.
+template <typename V, bool WithSum, bool WithFlags = false>
+uint32_t FoldWide(uint32_t Register, uint32_t* Sum, uint8_t* Flags, const uint8_t* Data, size_t Length)
 {
-    constexpr size_t Bytes = V::Bytes, Step = 4 * Bytes;
+    constexpr size_t Bytes = V::Bytes, Step = 4 * Bytes, Lookahead = WithFlags ? 1 : 0;
+    static_assert(!WithFlags || Step == MarkerFlagBlock, "one flag per step");
     // Below four registers' worth the setup costs more than it saves.
-    if (Length < Step) {
+    if (Length < Step + Lookahead) {
+        if constexpr (WithFlags)
+            std::memset(Flags, 1, (Length + Step - 1) / Step);
         if constexpr (WithSum)
             *Sum = WordSum(*Sum, Data, Length);
         return FoldPclmulRaw(Register, Data, Length);
     }
     auto d0 = V::Load(Data), d1 = V::Load(Data + Bytes), d2 = V::Load(Data + 2 * Bytes),
          d3 = V::Load(Data + 3 * Bytes);
+    if constexpr (WithFlags)
+        *Flags++ = V::MarkerAt(Data, d0, d1, d2, d3);
     auto s0 = d0, s1 = d1, s2 = d2, s3 = d3;
     auto z0 = V::WithRegister(d0, Register), z1 = d1, z2 = d2, z3 = d3;
     Data += Step;
     Length -= Step;
     const auto kFour = V::Constants(V::FoldFour);
-    for (; Length >= Step; Data += Step, Length -= Step) {
+    for (; Length >= Step + Lookahead; Data += Step, Length -= Step) {
         d0 = V::Load(Data), d1 = V::Load(Data + Bytes), d2 = V::Load(Data + 2 * Bytes),
         d3 = V::Load(Data + 3 * Bytes);
+        if constexpr (WithFlags)
+            *Flags++ = V::MarkerAt(Data, d0, d1, d2, d3);
         z0 = V::FoldInto(z0, kFour, d0);
         z1 = V::FoldInto(z1, kFour, d1);
         z2 = V::FoldInto(z2, kFour, d2);
@@ -81,6 +95,8 @@ uint32_t FoldWide(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t 
             s3 = V::AddWords(s3, d3);
         }
     }
+    if constexpr (WithFlags)
+        std::memset(Flags, 1, (Length + Step - 1) / Step);
     const auto kOne = V::Constants(V::FoldOne);
     z1 = V::FoldInto(z0, kOne, z1);
     z2 = V::FoldInto(z1, kOne, z2);
@@ -112,7 +128,8 @@ uint32_t FoldWide(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t 
 template <typename V>
 uint32_t FoldWideRaw(uint32_t Register, uint32_t* Sum, const uint8_t* Data, size_t Length)
 {
-    return Sum ? FoldWide<V, true>(Register, Sum, Data, Length) : FoldWide<V, false>(Register, nullptr, Data, Length);
+    return Sum ? FoldWide<V, true>(Register, Sum, nullptr, Data, Length)
+               : FoldWide<V, false>(Register, nullptr, nullptr, Data, Length);
 }
 
 } // namespace

@@ -30,6 +30,12 @@ uint32_t FoldPclmulRaw(uint32_t Register, const uint8_t* Data, size_t Length)
     return Finish(x3, Data, Length);
 }
 
+uint32_t MultiplyModPPclmul(uint32_t A, uint32_t B)
+{
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi32_si128(int(A)), _mm_cvtsi32_si128(int(B)), 0x00);
+    return ReduceProduct(uint64_t(_mm_cvtsi128_si64(product)));
+}
+
 } // namespace CheckFigures::Detail
 
 #endif

@@ -11,6 +11,9 @@ namespace {
 constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
 static_assert(Chunk % 4 == 0 && Chunk >= TFileMapping::Checksum32KLimit,
               "chunks must hold whole words and the whole 32K checksum range");
+static_assert(TFileMapping::MarkerFlagBlockBytes == CheckFigures::MarkerFlagBlock
+                  && TFileMapping::Checksum32KLimit % CheckFigures::MarkerFlagBlock == 0,
+              "the head's two walks must set the flags of one run of blocks");
 
 [[noreturn]] void RaisePastEnd()
 {
@@ -28,10 +31,9 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 
 } // namespace
 
-TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, bool TakeImageDataCRC)
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
     : m_buffer(Buffer)
     , m_fileName(FileName)
-    , m_takeImageData(TakeImageDataCRC)
 {
     const TIoResult opened = m_file.Open(FileName);
     if (!opened.Ok())
@@ -65,11 +67,11 @@ void TFileMapping::ReadAndFold()
     if (gotHead != m_headLength)
         FailRead(gotHead < 0 ? errno : 0);
     const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
-    m_crc = CheckFigures::Crc32WithWordSum(0, m_sum32K, head, prefix);
+    m_crc = CheckFigures::Crc32WithWordSumAndFlags(0, m_sum32K, m_markerFlags, head, prefix);
     m_sum = m_sum32K;
-    m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, head + prefix, size_t(m_headLength) - prefix);
-    if (m_takeImageData)
-        m_imageData.Update(head, size_t(m_headLength));
+    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / MarkerFlagBlockBytes,
+                                                   head + prefix, size_t(m_headLength) - prefix);
+    m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -77,9 +79,9 @@ void TFileMapping::ReadAndFold()
         const int64_t got = m_file.Read(chunk, size_t(length));
         if (got != length)
             FailRead(got < 0 ? errno : 0);
-        m_crc = CheckFigures::Crc32WithWordSum(m_crc, m_sum, chunk, size_t(length));
-        if (m_takeImageData)
-            m_imageData.Update(chunk, size_t(length));
+        const uint32_t before = m_crc;
+        m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags, chunk, size_t(length));
+        m_imageData.Update(chunk, size_t(length), m_markerFlags, before, m_crc);
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of

@@ -5,9 +5,10 @@
 // It keeps the name and the behaviour of a reader that mapped the whole file,
 // but maps nothing: opening reads the file once with read() through the
 // worker's TReadBuffer, chunk by chunk, folding the CRC-32 and both word sums
-// over each chunk while it is still in cache, and when asked the CRC of the
-// image data alone (TImageDataCRC) over the same chunk. The first chunk stays in the
-// buffer for the header reads; a read beyond it fetches a window with pread().
+// over each chunk while it is still in cache, in one walk that also flags
+// where JPEG markers may begin, from which the CRC of the image data alone
+// (TImageDataCRC) follows. The first chunk stays in the buffer for the header
+// reads; a read beyond it fetches a window with pread().
 // So the figures are known as soon as opening succeeds, and a file that cannot
 // be read through fails at opening, like a view that cannot be mapped. A file
 // that is read back later (a window) and no longer gives the bytes its size
@@ -26,14 +27,15 @@ class TFileMapping final {
 public:
     // The first bytes whose word sum is the "32K checksum".
     static constexpr int64_t Checksum32KLimit = 32768;
+    // CheckFigures::MarkerFlagBlock, for the size of the flags.
+    static constexpr size_t MarkerFlagBlockBytes = 256;
 
     // Opens FileName and reads it through Buffer. Raises TMappingError with
     // "File <name> not found" (missing), "File <name> could not be opened:
     // <cause>" (no access, not a regular file, ...), "Could not create mapping
     // for <name>" (empty file) or "Could not map view for <name>: <cause>" (a
     // read failed or the file shrank while read); nothing stays open then.
-    // With TakeImageDataCRC also folds ImageData() over the bytes.
-    TFileMapping(const std::string& FileName, TReadBuffer& Buffer, bool TakeImageDataCRC = false);
+    TFileMapping(const std::string& FileName, TReadBuffer& Buffer);
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
     TFileMapping& operator=(const TFileMapping&) = delete;
@@ -71,8 +73,8 @@ public:
 
     // CRC-32 of the whole file. Uses no position.
     uint32_t CRC32() const { return m_crc; }
-    // CRC-32 of the entropy-coded data of its scans, when asked for at
-    // opening (else not Known). Uses no position.
+    // CRC-32 of the entropy-coded data of its scans (not Known for a file
+    // that is no JPEG file or has no scan). Uses no position.
     const TImageDataCRC& ImageData() const { return m_imageData; }
     // Sum modulo 2^32 of the little-endian 32-bit words within the first
     // min(Limit, Size) bytes; trailing bytes that fill no word are not counted.
@@ -100,6 +102,7 @@ private:
     uint32_t m_crc = 0;
     uint32_t m_sum = 0;
     uint32_t m_sum32K = 0;
-    bool m_takeImageData = false;
     TImageDataCRC m_imageData;
+    // The marker flags of the chunk being folded (CheckFigures::Crc32WithWordSumAndFlags).
+    uint8_t m_markerFlags[TReadBuffer::ChunkSize / MarkerFlagBlockBytes];
 };

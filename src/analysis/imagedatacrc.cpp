@@ -60,6 +60,32 @@ size_t FindScanEnd(const uint8_t* Data, size_t Length)
     return Length;
 }
 
+// FindScanEnd over the blocks Flags marks (CheckFigures::MarkerFlagBlock
+// bytes each from Data) from From on: an unflagged block holds no FF followed
+// by anything but 00, so no end.
+size_t FindFlaggedScanEnd(const uint8_t* Data, size_t From, size_t Length, const uint8_t* Flags)
+{
+    constexpr size_t Block = CheckFigures::MarkerFlagBlock;
+    const size_t blocks = (Length + Block - 1) / Block;
+    for (size_t block = From / Block; block < blocks;) {
+        // Inside a scan nearly every flag is 0: eight at a time.
+        uint64_t eight = 0;
+        if (block + 8 <= blocks && (std::memcpy(&eight, Flags + block, 8), eight == 0)) {
+            block += 8;
+            continue;
+        }
+        if (Flags[block] != 0) {
+            // The byte after the block too, for the code after its last byte.
+            const size_t at = std::max(From, block * Block), to = std::min(Length, (block + 1) * Block + 1);
+            const size_t end = FindScanEnd(Data + at, to - at);
+            if (end < to - at)
+                return at + end;
+        }
+        ++block;
+    }
+    return Length;
+}
+
 uint32_t Crc32OfFill(uint32_t Crc, uint32_t Count)
 {
     static const uint8_t fill[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -89,28 +115,103 @@ void TImageDataCRC::Marker(uint8_t Code)
     }
 }
 
-size_t TImageDataCRC::ScanData(const uint8_t* Data, size_t Length)
+void TImageDataCRC::TakeStretch(size_t At, size_t Length)
 {
-    const size_t end = FindScanEnd(Data, Length);
-    if (end < Length) {
-        m_crc = CheckFigures::Crc32(m_crc, Data, end);
-        Marker(Data[end + 1]);
+    if (Length == 0)
+        return;
+    if (m_flags == nullptr) {
+        m_crc = CheckFigures::Crc32(m_crc, m_data + At, Length);
+        return;
+    }
+    FoldHeldStretch();
+    m_heldAt = At;
+    m_heldLength = Length;
+}
+
+void TImageDataCRC::TakeFill(uint32_t Count)
+{
+    FoldHeldStretch();
+    m_crc = Crc32OfFill(m_crc, Count);
+}
+
+void TImageDataCRC::FoldHeldStretch()
+{
+    if (m_heldLength == 0)
+        return;
+    m_crc = CheckFigures::Crc32(m_crc, m_data + m_heldAt, m_heldLength);
+    m_heldLength = 0;
+}
+
+// The bytes are a prefix A, the held stretch S and a tail B. The file's CRC
+// went from FileCrcBefore through A, S and B to FileCrcAfter; with the CRCs
+// of A and B folded again (most often nothing: a chunk inside one scan) its
+// value after S follows by shifting back over B, and from it the CRC of S
+// alone, which moves this CRC over S:
+//   after S      = shift(after - crc(B), -|B|)     (after = shift(after S, |B|) + crc(B))
+//   crc(S)       = after S - shift(after A, |S|)
+//   this CRC     = shift(this CRC, |S|) + crc(S)
+// (+ and - are both XOR.) When A and B together are longer than S (a file
+// that goes on after its EOI, a scan that ends early in the chunk), folding S
+// again costs less.
+void TImageDataCRC::DeriveHeldStretch(uint32_t FileCrcBefore, uint32_t FileCrcAfter)
+{
+    using namespace CheckFigures;
+    const size_t tailAt = m_heldAt + m_heldLength, tail = m_length - tailAt;
+    if (m_heldLength <= m_heldAt + tail) {
+        FoldHeldStretch();
+        return;
+    }
+    const uint32_t afterPrefix = Crc32(FileCrcBefore, m_data, m_heldAt);
+    const uint32_t afterStretch = Crc32Shift(FileCrcAfter ^ Crc32(0, m_data + tailAt, tail), -int64_t(tail));
+    m_crc = Crc32Shift(m_crc ^ afterPrefix, int64_t(m_heldLength)) ^ afterStretch;
+    m_heldLength = 0;
+}
+
+size_t TImageDataCRC::ScanData(size_t At)
+{
+    const uint8_t* data = m_data + At;
+    const size_t length = m_length - At;
+    const size_t end = m_flags ? FindFlaggedScanEnd(m_data, At, m_length, m_flags) - At : FindScanEnd(data, length);
+    if (end < length) {
+        TakeStretch(At, end);
+        Marker(data[end + 1]);
         return end + 2;
     }
     // FF bytes at the end of the piece are taken when the next piece tells
     // whether they begin a marker.
-    size_t kept = Length;
-    while (kept > 0 && Data[kept - 1] == jmFill)
+    size_t kept = length;
+    while (kept > 0 && data[kept - 1] == jmFill)
         --kept;
-    m_crc = CheckFigures::Crc32(m_crc, Data, kept);
-    m_pendingFF = uint32_t(Length - kept);
+    TakeStretch(At, kept);
+    m_pendingFF = uint32_t(length - kept);
     if (m_pendingFF > 0)
         m_state = stScanFF;
-    return Length;
+    return length;
 }
 
 void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
 {
+    m_data = Data;
+    m_length = Length;
+    m_flags = nullptr;
+    Walk();
+}
+
+void TImageDataCRC::Update(const uint8_t* Data, size_t Length, const uint8_t* Flags, uint32_t FileCrcBefore,
+                           uint32_t FileCrcAfter)
+{
+    m_data = Data;
+    m_length = Length;
+    m_flags = Flags;
+    Walk();
+    if (m_heldLength != 0)
+        DeriveHeldStretch(FileCrcBefore, FileCrcAfter);
+}
+
+void TImageDataCRC::Walk()
+{
+    const uint8_t* const Data = m_data;
+    const size_t Length = m_length;
     size_t at = 0;
     while (at < Length) {
         switch (m_state) {
@@ -160,7 +261,7 @@ void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
             break;
         }
         case stScan:
-            at += ScanData(Data + at, Length - at);
+            at += ScanData(at);
             break;
         case stScanFF: {
             const uint8_t next = Data[at];
@@ -168,11 +269,11 @@ void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
                 ++m_pendingFF;
                 ++at;
             } else if (!EndsScan(next)) {
-                m_crc = Crc32OfFill(m_crc, m_pendingFF);
+                TakeFill(m_pendingFF);
                 m_state = stScan;
             } else {
                 // The last FF belongs to the marker; those before it are fill.
-                m_crc = Crc32OfFill(m_crc, m_pendingFF - 1);
+                TakeFill(m_pendingFF - 1);
                 ++at;
                 Marker(next);
             }

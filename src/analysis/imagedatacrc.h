@@ -16,6 +16,12 @@
 // anything else, and that test is done 64 bytes at a time without a branch. Stuffed bytes,
 // restart markers and fill bytes before the ending marker stay in the data, as
 // stored. Segments between scans are passed over by their length fields.
+//
+// In the examination the file's CRC has folded the same bytes already, and
+// its kernel has flagged the few blocks where an FF is followed by anything
+// but 00: the end of a scan is sought only there, and the CRC of the scan
+// data is worked out from the file's CRC by CRC arithmetic, so every byte is
+// folded once.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +31,14 @@ class TImageDataCRC final {
 public:
     // Takes the next Length bytes of the file.
     void Update(const uint8_t* Data, size_t Length);
+    // Takes the next Length bytes of the file from a caller that has folded
+    // the file's CRC over them with CheckFigures::Crc32WithWordSumAndFlags:
+    // FileCrcBefore and FileCrcAfter are the file's CRC before and after
+    // them, Flags the flags that call set. The end of a scan is then sought
+    // in the flagged blocks alone, and the CRC of the scan data is worked out
+    // from the file's CRC rather than folded again.
+    void Update(const uint8_t* Data, size_t Length, const uint8_t* Flags, uint32_t FileCrcBefore,
+                uint32_t FileCrcAfter);
 
     // The file began with SOI and a scan header was read through.
     bool Known() const { return m_sawScan; }
@@ -45,11 +59,21 @@ private:
         stDone,        // EOI, or no JPEG file
     };
 
-    // Consumes entropy-coded data from Data; returns the bytes used (up to the
-    // marker code after the ending FF, or all of them).
-    size_t ScanData(const uint8_t* Data, size_t Length);
+    // Walks the bytes m_data[0, m_length).
+    void Walk();
+    // Consumes entropy-coded data from m_data[At, m_length); returns the
+    // bytes used (up to the marker code after the ending FF, or all of them).
+    size_t ScanData(size_t At);
     // The marker Code read: what follows it.
     void Marker(uint8_t Code);
+    // Scan data at m_data[At, At + Length) and Count fill bytes FF, in file
+    // order, into the CRC.
+    void TakeStretch(size_t At, size_t Length);
+    void TakeFill(uint32_t Count);
+    // With flags, the last stretch of the bytes is held back (m_held) and
+    // its CRC worked out from the file's once the bytes are walked.
+    void FoldHeldStretch();
+    void DeriveHeldStretch(uint32_t FileCrcBefore, uint32_t FileCrcAfter);
 
     TState m_state = stSOI1;
     bool m_sawScan = false;
@@ -57,4 +81,11 @@ private:
     uint32_t m_crc = 0;
     uint32_t m_remaining = 0;      // bytes left of the segment body, or its length's high byte
     uint32_t m_pendingFF = 0;      // FF bytes at the end of the last piece, not yet taken
+
+    // The bytes of the Update under way.
+    const uint8_t* m_data = nullptr;
+    size_t m_length = 0;
+    const uint8_t* m_flags = nullptr;  // null: search every byte, fold every stretch
+    size_t m_heldAt = 0;
+    size_t m_heldLength = 0;           // 0: no stretch held back
 };

@@ -282,9 +282,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
 {
     try {
         Result.FFileName = FileName;
-        // The image-data CRC is taken for the deep check only: at some 13 GB/s
-        // it would still add a third to the examination of warm files.
-        TFileMapping mapping(FileName, Buffer, DecodeImage);
+        TFileMapping mapping(FileName, Buffer);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();

@@ -1,5 +1,6 @@
 // TJFIFParser examines one file completely while it is being made: it reads the
-// file once, takes its size and three check figures, and scans the JPEG marker
+// file once, takes its size, three check figures and the CRC of its image
+// data (analysis/imagedatacrc.h), and scans the JPEG marker
 // stream up to the first SOS or EOI; asked to, it then decodes the image data
 // (the deep check, analysis/jpegdecodecheck.h). Nothing ever leaves the construction; the
 // outcome is told by Result.FStatus, or by Result.FUnreadable for a file that
@@ -17,8 +18,8 @@ public:
     // Examines FileName with a buffer of its own.
     explicit TJFIFParser(const std::string& FileName);
     // Examines FileName reading through Buffer, which a worker reuses across
-    // files; with DecodeImage also takes the image-data CRC and decodes its
-    // image data from the same open file.
+    // files; with DecodeImage also decodes its image data from the same open
+    // file.
     TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false);
 
     // Comment text kept per file, all COM segments together, and the most

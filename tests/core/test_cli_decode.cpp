@@ -54,9 +54,15 @@ private:
 
 TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
 {
-    const TCliRun plain = RunQuillonCli("examine " + Path("cut.jpg"));
+    const TCliRun plain = RunQuillonCli("examine " + Path("whole.jpg") + " " + Path("retagged.jpg"));
     EXPECT_EQ(plain.ExitCode, 0);
-    EXPECT_EQ(Member(plain.Out, "decode"), "<none>");
+    const auto plainLines = OutputLines(plain.Out);
+    ASSERT_EQ(plainLines.size(), 2u);
+    EXPECT_EQ(Member(plainLines[0], "decode"), "<none>");
+    // The picture CRC needs no decoding: a retagged copy shows it unchanged.
+    EXPECT_NE(Member(plainLines[0], "image_crc32"), "null");
+    EXPECT_NE(Member(plainLines[1], "crc32"), Member(plainLines[0], "crc32"));
+    EXPECT_EQ(Member(plainLines[1], "image_crc32"), Member(plainLines[0], "image_crc32"));
 
     const TCliRun examined = RunQuillonCli("examine --decode " + Path("whole.jpg") + " " + Path("retagged.jpg") +
                                            " " + Path("cut.jpg") + " " + Path("missing.jpg"));
@@ -74,6 +80,7 @@ TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
     EXPECT_EQ(Member(lines[2], "decode_message"), "\"Premature end of JPEG file\"");
     EXPECT_LT(std::stoi(Member(lines[2], "intact_rows")), std::stoi(Member(lines[2], "image_rows")));
     EXPECT_NE(Member(lines[2], "image_crc32"), Member(lines[0], "image_crc32"));
+    EXPECT_EQ(Member(lines[0], "image_crc32"), Member(plainLines[0], "image_crc32"));
     for (const char* key : {"decode", "decode_message", "intact_rows", "image_rows", "image_crc32"})
         EXPECT_EQ(Member(lines[3], key), "null") << key;
 
@@ -90,6 +97,15 @@ TEST_F(CliDecode, ExamineAndScanTellTheVerdictAndThePictureCRC)
         }
     }
     EXPECT_EQ(damaged, 1);
+
+    int retagged = 0;
+    for (const std::string& line : OutputLines(RunQuillonCli("scan " + Quoted(root.string())).Out)) {
+        if (Member(line, "name") == "\"retagged.jpg\"") {
+            EXPECT_EQ(Member(line, "image_crc32"), Member(plainLines[0], "image_crc32"));
+            ++retagged;
+        }
+    }
+    EXPECT_EQ(retagged, 1);
 }
 
 // A list made after the damage agrees with the damaged file: only the deep

@@ -67,7 +67,7 @@ TEST_F(CliExamine, UnreadableFilesSaySoWithoutFiguresAndExitCodeOne)
     auto unreadable = [](const std::string& path, const std::string& message) {
         return "{\"path\": \"" + path + "\", \"status\": 1, \"header\": \"File " + path + message
              + "\", \"unreadable\": true, \"height\": null, \"width\": null, \"file_size\": null, \"crc32\": null, "
-               "\"checksum\": null, \"checksum32k\": null}\n";
+               "\"checksum\": null, \"checksum32k\": null, \"image_crc32\": null}\n";
     };
     EXPECT_EQ(run.Out, unreadable("no/such/file.jpg", " not found")
                            + unreadable("crafted", " could not be opened: Is a directory")

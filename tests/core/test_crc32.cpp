@@ -105,6 +105,83 @@ TEST_P(Crc32FusedKernel, WithWordSumGivesBothFiguresAtEveryLengthAndAlignment)
         }
 }
 
+// Stuffed scan-like bytes: every FF followed by 00, but for possible markers
+// (FF and another byte) planted at the edges of the flag blocks and inside.
+std::vector<uint8_t> StuffedBytesWithMarkers(size_t Length)
+{
+    auto bytes = RandomBytes(Length, 18);
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF)
+            bytes[++i] = 0x00;
+    for (const size_t at : {size_t(255), size_t(256), size_t(1000), size_t(3 * 256 + 255), size_t(4095)})
+        if (at + 1 < bytes.size()) {
+            bytes[at] = 0xFF;
+            bytes[at + 1] = 0xD9;
+        }
+    if (!bytes.empty())
+        bytes.back() = 0xFF;  // no byte after it: no marker in these bytes
+    return bytes;
+}
+
+// Whether a marker may begin in block Block of Data[0, Length).
+bool MayHoldMarker(const uint8_t* Data, size_t Length, size_t Block)
+{
+    const size_t first = Block * CheckFigures::MarkerFlagBlock;
+    for (size_t i = first; i < first + CheckFigures::MarkerFlagBlock && i + 1 < Length; ++i)
+        if (Data[i] == 0xFF && Data[i + 1] != 0x00)
+            return true;
+    return false;
+}
+
+// A kernel that flags must give both figures as the others do, never leave a
+// block that may hold a marker unflagged, and clear the flag of every block it
+// looked at whole (a following byte there to be read) and found without one.
+class Crc32FlaggingKernel : public ::testing::TestWithParam<TCrc32Kernel> {};
+
+TEST_P(Crc32FlaggingKernel, GivesTheFiguresAndFlagsExactlyTheBlocksWithMarkers)
+{
+    const auto bytes = StuffedBytesWithMarkers(4096 + 600);
+    std::vector<uint8_t> flags(bytes.size() / CheckFigures::MarkerFlagBlock + 2);
+    for (const size_t start : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(257)})
+        for (size_t length = 0; start + length <= bytes.size(); length += length < 600 ? 1 : 37) {
+            const uint8_t* data = bytes.data() + start;
+            const uint32_t crc = 0x5EED, sum = 77;
+            uint32_t fusedSum = sum;
+            // Flags left 0 where the kernel forgot them, and one past the end
+            // that must stay as it is.
+            const size_t blocks = (length + CheckFigures::MarkerFlagBlock - 1) / CheckFigures::MarkerFlagBlock;
+            std::fill(flags.begin(), flags.end(), 0);
+            flags[blocks] = 0xAA;
+            ASSERT_EQ(GetParam().UpdateWithSumAndFlags(crc, fusedSum, flags.data(), data, length),
+                      Zlib(crc, data, length)) << "start " << start << " length " << length;
+            ASSERT_EQ(fusedSum, CheckFigures::WordSum(sum, data, length));
+            for (size_t block = 0; block < blocks; ++block) {
+                const bool lookedAtWhole = (block + 1) * CheckFigures::MarkerFlagBlock < length;
+                if (MayHoldMarker(data, length, block)) {
+                    ASSERT_NE(flags[block], 0) << "start " << start << " length " << length << " block " << block;
+                } else if (lookedAtWhole) {
+                    ASSERT_EQ(flags[block], 0) << "start " << start << " length " << length << " block " << block;
+                }
+            }
+            ASSERT_EQ(flags[blocks], 0xAA) << "a flag past the end was written";
+        }
+}
+
+TEST(Crc32, FlagsFromTheFastestKernelMissNoMarker)
+{
+    const auto bytes = StuffedBytesWithMarkers(100000);
+    std::vector<uint8_t> flags(bytes.size() / CheckFigures::MarkerFlagBlock + 1);
+    uint32_t sum = 3;
+    EXPECT_EQ(CheckFigures::Crc32WithWordSumAndFlags(7, sum, flags.data(), bytes.data(), bytes.size()),
+              Zlib(7, bytes.data(), bytes.size()));
+    EXPECT_EQ(sum, CheckFigures::WordSum(3, bytes.data(), bytes.size()));
+    for (size_t block = 0; block < flags.size(); ++block) {
+        if (MayHoldMarker(bytes.data(), bytes.size(), block)) {
+            ASSERT_NE(flags[block], 0) << block;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32Kernel, ::testing::ValuesIn(CheckFigures::Crc32Kernels()),
                          KernelTestName);
 
@@ -121,6 +198,75 @@ std::vector<TCrc32Kernel> FusedKernels()
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FusedKernel);
 INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FusedKernel, ::testing::ValuesIn(FusedKernels()),
                          KernelTestName);
+
+std::vector<TCrc32Kernel> FlaggingKernels()
+{
+    std::vector<TCrc32Kernel> flagging;
+    for (const TCrc32Kernel& kernel : CheckFigures::Crc32Kernels())
+        if (kernel.UpdateWithSumAndFlags)
+            flagging.push_back(kernel);
+    return flagging;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Crc32FlaggingKernel);
+INSTANTIATE_TEST_SUITE_P(AvailableKernels, Crc32FlaggingKernel, ::testing::ValuesIn(FlaggingKernels()),
+                         KernelTestName);
+
+// A CRC put together from the CRCs of pieces, as zlib combines them: lengths
+// at the edges of the kernels' blocks, lengths beyond 32 bits (the power of x
+// wraps around its period), and files cut at random into pieces.
+TEST(Crc32Combine, AgreesWithZlibAtEveryLength)
+{
+    const auto bytes = RandomBytes(5000, 12);
+    const uint32_t a = Zlib(0, bytes.data(), 300);
+    for (const int64_t length : {0, 1, 15, 16, 63, 64, 65, 255, 256, 4095}) {
+        const uint8_t* b = bytes.data() + 300;
+        EXPECT_EQ(CheckFigures::Crc32Combine(a, Zlib(0, b, size_t(length)), length), Zlib(a, b, size_t(length)))
+            << "length " << length;
+    }
+    const int64_t period = 0xFFFFFFFF;
+    for (const int64_t huge : {int64_t(1) << 32, period, period + 1, 3 * period + 7, int64_t(1) << 62}) {
+        const uint32_t b = Zlib(0, bytes.data(), 17);
+        EXPECT_EQ(CheckFigures::Crc32Combine(a, b, huge), uint32_t(crc32_combine(a, b, z_off_t(huge))))
+            << "length " << huge;
+    }
+}
+
+TEST(Crc32Combine, PiecesCutAtRandomGiveTheWholeCRC)
+{
+    const auto bytes = RandomBytes(200000, 13);
+    const uint32_t whole = Zlib(0, bytes.data(), bytes.size());
+    std::mt19937 rng(15);
+    for (int round = 0; round < 50; ++round) {
+        uint32_t crc = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t piece = std::min<size_t>(bytes.size() - at, rng() % (round < 25 ? 70 : 70000));
+            crc = CheckFigures::Crc32Combine(crc, Zlib(0, bytes.data() + at, piece), int64_t(piece));
+            at += piece;
+        }
+        ASSERT_EQ(crc, whole) << "round " << round;
+    }
+}
+
+TEST(Crc32Shift, ShiftingBackUndoesShifting)
+{
+    std::mt19937 rng(16);
+    const int64_t period = 0xFFFFFFFF;
+    for (const int64_t bytes : {int64_t(0), int64_t(1), int64_t(2), int64_t(131072), period - 1, period, period + 1,
+                                int64_t(1) << 40}) {
+        const uint32_t crc = rng();
+        EXPECT_EQ(CheckFigures::Crc32Shift(CheckFigures::Crc32Shift(crc, bytes), -bytes), crc) << bytes;
+        EXPECT_EQ(CheckFigures::Crc32Shift(CheckFigures::Crc32Shift(crc, -bytes), bytes), crc) << bytes;
+    }
+    // Shifting back is what taking the last bytes off needs: from the CRC of
+    // A followed by zero bytes to the CRC of A.
+    const auto bytes = RandomBytes(1000, 17);
+    std::vector<uint8_t> padded(bytes);
+    padded.resize(1000 + 333);
+    const uint32_t zeros = Zlib(0, padded.data() + 1000, 333);
+    EXPECT_EQ(CheckFigures::Crc32Shift(Zlib(0, padded.data(), padded.size()) ^ zeros, -333),
+              Zlib(0, bytes.data(), bytes.size()));
+}
 
 TEST(Crc32, TableFollowsTheShiftAndXorRule)
 {

@@ -4,6 +4,7 @@
 // metadata was rewritten (same picture CRC, other file CRC) or whose picture
 // was damaged (other picture CRC); and fed in pieces of every small size, so
 // that a scan's end split across two reads is found as in one.
+#include "analysis/crc32.h"
 #include "analysis/imagedatacrc.h"
 #include "analysis/jfifparser.h"
 #include "expectedfiles.h"
@@ -138,17 +139,22 @@ TEST(ImageDataCRC, EveryTestFileAgreesWithTheReference)
     EXPECT_GT(known, 250);
 }
 
-TEST(ImageDataCRC, PiecesOfAnySizeGiveTheSameCRC)
+// Files to cut into pieces: scan ends, stuffing, restart markers and fill
+// runs at every offset of a piece boundary, and the originals.
+std::vector<TBytes> PieceInputs()
 {
-    // Scan ends, stuffing, restart markers and fill runs at every offset of
-    // the piece boundary.
     TBytes crafted{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x03, 0x01, 0x11, 0xFF, 0x00, 0x22, 0xFF, 0xD3, 0x33,
                    0xFF, 0xFF, 0xFF, 0xC4, 0x00, 0x02, 0xFF, 0xDA, 0x00, 0x02, 0x44, 0xFF, 0xFF, 0xD9};
     std::vector<TBytes> inputs{crafted};
     for (const char* name : Originals)
         inputs.push_back(ReadBytes(ExpectedDir() + "/" + name));
+    return inputs;
+}
+
+TEST(ImageDataCRC, PiecesOfAnySizeGiveTheSameCRC)
+{
     std::mt19937 random(14);
-    for (const TBytes& input : inputs) {
+    for (const TBytes& input : PieceInputs()) {
         const TReference reference = ReferenceImageCRC(input);
         ASSERT_TRUE(reference.Known);
         TImageDataCRC whole;
@@ -164,6 +170,37 @@ TEST(ImageDataCRC, PiecesOfAnySizeGiveTheSameCRC)
             EXPECT_EQ(pieces.Value(), reference.Crc) << largest;
             if (input.size() > 100000)
                 break;  // a large file once is enough at each size
+        }
+    }
+}
+
+// As the examination takes it: each piece folded into the file's CRC with its
+// marker flags, and the image-data CRC worked out from the file's. Pieces of
+// a few bytes put scan ends and held-back FF bytes at every boundary; larger
+// ones hold several scans, or a scan's end with a tail of other segments.
+TEST(ImageDataCRC, PiecesTakenWithTheFileCRCGiveTheSameCRC)
+{
+    std::mt19937 random(15);
+    for (const TBytes& input : PieceInputs()) {
+        const TReference reference = ReferenceImageCRC(input);
+        const uint32_t fileCrc = uint32_t(crc32(0, input.data(), uInt(input.size())));
+        for (const size_t largest : {1, 2, 3, 7, 40, 300, 1000, 5000, 70000, 1 << 20}) {
+            TImageDataCRC pieces;
+            uint32_t crc = 0, sum = 0;
+            std::vector<uint8_t> flags;
+            for (size_t at = 0; at < input.size();) {
+                const size_t piece = std::min(input.size() - at, 1 + random() % largest);
+                flags.assign(piece / CheckFigures::MarkerFlagBlock + 1, 0);
+                const uint32_t before = crc;
+                crc = CheckFigures::Crc32WithWordSumAndFlags(crc, sum, flags.data(), input.data() + at, piece);
+                pieces.Update(input.data() + at, piece, flags.data(), before, crc);
+                at += piece;
+            }
+            ASSERT_EQ(crc, fileCrc);
+            EXPECT_EQ(pieces.Known(), reference.Known) << largest;
+            EXPECT_EQ(pieces.Value(), reference.Crc) << largest;
+            if (input.size() > 100000 && largest < 40)
+                break;  // a large file in small pieces once is enough
         }
     }
 }
@@ -215,7 +252,8 @@ TEST(ImageDataCRC, TellsMetadataChangesFromPictureChanges)
     }
 }
 
-// The examination decodes only when asked, from the file it read, and a file
+// The examination decodes only when asked (the image-data CRC it takes
+// always), from the file it read, and a file
 // it could not read or that is no JPEG file is never called damaged.
 TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
 {
@@ -227,7 +265,7 @@ TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
 
     const TJFIFHeader undecoded = Examine(cut, false);
     EXPECT_FALSE(undecoded.FDecoded);
-    EXPECT_FALSE(undecoded.FHasImageCRC);
+    EXPECT_TRUE(undecoded.FHasImageCRC);  // taken by every examination
 
     const TJFIFHeader clean = Examine(whole, true);
     ASSERT_TRUE(clean.FDecoded);
@@ -241,6 +279,7 @@ TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
     EXPECT_LT(damaged.FDecode.IntactRows, damaged.FHeight);
     EXPECT_EQ(damaged.FDecode.Message, "Premature end of JPEG file");
     EXPECT_EQ(damaged.FCRC32, undecoded.FCRC32);
+    EXPECT_EQ(damaged.FImageCRC32, undecoded.FImageCRC32);
 
     const TJFIFHeader notJPEG = Examine(text, true);
     EXPECT_EQ(notJPEG.FDecode.Verdict, dvNotDecodable);
