@@ -80,7 +80,7 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-dimension     write no widths and heights\n"
          "  --no-descriptions  write no descriptions\n"
          "  --image-crc        write each file's image-data CRC after its check figure (image:XXXXXXXX);\n"
-         "                     decodes every file to take it; not in sfv\n"
+         "                     not in sfv\n"
          "  --decode           decode every file (csv-results then has its decode verdict)\n" SEARCH_OPTIONS_HELP},
         {"report",
          "bad|missing|wanted --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "

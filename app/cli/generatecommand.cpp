@@ -47,7 +47,7 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
     // The image-data CRC is taken with the deep check.
-    session.SetDecodeImages(options.Decode || options.Generate.IncludeImageCRC);
+    session.SetDecodeImages(options.Decode);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.ResultsCsv)
         return WriteResults(options, session);
