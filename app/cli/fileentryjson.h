@@ -7,6 +7,7 @@
 
 #include "jsonwriter.h"
 
+#include "model/checklist.h"
 #include "model/fileentry.h"
 
 #include <cstdint>
@@ -23,3 +24,7 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool d
 // "image_crc32"; all null for a file that was not decoded or could not be
 // read (header null or unreadable), image_crc32 null where it is not known.
 void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header);
+
+// "listed_as": the name of the line a renamed or metadata-changed file is
+// linked to (the name it was listed under); null for every other file.
+void AddListedAs(TJsonWriter& line, const TFileEntry& entry, const TCheckList& checks);
