@@ -137,12 +137,6 @@ void TFrmRecurDir::BuildLayout()
     LbUnreadable->setToolTip(QStringLiteral("files that could not be read: their hint names the cause"));
     LbUnreadable->hide();
     SbStatus->addPermanentWidget(LbUnreadable);
-    LbReconciled = new QLabel(SbStatus);
-    LbReconciled->setObjectName(QStringLiteral("LbReconciled"));
-    LbReconciled->setToolTip(
-        QStringLiteral("files found under another name or with other metadata: their hint names their line"));
-    LbReconciled->hide();
-    SbStatus->addPermanentWidget(LbReconciled);
 }
 
 void TFrmRecurDir::FormCreate()

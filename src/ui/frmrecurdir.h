@@ -119,7 +119,6 @@ public:
     // Beside the counters, shown only while some file could not be read:
     // such files are neither bad nor good, and must not hide among "other".
     QLabel* LbUnreadable = nullptr;
-    QLabel* LbReconciled = nullptr;  // "renamed: N": files found under another name
     QMenu* PmGrid = nullptr;
 
     // ---- Menu tree: top menus and submenus ---------------------------------

@@ -220,8 +220,10 @@ void TFrmRecurDir::UpdateStatusCounters()
     }
     LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
     LbUnreadable->setVisible(unreadable > 0);
-    LbReconciled->setText(StatusCounters::ReconciledText(renamed, metadataChanged));
-    LbReconciled->setVisible(renamed + metadataChanged > 0);
+    // The counters are sized for their numbers; the renamed files, neither bad
+    // nor missing, are told in the status line's hint instead of another panel.
+    SbStatus->setToolTip(renamed + metadataChanged > 0 ? StatusCounters::ReconciledText(renamed, metadataChanged)
+                                                       : QString());
     SbStatus->SetText(1, StatusCounters::Text(1, FCheckList.Count()));
     SbStatus->SetText(2, StatusCounters::Text(2, qint64(FFileList.size())));
     SbStatus->SetText(3, StatusCounters::Text(3, bad));

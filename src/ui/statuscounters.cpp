@@ -60,9 +60,4 @@ QString WidestUnreadableText(const QFontMetrics& metrics)
     return WidestText::WithWidestDigits(UnreadableText(LargestCount), metrics);
 }
 
-QString WidestReconciledText(const QFontMetrics& metrics)
-{
-    return WidestText::WithWidestDigits(ReconciledText(LargestCount, LargestCount), metrics);
-}
-
 } // namespace StatusCounters

@@ -1,6 +1,6 @@
 // The texts of the status line's counters: panels 1 to 6 ("list: 3",
-// "count: 120", ...), the red "unreadable: N" and the "renamed: N" of files
-// found under another name beside them, with the widest
+// "count: 120", ...), the red "unreadable: N" beside them, the "renamed: N"
+// of files found under another name for the status line's hint, with the widest
 // texts each must be able to show, so the panels can be made wide enough.
 // Panel 4 reads "want: 0" at start and "miss: N" from the first refresh on.
 #pragma once
@@ -31,6 +31,5 @@ QString ReconciledText(qint64 renamed, qint64 metadataChanged);
 // less verified files, so it may read negative).
 QStringList WidestTexts(int panel, const QFontMetrics& metrics);
 QString WidestUnreadableText(const QFontMetrics& metrics);
-QString WidestReconciledText(const QFontMetrics& metrics);
 
 } // namespace StatusCounters

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,8 +132,7 @@ void TstReconcile::renamedFilesShowTheirLine()
     QCOMPARE(a.Status, uint8_t(fsRenamed));
     QCOMPARE(w.FCheckList.Name(a.ListIndex), std::string("OLD_A.JPG"));
     QCOMPARE(w.FFileList[size_t(IndexOf("c.jpg"))]->Status, uint8_t(fsVerified));
-    QVERIFY(w.LbReconciled->isVisible() || !w.isVisible());
-    QCOMPARE(w.LbReconciled->text(), QStringLiteral("renamed: 2"));
+    QCOMPARE(w.SbStatus->toolTip(), QStringLiteral("renamed: 2"));
     // No line is missing: both old names were found.
     QCOMPARE(w.SbStatus->Text(4), QStringLiteral("miss: 0"));
 
@@ -170,7 +168,7 @@ void TstReconcile::popupRenamesTheFileUnderTheMouse()
     const TFileEntry& a = *w.FFileList[size_t(IndexOf("OLD_A.JPG"))];
     QCOMPARE(a.Status, uint8_t(fsVerified));
     QCOMPARE(w.FFileList[size_t(IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
-    QCOMPARE(w.LbReconciled->text(), QStringLiteral("renamed: 1"));
+    QCOMPARE(w.SbStatus->toolTip(), QStringLiteral("renamed: 1"));
 
     // The Extra menu takes the rest.
     w.MiRenameToListNames->trigger();
@@ -178,7 +176,7 @@ void TstReconcile::popupRenamesTheFileUnderTheMouse()
     QCOMPARE(m_asked[1].Text, QStringLiteral("Rename 1 file to the names of their verification list lines?"));
     WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"OLD_A.JPG", "OLD_B.JPG", "c.jpg"}));
-    QVERIFY(w.LbReconciled->isHidden());
+    QCOMPARE(w.SbStatus->toolTip(), QString());
     w.MiRenameToListNames->trigger();
     QCOMPARE(m_asked.size(), 3);
     QCOMPARE(m_asked[2].Kind, TMessageDialogs::mdInformation);
