@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -19,12 +18,11 @@ struct TContentKey {
     bool operator==(const TContentKey&) const = default;
 };
 
-struct TContentKeyHash {
-    size_t operator()(const TContentKey& key) const noexcept
-    {
-        return std::hash<uint64_t>{}((uint64_t(key.Size) * 0x9E3779B97F4A7C15ull) ^ key.Figure);
-    }
-};
+uint64_t HashOf(const TContentKey& key)
+{
+    const uint64_t mixed = (uint64_t(key.Size) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(key.Figure) * 0xC2B2AE3D27D4EB4Full);
+    return mixed ^ (mixed >> 29);
+}
 
 // The keys a file may be listed under; a file has at most two.
 struct TFileKeys {
@@ -32,35 +30,60 @@ struct TFileKeys {
     int Count = 0;
 };
 
-// The lines no file matched, by key. Lines of one key are chained, most
-// recently added first; the chain is only ever walked to compare dimensions.
+// The lines no file matched, by key: an open-addressing table (linear
+// probing, at most half full) of the first line of each key, so that a
+// look-up touches one or two adjacent slots instead of a node per key. Lines
+// of one key are chained, most recently added first; the chain is only ever
+// walked to compare dimensions.
 class TLineIndex final {
 public:
-    explicit TLineIndex(size_t lineCount) : m_next(lineCount, -1) { m_first.reserve(lineCount); }
+    explicit TLineIndex(size_t lineCount) : m_next(lineCount, -1)
+    {
+        size_t slots = 16;
+        while (slots < 2 * lineCount)
+            slots *= 2;
+        m_slots.resize(slots);
+    }
 
     void Add(const TContentKey& key, int32_t line)
     {
-        const auto [slot, added] = m_first.try_emplace(key, line);
-        if (!added) {
-            m_next[size_t(line)] = slot->second;
-            slot->second = line;
+        TSlot& slot = m_slots[SlotOf(key)];
+        if (slot.First < 0) {
+            slot = {key, line};
+            m_empty = false;
+        } else {
+            m_next[size_t(line)] = slot.First;
+            slot.First = line;
         }
         m_anyUnsized |= key.Size == SizeNotListed;
     }
     // The first line of key's chain, or -1.
-    int32_t First(const TContentKey& key) const
-    {
-        const auto slot = m_first.find(key);
-        return slot == m_first.end() ? -1 : slot->second;
-    }
+    int32_t First(const TContentKey& key) const { return m_slots[SlotOf(key)].First; }
     int32_t Next(int32_t line) const { return m_next[size_t(line)]; }
-    bool Empty() const { return m_first.empty(); }
+    bool Empty() const { return m_empty; }
     // Whether some line gives no size, so a file is looked up by figure alone as well.
     bool AnyUnsized() const { return m_anyUnsized; }
 
 private:
-    std::unordered_map<TContentKey, int32_t, TContentKeyHash> m_first;
+    struct TSlot {
+        TContentKey Key;
+        int32_t First = -1;
+    };
+
+    // The slot holding key, or the empty slot where it would go.
+    size_t SlotOf(const TContentKey& key) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = HashOf(key) & mask;; at = (at + 1) & mask) {
+            const TSlot& slot = m_slots[at];
+            if (slot.First < 0 || slot.Key == key)
+                return at;
+        }
+    }
+
+    std::vector<TSlot> m_slots;
     std::vector<int32_t> m_next;
+    bool m_empty = true;
     bool m_anyUnsized = false;
 };
 
