@@ -4,6 +4,9 @@
 //   Examination/<n>       the examination worker with n examiners over the
 //                         warm corpus named by QUILLON_BENCH_CORPUS (goal:
 //                         2 examiners at least 1.6x one);
+//   Reconcile             pairing 1,000,000 unlisted files with as many
+//                         missing lines by size and CRC-32, every file under
+//                         another name (goal: well under 1 s);
 //   Search/<n>, Find      the directory search with n listing threads over
 //                         the tree named by QUILLON_BENCH_TREE, and `find DIR
 //                         -iname '*.jpg*' -printf '%s %T@\n'` over the same
@@ -17,6 +20,7 @@
 #include "workers/oneshotthreads.h"
 #include "workers/passqueue.h"
 #include "workers/readerthread.h"
+#include "workers/reconcile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +58,44 @@ void Duplicates(benchmark::State& state)
     state.counters["duplicates"] = count;
 }
 BENCHMARK(Duplicates)->Arg(dmByName)->Arg(dmBySize)->Unit(benchmark::kMillisecond);
+
+// Every file examined and renamed since the list: its line gives another name
+// with the file's size and CRC-32, a few lines repeating a figure.
+void Reconcile(benchmark::State& state)
+{
+    static TFileList files = MillionEntries();
+    static TCheckList checks;
+    if (checks.Empty()) {
+        std::mt19937 random(2);
+        for (size_t i = 0; i < files.size(); ++i) {
+            auto header = std::make_unique<TJFIFHeader>();
+            header->FCRC32 = uint32_t(random()) % 4000000000u;
+            auto line = std::make_unique<TCheckEntry>();
+            line->Size = files[i]->Size;
+            line->CheckFigure = header->FCRC32;
+            files[i]->Header = std::move(header);
+            checks.Append("OLD_" + std::to_string(i) + ".JPG", std::move(line));
+        }
+        checks.Sort();
+    }
+    TVerifyOptions options;
+    options.FigureKind = 1;
+    options.CompareFigures = true;
+    int paired = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& file : files) {
+            file->Status = fsUnlisted;
+            file->ListIndex = -1;
+        }
+        for (auto& line : checks)
+            line.Entry->FileIndex = -1;
+        state.ResumeTiming();
+        paired = ReconcileFiles(files, checks, options);
+    }
+    state.counters["paired"] = paired;
+}
+BENCHMARK(Reconcile)->Unit(benchmark::kMillisecond);
 
 void Examination(benchmark::State& state)
 {

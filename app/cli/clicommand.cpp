@@ -63,7 +63,10 @@ const std::vector<TCliCommand>& CliCommands()
          "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--decode] [--no-recurse] [--pattern P] DIR...",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
-         "prints one JSON line per file, then a line with the counts.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
+         "prints one JSON line per file, then a line with the counts. A file no line names whose\n"
+         "size and check figure are those of exactly one line no file matched reads \"renamed\";\n"
+         "one whose figure differs but whose image-data CRC is its line's reads \"metadata changed\".\n"
+         "Both give their line's name as listed_as and are not failures.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
          "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|csv-results] [--kind crc|checksum|32k] [--no-size] "
@@ -101,6 +104,9 @@ const std::vector<TCliCommand>& CliCommands()
          "  --action rename    rename to *.BAD (photo.jpg becomes photo.BAD)\n"
          "  --action add-bad   add .BAD to the name (photo.jpg becomes photo.jpg.BAD)\n"
          "  --action delete    delete the file (write-protected files stay)\n"
+         "  --action rename-to-list\n"
+         "                     give each renamed or metadata-changed file its line's name, in the\n"
+         "                     folder where it is, never in place of another file (one line per file)\n"
          "  --yes              act; without it, only tell what would be done\n" READ_OPTIONS_HELP
          DECODE_BAD_HELP SEARCH_OPTIONS_HELP},
     };

@@ -29,7 +29,8 @@ struct TCliExitMeaning {
 // (with CliExitCount kept to the enum) or one out of order a compile error.
 inline constexpr TCliExitMeaning CliExitMeanings[] = {
     {ceOk, "every file found is verified and no list line is missing\n"
-           "(a command without a list: every file was examined)"},
+           "(a file found renamed or with only its metadata changed counts as verified;\n"
+           "a command without a list: every file was examined)"},
     {ceAttention, "something needs attention: a bad, unreadable or unlisted file, a missing line,\n"
                   "a file left out of a generated list, a directory that could not be read"},
     {ceFailed, "the command could not do its job: bad usage, a list that cannot be read or\n"

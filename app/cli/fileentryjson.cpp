@@ -63,3 +63,11 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool d
         .AddNumber("next_duplicate", entry.NextDuplicate)
         .AddNumber("prev_duplicate", entry.PrevDuplicate);
 }
+
+void AddListedAs(TJsonWriter& line, const TFileEntry& entry, const TCheckList& checks)
+{
+    if (IsReconciledStatus(entry.Status) && checks.ValidIndex(entry.ListIndex))
+        line.AddName("listed_as", checks.Name(entry.ListIndex));
+    else
+        line.AddNull("listed_as");
+}

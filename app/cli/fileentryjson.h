@@ -7,6 +7,7 @@
 
 #include "jsonwriter.h"
 
+#include "model/checklist.h"
 #include "model/fileentry.h"
 
 #include <cstdint>
@@ -29,3 +30,7 @@ void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header);
 // takes; null where it is not known (no JPEG file, no scan, not examined or
 // not readable).
 void AddImageCRC(TJsonWriter& line, const TJFIFHeader* header);
+
+// "listed_as": the name of the line a renamed or metadata-changed file is
+// linked to (the name it was listed under); null for every other file.
+void AddListedAs(TJsonWriter& line, const TFileEntry& entry, const TCheckList& checks);

@@ -130,8 +130,9 @@ int VerificationVerdict(TScanSession& session)
 {
     if (!session.UnreadableDirectories().empty())
         return ceAttention;
+    // A renamed or re-tagged photo is the listed one, intact.
     for (const auto& entry : session.Files())
-        if (!IsGoodStatus(entry->Status))
+        if (!IsGoodStatus(entry->Status) && !IsReconciledStatus(entry->Status))
             return ceAttention;
     for (const auto& line : session.Checks())
         if (line.Entry->FileIndex == -1)

@@ -1,5 +1,6 @@
 // The bad files are found exactly as verify finds them (same options, same
-// pipeline), and handled by MarkFiles, the walk the window's marker thread
+// pipeline), and handled by MarkFiles (RenameToListNames for the files found
+// under another name), the walk the window's marker thread
 // runs, so a script sees what the window would do. The walk re-checks each
 // file against its examination before acting; what it skipped, and why, is
 // what this command is for, so every bad file gets its line.
@@ -11,12 +12,16 @@
 #include "listcommandoptions.h"
 
 #include "lists/markfiles.h"
+#include "lists/renametolist.h"
 
 #include <cstdio>
 
 namespace {
 
-const char* const ActionNames[] = {"rename", "add-bad", "delete"};
+// The TMarkAction names, then the action on files paired with a line of
+// another name.
+const char* const ActionNames[] = {"rename", "add-bad", "delete", "rename-to-list"};
+constexpr int RenameToListAction = maDelete + 1;
 const char* const ResultNames[] = {"changed", "would change", "unchanged", "skipped"};
 
 struct TMarkOptions {
@@ -36,7 +41,7 @@ bool ParseMarkArguments(const std::vector<std::string>& arguments, TMarkOptions&
         if (option != "--action" || !value.Take(text))
             return false;
         options.Action = -1;
-        for (int action = maRenameToBad; action <= maDelete; ++action)
+        for (int action = maRenameToBad; action <= RenameToListAction; ++action)
             if (text == ActionNames[action])
                 options.Action = action;
         return options.Action >= 0;
@@ -44,7 +49,7 @@ bool ParseMarkArguments(const std::vector<std::string>& arguments, TMarkOptions&
     return ParseListCommandArguments(arguments, lcMark, options.List, takeOption) && options.Action >= 0;
 }
 
-std::string OutcomeLine(const TMarkOutcome& outcome, TMarkAction action)
+std::string OutcomeLine(const TMarkOutcome& outcome, int action)
 {
     TJsonWriter line;
     line.AddName("path", outcome.Path + '/' + outcome.Name)
@@ -86,9 +91,13 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     for (const auto& line : session.Checks())
         missing += line.Entry->FileIndex == -1;
 
-    const auto action = TMarkAction(options.Action);
-    const std::vector<TMarkOutcome> outcomes = MarkFiles(
-        session.Files(), session.Checks(), action, [] { return false; }, options.Yes ? mmAct : mmDryRun);
+    const int action = options.Action;
+    const TMarkMode mode = options.Yes ? mmAct : mmDryRun;
+    const std::vector<TMarkOutcome> outcomes =
+        action == RenameToListAction
+            ? RenameToListNames(session.Files(), session.Checks(),
+                                FilesToRenameToList(session.Files(), session.Checks()), mode)
+            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action), [] { return false; }, mode);
     int64_t counts[4] = {};
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
@@ -101,7 +110,7 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
         }
     }
     out += TJsonWriter()
-               .AddNumber("bad", int64_t(outcomes.size()))
+               .AddNumber(action == RenameToListAction ? "pairs" : "bad", int64_t(outcomes.size()))
                .AddNumber("changed", counts[mrChanged])
                .AddNumber("would_change", counts[mrWouldChange])
                .AddNumber("unchanged", counts[mrUnchanged])

@@ -26,6 +26,8 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     int64_t bad = 0;
     int64_t unreadable = 0;
     int64_t unlisted = 0;
+    int64_t renamed = 0;
+    int64_t metadataChanged = 0;
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
     int64_t notExamined = 0;
@@ -39,7 +41,12 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         bad += IsBadStatus(entry->Status);
         unreadable += entry->Status == fsUnreadable;
         unlisted += entry->Status == fsUnlisted;
-        out += FileEntryJson(*entry, options.ListCheckKind, options.Decode).AddNumber("list_index", entry->ListIndex).Line();
+        renamed += entry->Status == fsRenamed;
+        metadataChanged += entry->Status == fsMetadataChanged;
+        TJsonWriter line = FileEntryJson(*entry, options.ListCheckKind, options.Decode);
+        AddListedAs(line, *entry, session.Checks());
+        line.AddNumber("list_index", entry->ListIndex);
+        out += line.Line();
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
@@ -54,6 +61,8 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         .AddNumber("bad", bad)
         .AddNumber("unreadable", unreadable)
         .AddNumber("unlisted", unlisted)
+        .AddNumber("renamed", renamed)
+        .AddNumber("metadata_changed", metadataChanged)
         .AddNumber("missing", missing)
         .AddNumber("unreadable_directories", unreadableDirectories);
     if (session.Stopped())

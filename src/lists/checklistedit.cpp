@@ -1,5 +1,7 @@
 #include "lists/checklistedit.h"
 
+#include "lists/textcolumns.h"
+#include "model/commonpath.h"
 #include "model/lists.h"
 
 #include <memory>
@@ -78,6 +80,58 @@ bool ForceLine(TFileList& files, TCheckList& checks, int index, uint8_t listChec
     TakeLineValues(checks.Entry(entry.ListIndex), entry, listCheckKind);
     entry.Status = fsVerified;
     return true;
+}
+
+std::vector<int32_t> PairedFiles(const TFileList& files, const TCheckList& checks, int32_t only)
+{
+    auto paired = [&](int32_t index) {
+        const TFileEntry& entry = *files[size_t(index)];
+        return IsReconciledStatus(entry.Status) && checks.ValidIndex(entry.ListIndex)
+            && checks.Entry(entry.ListIndex).FileIndex == index;
+    };
+    std::vector<int32_t> indices;
+    if (only >= 0) {
+        if (ValidFileIndex(files, only) && paired(only))
+            indices.push_back(only);
+        return indices;
+    }
+    for (int32_t i = 0; size_t(i) < files.size(); ++i)
+        if (paired(i))
+            indices.push_back(i);
+    return indices;
+}
+
+int UpdateListToFiles(TFileList& files, TCheckList& checks, const std::vector<int32_t>& indices,
+                      uint8_t listCheckKind, std::string_view commonFolder)
+{
+    int updated = 0;
+    for (const int32_t index : indices) {
+        if (!ValidFileIndex(files, index))
+            continue;
+        TFileEntry& entry = *files[size_t(index)];
+        if (!entry.Header || entry.Header->FUnreadable || !checks.ValidIndex(entry.ListIndex))
+            continue;
+        TCheckList::TLine& line = *(checks.begin() + entry.ListIndex);
+        TCheckEntry& values = *line.Entry;
+        const bool hadSize = values.Size != SizeNotListed;
+        TakeLineValues(values, entry, listCheckKind);
+        if (!hadSize)
+            values.Size = SizeNotListed;
+        // A pair's picture data is the listed one: a file not decoded
+        // this time leaves the line's picture-data CRC as it is.
+        if (values.HasImageCRC && entry.Header->FHasImageCRC)
+            values.ImageCRC32 = entry.Header->FImageCRC32;
+        std::string name(ListedName(entry.Name));
+        const std::string_view below = CommonPath::Below(entry.Path, commonFolder);
+        if (line.Name.find('/') != std::string::npos && !below.empty())
+            name = std::string(below) + '/' + name;
+        line.Name = std::move(name);
+        entry.Status = fsVerified;
+        ++updated;
+    }
+    if (updated > 0)
+        checks.Sort();
+    return updated;
 }
 
 void UncheckAndClear(TFileList& files, TCheckList& checks)

@@ -1,6 +1,7 @@
 // Editing the loaded verification list from the grid: adding a line for an
-// unlisted file, overwriting a bad file's line with the file's own values, and
-// dropping the whole list. Only the lists in memory change; no list file is
+// unlisted file, overwriting a bad file's line with the file's own values,
+// giving the lines of renamed files their new names, and dropping the whole
+// list. Only the lists in memory change; no list file is
 // written. The questions and messages around these steps belong to the window.
 #pragma once
 
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace CheckListEdit {
 
@@ -41,6 +44,21 @@ TForceCheck CheckForce(const TFileList& files, const TCheckList& checks, int ind
 // keeping the line's name and description, and marks the entry verified.
 // Returns false, changing nothing, otherwise.
 bool ForceLine(TFileList& files, TCheckList& checks, int index, uint8_t listCheckKind);
+
+// The files verification paired with a line by content or found with their
+// metadata changed (renamed, metadata changed) whose line links back to them,
+// in list order; with `only` >= 0, that one file when it is such a file.
+std::vector<int32_t> PairedFiles(const TFileList& files, const TCheckList& checks, int32_t only = -1);
+
+// For each file of `indices` (as PairedFiles gives them) its line takes the
+// file's current name, as a list writes it (a path below `commonFolder` when
+// the line named a path), its size (unless the line gives none), dimensions,
+// the figure of `listCheckKind` and, when the line carries one, the file's
+// picture-data CRC; the file becomes verified. The list is sorted again, so
+// every ListIndex is stale until the next verification. Returns the number of
+// lines updated.
+int UpdateListToFiles(TFileList& files, TCheckList& checks, const std::vector<int32_t>& indices,
+                      uint8_t listCheckKind, std::string_view commonFolder);
 
 // Marks every file unchecked and drops every line, unlinking all files.
 void UncheckAndClear(TFileList& files, TCheckList& checks);

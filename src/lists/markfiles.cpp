@@ -105,17 +105,10 @@ TMarkOutcome& Foresee(TMarkOutcome& outcome, const SafeFileOps::TDirectory& dire
     return Leave(outcome, taken ? mrSkipped : mrWouldChange, taken ? mkTargetExists : mkNone);
 }
 
-TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode)
+// Renames the entry's file to outcome.NewName, or deletes it when that is
+// empty, once the directory and the name are seen to hold the examined file.
+TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMarkMode mode)
 {
-    TMarkOutcome outcome;
-    outcome.Path = entry.Path;
-    outcome.Name = entry.Name;
-    if (action != maDelete) {
-        const std::optional<std::string> renamed = MarkedName(entry.Name, action);
-        if (!renamed)
-            return Leave(outcome, mrUnchanged, mkAlreadyMarked);
-        outcome.NewName = *renamed;
-    }
     if (!entry.Header || !entry.Header->FIdentity.Known())
         return Leave(outcome, mrSkipped, mkNotExamined);
 
@@ -130,13 +123,33 @@ TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode
 
     if (mode == mmDryRun)
         return Foresee(outcome, directory, now);
-    if (action == maDelete) {
+    if (outcome.NewName.empty()) {
         if (const int error = directory.DeleteFile(entry.Name); error != 0)
             return SkipFor(outcome, error, mkWriteProtected, EACCES);
     } else if (const int error = directory.RenameNoReplace(entry.Name, outcome.NewName); error != 0) {
         return SkipFor(outcome, error, mkTargetExists, EEXIST);
     }
     return Leave(outcome, mrChanged, mkNone);
+}
+
+TMarkOutcome StartOutcome(const TFileEntry& entry)
+{
+    TMarkOutcome outcome;
+    outcome.Path = entry.Path;
+    outcome.Name = entry.Name;
+    return outcome;
+}
+
+TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode)
+{
+    TMarkOutcome outcome = StartOutcome(entry);
+    if (action != maDelete) {
+        const std::optional<std::string> renamed = MarkedName(entry.Name, action);
+        if (!renamed)
+            return Leave(outcome, mrUnchanged, mkAlreadyMarked);
+        outcome.NewName = *renamed;
+    }
+    return ActOnExamined(outcome, entry, mode);
 }
 
 // Drops the entries flagged in `deleted` and renumbers the lines' links: a line
@@ -166,6 +179,13 @@ void RemoveDeleted(TFileList& files, TCheckList& checks, const std::vector<bool>
 }
 
 } // namespace
+
+TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TMarkMode mode)
+{
+    TMarkOutcome outcome = StartOutcome(entry);
+    outcome.NewName = std::move(newName);
+    return ActOnExamined(outcome, entry, mode);
+}
 
 std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
                                     const std::function<bool()>& terminated, TMarkMode mode)

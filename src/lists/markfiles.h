@@ -73,6 +73,13 @@ struct TMarkOutcome {
     std::string ReasonText() const;
 };
 
+// Renames the file of `entry` to newName, a bare name in the same directory,
+// under the rules MarkFiles keeps for its renames: only while the name still
+// holds the examined file, never in place of another file. mmDryRun tells
+// what would happen. The entry itself is left as it is; the caller gives it
+// its new Name when the outcome is mrChanged.
+TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TMarkMode mode);
+
 // Walks `files` from the first entry and handles each entry whose status is
 // bad at the moment it is reached, until the walk ends or `terminated` returns
 // true. An entry is acted on only when its directory still opens (a link in

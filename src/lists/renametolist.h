@@ -1,16 +1,41 @@
-// Bringing file names into line with the verification list: every file linked
-// from a line whose name differs from the line's name in the part up to the
-// first dot (mostly in letter case) gets that part from the line; the rest of
-// the file's name stays.
+// Bringing file names into line with the verification list. RenameToList
+// mends names matched to their line that differ from it in the part up to the
+// first dot (mostly in letter case); the rest of the file's name stays.
+// RenameToListNames gives files that verification paired with a line of
+// another name (renamed, moved, re-tagged) that line's name, in the folder
+// where each file now is.
 #pragma once
 
+#include "lists/markfiles.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // Walks the lines of `checks` in list order and renames the file each line's
 // FileIndex names, when that index lies inside `files`. A line whose name
 // before its first dot holds a "/" or a NUL, or that would make the new name
 // empty, "." or "..", is skipped, so a list cannot move a file out of its
-// directory. A rename never replaces another file; a failed one changes
-// nothing. Returns the number of files renamed.
+// directory. Files paired by content (renamed, metadata changed) are left to
+// RenameToListNames. A rename never replaces another file; a failed one
+// changes nothing. Returns the number of files renamed.
 int RenameToList(TFileList& files, const TCheckList& checks);
+
+// The name a paired file takes from its line: the line's name after its last
+// "/" (a line names a path below the common folder; the file stays where it
+// is). Empty when that part is empty, "." or "..", or holds a NUL.
+std::string LineFileName(std::string_view lineName);
+
+// Of the files PairedFiles gives (checklistedit.h), with `only` >= 0 that one,
+// those whose name differs from their line's LineFileName, that not empty.
+std::vector<int32_t> FilesToRenameToList(const TFileList& files, const TCheckList& checks, int32_t only = -1);
+
+// Renames each file of `indices` to its line's LineFileName with
+// RenameExaminedFile: only the examined file, never in place of another. A
+// renamed entry takes its new Name (mmAct). Returns one outcome per index that
+// names a file linked to a line, in the order given.
+std::vector<TMarkOutcome> RenameToListNames(TFileList& files, const TCheckList& checks,
+                                            const std::vector<int32_t>& indices, TMarkMode mode = mmAct);

@@ -26,6 +26,13 @@ enum TFileStatus : uint8_t {
     // The deep check found picture data lost; shown where the file has no
     // worse status (a figure that differs from the list), list or none.
     fsDamaged = 7,
+    // Unlisted by name, but its content is that of a line no file matched:
+    // the photo was renamed or moved. It is linked to that line.
+    fsRenamed = 8,
+    // Its whole-file figure differs from its line but the CRC of its picture
+    // data equals the line's: only the metadata changed, the pixels are intact.
+    fsMetadataChanged = 9,
+    fsStatusCount
 };
 
 // What an entry shares with the entry before it in its duplicate chain.
@@ -51,6 +58,12 @@ inline bool IsBadStatus(uint8_t status)
     return IsListMismatch(status) || status == fsDamaged;
 }
 inline bool IsGoodStatus(uint8_t status) { return status == fsVerified; }
+// Neither bad nor verified: the file is the photo its line lists, under
+// another name or with other metadata, and is linked to that line.
+inline bool IsReconciledStatus(uint8_t status)
+{
+    return status == fsRenamed || status == fsMetadataChanged;
+}
 
 struct TFileEntry {
     std::string Path;         // directory as searched, no trailing separator; file system bytes

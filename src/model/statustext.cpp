@@ -31,6 +31,12 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         return "unreadable";
     case fsDamaged:
         return "damaged";
+    case fsRenamed:
+        return "renamed";
+    case fsMetadataChanged:
+        return "metadata changed";
+    case fsStatusCount:
+        break;
     }
     return "";  // a code outside TFileStatus
 }

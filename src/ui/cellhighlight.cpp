@@ -31,6 +31,10 @@ TCellLook CellLook(bool Selected, const TRowFacts& Row, const THighlightOptions&
         ApplyHighlight(look, clGreen, clLime, Options);
     else if (IsBadStatus(Row.Status) || Row.Status == fsUnreadable)
         ApplyHighlight(look, clRed, clRed, Options);
+    else if (Row.Status == fsRenamed)
+        ApplyHighlight(look, clTeal, clAqua, Options);
+    else if (Row.Status == fsMetadataChanged)
+        ApplyHighlight(look, clBlue, clSkyBlue, Options);
     if (Row.DuplicateFlags != 0)
         look.Background = clYellow;
     return look;

@@ -1,6 +1,7 @@
 // What colours and weight a cell of the file grid is drawn in. A row is
 // coloured by what it stands for: a verification-list line with no file, an
-// unlisted file, a bad file; a duplicate always gets a yellow background. Three
+// unlisted file, a bad file, a file found under another name (renamed) or with
+// other metadata, neither of them bad; a duplicate always gets a yellow background. Three
 // popup options switch colouring on, move the colour from the text to the
 // background, and make coloured text bold. Kept apart from the painting so the
 // whole decision can be checked without a window.
@@ -44,6 +45,10 @@ inline const QColor clGreen{0, 128, 0};
 inline const QColor clLime{0, 255, 0};
 inline const QColor clRed{255, 0, 0};
 inline const QColor clYellow{255, 255, 0};
+inline const QColor clTeal{0, 128, 128};
+inline const QColor clAqua{0, 255, 255};
+inline const QColor clBlue{0, 0, 255};
+inline const QColor clSkyBlue{166, 202, 240};
 
 // Applies one colour pair to Look as the options say: nothing without colour
 // highlighting; else the background (with "use background for colors") or the

@@ -192,10 +192,15 @@ public:
     QAction* MiShowChecksum = nullptr;
     QAction* MiShow32KChecksum = nullptr;
     QAction* MiRenameToList = nullptr;
+    QAction* MiRenameToListNames = nullptr;
+    QAction* MiUpdateList = nullptr;
     QAction* MiAbout = nullptr;
     // Popup menu of the grid.
     QAction* MiAddToList = nullptr;
     QAction* MiForceToList = nullptr;
+    // The two pair actions for the file under the mouse.
+    QAction* MiRenameFileToListName = nullptr;
+    QAction* MiUpdateListForFile = nullptr;
     QAction* MiUseColors = nullptr;
     QAction* MiUseBoldFonts = nullptr;
     QAction* MiUseBackground = nullptr;
@@ -311,6 +316,11 @@ public:
     void MiForceToListClick();
     void MiClearVerificationListClick();
     void MiRenameToListClick();
+    // "Rename to list names" and "Update list": for the file PmGridTag names
+    // (OnlyFile -1: every renamed or metadata-changed file), after a question
+    // that says how many files change; then verification runs again.
+    void RenameFilesToListNames(int32_t OnlyFile);
+    void UpdateListToFiles(int32_t OnlyFile);
 
     // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
     // The open and save dialogs of the list commands and the folder dialog of

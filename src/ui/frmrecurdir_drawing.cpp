@@ -1,7 +1,7 @@
 // Cell drawing and hints of the file grid: the delegate that colours the
 // rows, bold headings, the three colour options of the popup menu, and what
 // moving the mouse over the grid does (the hint text, the popup menu offered
-// or not, its two list commands and its tag).
+// or not, its list commands and its tag).
 #include "ui/frmrecurdir.h"
 
 #include "ui/filegridmodel.h"
@@ -37,8 +37,8 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
         Column == TFileGridModel::gcComment ? Qt::NoContextMenu : Qt::CustomContextMenu;
     SgFiles->setContextMenuPolicy(popup);
     SgFiles->horizontalHeader()->setContextMenuPolicy(popup);
-    MiAddToList->setEnabled(false);
-    MiForceToList->setEnabled(false);
+    for (QAction* item : {MiAddToList, MiForceToList, MiRenameFileToListName, MiUpdateListForFile})
+        item->setEnabled(false);
     if (Column < 0 || Row < 0)
         return;
     if (QPoint(Column, Row) != LastHintCell) {
@@ -57,6 +57,8 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
         GridHints::HintFor(Column, heading, reference, FFileList, filesReadable, FCheckList, !FCheckListBusy);
     MiAddToList->setEnabled(hint.AddToListEnabled);
     MiForceToList->setEnabled(hint.ForceToListEnabled);
+    MiRenameFileToListName->setEnabled(hint.PairActionsEnabled);
+    MiUpdateListForFile->setEnabled(hint.PairActionsEnabled);
     if (hint.Tag >= 0)
         PmGridTag = hint.Tag;
     SgFilesHint = hint.Text;

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Between a line's name and the name its photo was found under.
+constexpr std::string_view PartnerArrow = " -> ";
+
 // Ends a refill on every way out of a fill, failures included, so the model
 // is never left in the middle of a reset.
 class TRefill final {
@@ -132,6 +135,8 @@ bool TFrmRecurDir::FillCheckListView()
         if (!onlyWanted || IsWantedLine(*line.Entry)) {
             ++shown;
             textBytes += line.Name.size() + line.Entry->Description.size();
+            if (line.Entry->FileIndex >= 0 && size_t(line.Entry->FileIndex) < FFileList.size())
+                textBytes += PartnerArrow.size() + FFileList[size_t(line.Entry->FileIndex)]->Name.size();
         }
     }
     SgFilesModel->SetHeading(TFileGridModel::gcDimension,
@@ -152,15 +157,19 @@ bool TFrmRecurDir::FillCheckListView()
                 complete = false;
                 break;
             }
-            TGridRows::TRow& row = rows.Append(std::array<std::string_view, 1>{FCheckList.Name(i)}, line.Description);
+            const TFileEntry* file = line.FileIndex >= 0 ? FFileList[size_t(line.FileIndex)].get() : nullptr;
+            // A line whose photo was found under another name shows that name beside its own.
+            const bool partner = file && IsReconciledStatus(file->Status) && file->Name != FCheckList.Name(i);
+            const std::array<std::string_view, 3> name{FCheckList.Name(i), partner ? PartnerArrow : std::string_view(),
+                                                       partner ? std::string_view(file->Name) : std::string_view()};
+            TGridRows::TRow& row = rows.Append(name, line.Description);
             row.Size = line.Size;
-            if (line.FileIndex < 0) {
+            if (!file) {
                 row.Status = TGridRows::StatusMissing;
                 row.Reference = -(i + 1);
             } else {
-                const TFileEntry& file = *FFileList[size_t(line.FileIndex)];
-                row.Status = file.Status;
-                row.DuplicateFlags = file.DuplicateFlags;
+                row.Status = file->Status;
+                row.DuplicateFlags = file->DuplicateFlags;
                 row.Reference = line.FileIndex + 1;
             }
             row.Dimension = TGridRows::dsWidthHeight;
@@ -193,6 +202,8 @@ void TFrmRecurDir::UpdateStatusCounters()
     int verified = 0;
     int other = 0;
     int unreadable = 0;
+    int renamed = 0;
+    int metadataChanged = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
@@ -202,14 +213,23 @@ void TFrmRecurDir::UpdateStatusCounters()
             ++other;
         else if (entry->Status == fsUnreadable)
             ++unreadable;
+        else if (entry->Status == fsRenamed)
+            ++renamed;
+        else if (entry->Status == fsMetadataChanged)
+            ++metadataChanged;
     }
     LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
     LbUnreadable->setVisible(unreadable > 0);
+    // The counters are sized for their numbers; the renamed files, neither bad
+    // nor missing, are told in the status line's hint instead of another panel.
+    SbStatus->setToolTip(renamed + metadataChanged > 0 ? StatusCounters::ReconciledText(renamed, metadataChanged)
+                                                       : QString());
     SbStatus->SetText(1, StatusCounters::Text(1, FCheckList.Count()));
     SbStatus->SetText(2, StatusCounters::Text(2, qint64(FFileList.size())));
     SbStatus->SetText(3, StatusCounters::Text(3, bad));
-    // Negative when more files are verified than the list has lines.
-    SbStatus->SetText(4, StatusCounters::Text(4, FCheckList.Count() - verified));
+    // Negative when more files are verified than the list has lines. A line
+    // whose photo was found under another name is not missing.
+    SbStatus->SetText(4, StatusCounters::Text(4, FCheckList.Count() - verified - renamed - metadataChanged));
     SbStatus->SetText(5, StatusCounters::Text(5, other));
     SbStatus->SetText(6, StatusCounters::Text(6, FDuplicateCount));
 }

@@ -1,6 +1,8 @@
 // Editing the verification list from the window: the grid popup's "add to
 // verification list" and "force to verification list", "Clear verification
-// list", and "&Rename to verificationlist". Each reads and changes the lists,
+// list", "&Rename to verificationlist", and for files found under another
+// name or with other metadata "Rename to list names" and "Update list" (on the
+// popup for one file, on the Extra menu for all). Each reads and changes the lists,
 // so each runs only when no pass works on them: at once when idle, otherwise
 // in turn behind the passes already started. The clearing is refused instead,
 // with its own warning, as the user expects to see the list go at once.
@@ -8,6 +10,7 @@
 
 #include "lists/checklistedit.h"
 #include "lists/renametolist.h"
+#include "workers/pipeline.h"
 
 #include <QAction>
 #include <QFile>
@@ -19,6 +22,13 @@ QString DisplayName(const std::string& name)
     return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
+QString FileCount(size_t count)
+{
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
+constexpr const char* NothingToChange = "No renamed or metadata-changed file to change";
+
 } // namespace
 
 void TFrmRecurDir::ConnectListEditCommands()
@@ -27,6 +37,10 @@ void TFrmRecurDir::ConnectListEditCommands()
     connect(MiForceToList, &QAction::triggered, this, &TFrmRecurDir::MiForceToListClick);
     connect(MiClearVerificationList, &QAction::triggered, this, &TFrmRecurDir::MiClearVerificationListClick);
     connect(MiRenameToList, &QAction::triggered, this, &TFrmRecurDir::MiRenameToListClick);
+    connect(MiRenameToListNames, &QAction::triggered, this, [this] { RenameFilesToListNames(-1); });
+    connect(MiRenameFileToListName, &QAction::triggered, this, [this] { RenameFilesToListNames(PmGridTag); });
+    connect(MiUpdateList, &QAction::triggered, this, [this] { UpdateListToFiles(-1); });
+    connect(MiUpdateListForFile, &QAction::triggered, this, [this] { UpdateListToFiles(PmGridTag); });
 }
 
 void TFrmRecurDir::MiAddToListClick()
@@ -106,5 +120,47 @@ void TFrmRecurDir::MiRenameToListClick()
         unsetCursor();
         if (count > 0)
             RefreshGrid();
+    });
+}
+
+void TFrmRecurDir::RenameFilesToListNames(int32_t OnlyFile)
+{
+    RunWhenIdle([this, OnlyFile] {
+        const std::vector<int32_t> files = FilesToRenameToList(FFileList, FCheckList, OnlyFile);
+        if (files.empty()) {
+            Dialogs.Show(this, TMessageDialogs::mdInformation, QLatin1String(NothingToChange));
+            return;
+        }
+        const QString question =
+            QStringLiteral("Rename %1 to the names of their verification list lines?").arg(FileCount(files.size()));
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return;
+        setCursor(Qt::WaitCursor);
+        try {
+            RenameToListNames(FFileList, FCheckList, files);
+        } catch (...) {
+            // Out of memory part-way: the verification below shows what was renamed.
+        }
+        unsetCursor();
+        // New names match their lines by name now.
+        StartVerification();
+    });
+}
+
+void TFrmRecurDir::UpdateListToFiles(int32_t OnlyFile)
+{
+    RunWhenIdle([this, OnlyFile] {
+        const std::vector<int32_t> files = CheckListEdit::PairedFiles(FFileList, FCheckList, OnlyFile);
+        if (files.empty()) {
+            Dialogs.Show(this, TMessageDialogs::mdInformation, QLatin1String(NothingToChange));
+            return;
+        }
+        const QString question =
+            QStringLiteral("Update the verification list to the names and figures of %1?").arg(FileCount(files.size()));
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return;
+        CheckListEdit::UpdateListToFiles(FFileList, FCheckList, files, FListCheckKind, FPipeline->CommonFolder());
+        // The lines were sorted again: the pass links every file anew.
+        StartVerification();
     });
 }

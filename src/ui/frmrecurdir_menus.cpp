@@ -200,6 +200,8 @@ void TFrmRecurDir::BuildMenus()
     Extra1 = AddMenu(MmMain, "Extra1", "&Extra");
     MiRenameToList = AddItem(Extra1, "MiRenameToList", "&Rename to verificationlist");
     MiRenameToList->setEnabled(false);
+    MiRenameToListNames = AddItem(Extra1, "MiRenameToListNames", "Rename to list names");
+    MiUpdateList = AddItem(Extra1, "MiUpdateList", "Update list");
 
     Help1 = AddMenu(MmMain, "Help1", "&Help");
     MiAbout = AddItem(Help1, "MiAbout", "&About The JPEG Quillon....");
@@ -211,6 +213,8 @@ void TFrmRecurDir::BuildGridPopup()
     PmGrid->setObjectName(QStringLiteral("PmGrid"));
     MiAddToList = AddItem(PmGrid, "MiAddToList", "add to verification list");
     MiForceToList = AddItem(PmGrid, "MiForceToList", "force to verification list");
+    MiRenameFileToListName = AddItem(PmGrid, "MiRenameFileToListName", "Rename to list names");
+    MiUpdateListForFile = AddItem(PmGrid, "MiUpdateListForFile", "Update list");
     PmGrid->addSeparator();
     MiUseColors = AddCheckItem(PmGrid, "MiUseColors", "use color highlighting", true);
     MiUseBoldFonts = AddCheckItem(PmGrid, "MiUseBoldFonts", "use bold fonts when colored", true);

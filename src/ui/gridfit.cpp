@@ -25,7 +25,7 @@ namespace {
 // JPEG and JFIF keep dimensions and densities in 16 bits.
 constexpr int32_t LargestFigure = 65535;
 // The status codes, each list check kind, and the list line without a file.
-constexpr uint8_t LastStatus = fsDamaged;
+constexpr uint8_t LastStatus = fsStatusCount - 1;
 constexpr int32_t LastDensityUnit = 3;
 
 } // namespace

@@ -41,6 +41,14 @@ QString FileHint(const TFileEntry& Entry)
     return hint;
 }
 
+QString ListedAsHint(const TFileEntry& Entry, const TCheckList& Lines)
+{
+    if (!IsReconciledStatus(Entry.Status) || !Lines.ValidIndex(Entry.ListIndex))
+        return {};
+    return QStringLiteral("\r\nlisted as %1")
+        .arg(QFile::decodeName(QByteArray::fromStdString(Lines.Name(Entry.ListIndex))));
+}
+
 QString DecodeHint(const TJFIFHeader& Header)
 {
     QString text = QStringLiteral("\r\nimage data %1").arg(QString::fromStdString(Header.FDecode.Summary()));
@@ -68,8 +76,13 @@ TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& 
         return Resizeable();
     const TFileEntry& entry = *Files[size_t(index)];
     TGridHint hint{FileHint(entry)};
+    // A link is read only while the lines may be.
+    if (LinesReadable)
+        hint.Text += ListedAsHint(entry, Lines);
     hint.AddToListEnabled = entry.Status == fsUnlisted;
     hint.ForceToListEnabled = IsListMismatch(entry.Status);
+    hint.PairActionsEnabled = LinesReadable && IsReconciledStatus(entry.Status) && Lines.ValidIndex(entry.ListIndex)
+        && Lines.Entry(entry.ListIndex).FileIndex == int32_t(index);
     hint.Tag = int32_t(index);
     return hint;
 }

@@ -2,9 +2,11 @@
 // grid's popup menu may offer there. A file row's hint names the file and,
 // once it is examined, the examination message and its JFIF density; every
 // cell that stands for no readable record says "all columns are resizeable".
-// The two list commands of the popup are offered only for a file that
-// suits them: "add to verification list" for an unlisted file, "force to
-// verification list" for a bad one.
+// The list commands of the popup are offered only for a file that suits
+// them: "add to verification list" for an unlisted file, "force to
+// verification list" for a bad one, "Rename to list names" and "Update list"
+// for one found under another name or with other metadata (its hint says
+// "listed as NAME").
 #pragma once
 
 #include "model/checklist.h"
@@ -18,6 +20,7 @@ struct TGridHint {
     QString Text;
     bool AddToListEnabled = false;
     bool ForceToListEnabled = false;
+    bool PairActionsEnabled = false;
     // The file index PmGrid's tag takes, or -1 to leave the tag as it is.
     int32_t Tag = -1;
 
@@ -36,6 +39,9 @@ const char* DensityUnitName(int32_t DensityUnits);
 // the examination message and, on a second line after CR LF, its density;
 // for a decoded file also the lines of DecodeHint.
 QString FileHint(const TFileEntry& Entry);
+// After CR LF, "listed as NAME" with the name of the line a renamed or
+// metadata-changed file is linked to; empty for other files and stale links.
+QString ListedAsHint(const TFileEntry& Entry, const TCheckList& Lines);
 // For a decoded file, after CR LF: "image data " with the verdict (and where a
 // damaged picture breaks) and the decoder's message, then the image-data CRC.
 QString DecodeHint(const TJFIFHeader& Header);

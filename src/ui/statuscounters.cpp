@@ -37,6 +37,14 @@ QString UnreadableText(qint64 value)
     return QStringLiteral("unreadable: %1").arg(value);
 }
 
+QString ReconciledText(qint64 renamed, qint64 metadataChanged)
+{
+    QString text = QStringLiteral("renamed: %1").arg(renamed);
+    if (metadataChanged != 0)
+        text += QStringLiteral(", metadata changed: %1").arg(metadataChanged);
+    return text;
+}
+
 QStringList WidestTexts(int panel, const QFontMetrics& metrics)
 {
     if (!IsCounter(panel))

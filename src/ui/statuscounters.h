@@ -1,5 +1,6 @@
 // The texts of the status line's counters: panels 1 to 6 ("list: 3",
-// "count: 120", ...) and the red "unreadable: N" beside them, with the widest
+// "count: 120", ...), the red "unreadable: N" beside them, the "renamed: N"
+// of files found under another name for the status line's hint, with the widest
 // texts each must be able to show, so the panels can be made wide enough.
 // Panel 4 reads "want: 0" at start and "miss: N" from the first refresh on.
 #pragma once
@@ -22,6 +23,8 @@ QString Text(int panel, qint64 value);
 // The text of a counter panel at start, before any refresh.
 QString StartText(int panel);
 QString UnreadableText(qint64 value);
+// "renamed: N", and ", metadata changed: M" when M is not 0.
+QString ReconciledText(qint64 renamed, qint64 metadataChanged);
 
 // Texts at least as wide, in metrics' font, as any a panel shows for a count
 // of up to LargestCount, the start text included (panel 4 counts list lines

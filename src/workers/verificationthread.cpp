@@ -1,6 +1,7 @@
 #include "workers/verificationthread.h"
 
 #include "workers/busyscope.h"
+#include "workers/reconcile.h"
 
 void TVerificationThread::Start(TFileList& Files, TCheckList& Checks, bool CompareSizes,
                                 uint8_t FigureKind, bool CompareFigures, std::string CommonFolder)
@@ -26,8 +27,10 @@ void TVerificationThread::Pass()
     }
     try {
         VerifyFiles(*FFiles, *FChecks, FOptions);
+        ReconcileFiles(*FFiles, *FChecks, FOptions);
     } catch (...) {
-        // The files after the failing one keep fsUnchecked.
+        // The files after the failing one keep fsUnchecked; without memory
+        // for the pairing, renamed files stay unlisted.
     }
     SyncRefresh();
 }

@@ -1,5 +1,6 @@
 // TVerificationThread: the persistent worker that verifies the file list
-// against the loaded verification list (verifyfiles.h) and reports
+// against the loaded verification list (verifyfiles.h), pairs what the names
+// left apart by content (reconcile.h), and reports
 // wkVerification. With either list empty it reports at once and changes
 // nothing, without the busy cursor or a refresh.
 #pragma once

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
 uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
 {
     switch (kind) {
@@ -17,6 +15,8 @@ uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
     default: return header.FCRC32;
     }
 }
+
+namespace {
 
 uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyOptions& options)
 {
@@ -92,7 +92,10 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
     for (size_t i = 0; i < files.size(); ++i) {
         TFileEntry& file = *files[i];
         if (!ListKey(file.Name, key)) {
+            // The link goes too: the file may have been paired by content
+            // with a line in an earlier pass.
             file.Status = file.Unreadable() ? fsUnreadable : fsUnlisted;
+            file.ListIndex = -1;
             continue;
         }
         int found = -1;

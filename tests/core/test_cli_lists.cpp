@@ -48,7 +48,8 @@ TEST_F(CliLists, GeneratedListsVerifyTheirTreeInEveryLayout)
             const TCliRun verify = RunQuillonCli(std::string("verify --list ") + list + " --layout " +
                                                  layout.read + " --kind " + kind + " " + Quoted(root / "tree"));
             EXPECT_EQ(verify.ExitCode, 0) << layout.write << " " << kind << "\n" << verify.Out;
-            EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 0, "
+            EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
+                      "\"metadata_changed\": 0, \"missing\": 0, "
                       "\"unreadable_directories\": 0}");
             EXPECT_NE(verify.Out.find("\"list_index\": 0}"), std::string::npos);
         }
@@ -64,7 +65,8 @@ TEST_F(CliLists, BadAndMissingFilesShowInSummaryExitCodeAndReports)
 
     const TCliRun verify = RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree"));
     EXPECT_EQ(verify.ExitCode, 1);
-    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 1, "
+    EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
+              "\"metadata_changed\": 0, \"missing\": 1, "
               "\"unreadable_directories\": 0}");
     EXPECT_EQ(RunQuillonCli("verify --no-size-check --list " + list + " " + Quoted(root / "tree")).ExitCode, 1);
 
@@ -107,8 +109,14 @@ TEST_F(CliLists, VerifyExitCodeTellsCleanFromAttention)
         int ExitCode;
     } cases[] = {
         {"unchanged", [](const fs::path&) {}, 0},
-        {"renamed: unlisted, and its line missing",
-         [](const fs::path& tree) { fs::rename(tree / "a.jpg", tree / "a2.jpg"); }, 1},
+        {"renamed: found by its content, its line not missing",
+         [](const fs::path& tree) { fs::rename(tree / "a.jpg", tree / "a2.jpg"); }, 0},
+        {"renamed and changed: unlisted, and its line missing",
+         [](const fs::path& tree) {
+             fs::rename(tree / "a.jpg", tree / "a2.jpg");
+             std::ofstream(tree / "a2.jpg", std::ios::app) << "x";
+         },
+         1},
         {"unlisted beside the listed",
          [&](const fs::path& tree) { fs::copy_file(images / "testimgint.jpg", tree / "new.jpg"); }, 1},
         {"damaged", [](const fs::path& tree) { std::ofstream(tree / "a.jpg", std::ios::app) << "x"; }, 1},

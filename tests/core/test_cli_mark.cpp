@@ -222,7 +222,7 @@ TEST_F(CliMark, AnswersHelpAndVersion)
 {
     const TCliRun help = RunQuillonCli("mark --help");
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_EQ(help.Out.rfind("usage: quillon-cli mark --action rename|add-bad|delete --list FILE", 0), 0u);
+    EXPECT_EQ(help.Out.rfind("usage: quillon-cli mark --action rename|add-bad|delete|rename-to-list --list FILE", 0), 0u);
     for (const char* mention : {"--yes", "Exit codes:", "\n  0  ", "\n  1  ", "\n  2  "})
         EXPECT_NE(help.Out.find(mention), std::string::npos) << mention;
     const TCliRun version = RunQuillonCli("mark --version");

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -338,6 +339,134 @@ TEST(RenameToList, AfterDeletingNeverRenamesAnotherFileAfterAFreedLine)
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(RenameToList(files, checks), 1);
     EXPECT_EQ(dir.Snapshot(), (Files{{"Zed.jpg", "c.jpg"}}));
+}
+
+// Renaming files paired with a line of another name. Each case is one paired
+// file in a folder with another file beside it; afterwards only the paired
+// file may have changed, and only to its line's name in that same folder.
+struct PairRenameCase {
+    const char* label;
+    const char* lineName;
+    const char* renamed;  // the file's name afterwards; "x.jpg" when untouched
+};
+
+class RenameToListNamesCase : public ::testing::TestWithParam<PairRenameCase> {};
+
+TEST_P(RenameToListNamesCase, GivesTheLineNameInTheFilesOwnFolder)
+{
+    const PairRenameCase& c = GetParam();
+    ScratchDir dir;
+    dir.MakeDirectory("sub");
+    dir.Write("sub/taken.jpg", "other");
+    dir.Write("sub/x.jpg", "bytes");
+    TFileList files;
+    files.push_back(MakeEntry(dir.Full("sub"), "x.jpg"));
+    files[0]->Status = fsRenamed;
+    RecordIdentity(*files[0]);
+    TCheckList checks;
+    AddLinkedLine(checks, c.lineName, 0);
+    files[0]->ListIndex = 0;
+
+    Files expected = dir.Snapshot();
+    expected.erase("sub/x.jpg");
+    expected[std::string("sub/") + c.renamed] = "bytes";
+    const bool renames = std::string(c.renamed) != "x.jpg";
+
+    const std::vector<int32_t> due = FilesToRenameToList(files, checks);
+    EXPECT_EQ(due.size(), std::string(c.lineName) == "taken.jpg" || renames ? 1u : 0u);
+    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due);
+    EXPECT_EQ(files[0]->Name, c.renamed);
+    EXPECT_EQ(dir.Snapshot(), expected);
+    if (!outcomes.empty()) {
+        EXPECT_EQ(outcomes[0].Result, renames ? mrChanged : mrSkipped);
+    }
+}
+
+const PairRenameCase PairRenameCases[] = {
+    {"line_name", "IMG_0001.JPG", "IMG_0001.JPG"},
+    {"path_line_stays_in_the_folder", "2019/IMG_0001.JPG", "IMG_0001.JPG"},
+    {"never_replaces_a_file", "taken.jpg", "x.jpg"},
+    {"already_so_named", "x.jpg", "x.jpg"},
+    // A name with a separator gives only its last part; nothing that names
+    // a folder is taken.
+    {"ends_in_a_separator", "sub/", "x.jpg"},
+    {"parent", "a/..", "x.jpg"},
+    {"dot", ".", "x.jpg"},
+};
+INSTANTIATE_TEST_SUITE_P(ListEditing, RenameToListNamesCase, ::testing::ValuesIn(PairRenameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RenameToListNames, OnlyPairsAndOnlyTheExaminedFile)
+{
+    ScratchDir dir;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        dir.Write(name);
+    TFileList files;
+    TCheckList checks;
+    const uint8_t statuses[] = {fsRenamed, fsMetadataChanged, fsCheckDiffers, fsRenamed};
+    const char* lineNames[] = {"A1.JPG", "B1.JPG", "C1.JPG", "D1.JPG"};
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(MakeEntry(dir.Path(), std::string(1, char('a' + i)) + ".jpg"));
+        files.back()->Status = statuses[i];
+        files.back()->ListIndex = i;
+        RecordIdentity(*files.back());
+        AddLinkedLine(checks, lineNames[i], i);
+    }
+    dir.Write("d.jpg", "replaced since the examination");
+
+    const std::vector<int32_t> due = FilesToRenameToList(files, checks);
+    EXPECT_EQ(due, (std::vector<int32_t>{0, 1, 3}));
+    EXPECT_EQ(FilesToRenameToList(files, checks, 2), std::vector<int32_t>{});
+    EXPECT_EQ(FilesToRenameToList(files, checks, 1), std::vector<int32_t>{1});
+
+    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[2].Reason, mkChangedSinceExamined);
+    EXPECT_EQ(dir.Snapshot(), (Files{{"A1.JPG", "a.jpg"},
+                                     {"B1.JPG", "b.jpg"},
+                                     {"c.jpg", "c.jpg"},
+                                     {"d.jpg", "replaced since the examination"}}));
+    // The stem-mending rename takes only the file matched by name; the pair
+    // it could not rename is left to this one.
+    EXPECT_EQ(RenameToList(files, checks), 1);
+    EXPECT_EQ(files[2]->Name, "C1.jpg");
+    EXPECT_EQ(files[3]->Name, "d.jpg");
+}
+
+TEST(UpdateListToFiles, LinesTakeTheFilesNamesAndFigures)
+{
+    TFileList files;
+    files.push_back(MakeEntry("/photos/2020", "holiday.jpg"));
+    files.push_back(MakeEntry("/photos/2021", "tagged.jpg"));
+    files[0]->Status = fsRenamed;
+    files[1]->Status = fsMetadataChanged;
+    auto header = std::make_unique<TJFIFHeader>(*files[1]->Header);
+    header->FHasImageCRC = true;
+    header->FImageCRC32 = 0x1234;
+    files[1]->Header = std::move(header);
+    TCheckList checks;
+    AddLinkedLine(checks, "2019/IMG_1.JPG", 0, "kept");
+    AddLinkedLine(checks, "IMG_2.JPG", 1);
+    checks.Entry(1).Size = SizeNotListed;
+    checks.Entry(1).HasImageCRC = true;
+    checks.Entry(1).ImageCRC32 = 0x1234;
+    files[0]->ListIndex = 0;
+    files[1]->ListIndex = 1;
+
+    const std::vector<int32_t> paired = PairedFiles(files, checks);
+    ASSERT_EQ(paired, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(UpdateListToFiles(files, checks, paired, 2, "/photos"), 2);
+    ASSERT_EQ(checks.Count(), 2);
+    EXPECT_EQ(checks.Name(0), "2020/holiday.jpg");  // a path line stays a path line
+    EXPECT_EQ(checks.Entry(0).Size, 5000000000);
+    EXPECT_EQ(checks.Entry(0).CheckFigure, 0x5555AAAAu);
+    EXPECT_EQ(checks.Entry(0).Description, "kept");
+    EXPECT_EQ(checks.Name(1), "tagged.jpg");
+    EXPECT_EQ(checks.Entry(1).Size, SizeNotListed);  // the layout has no size
+    EXPECT_EQ(checks.Entry(1).Width, 640);
+    EXPECT_TRUE(checks.Entry(1).HasImageCRC);
+    EXPECT_EQ(files[0]->Status, fsVerified);
+    EXPECT_EQ(files[1]->Status, fsVerified);
 }
 
 } // namespace

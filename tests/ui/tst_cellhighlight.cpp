@@ -16,6 +16,8 @@ QColor Named(const QString& name)
         {"purple", CellHighlight::clPurple}, {"fuchsia", CellHighlight::clFuchsia},
         {"green", CellHighlight::clGreen},   {"lime", CellHighlight::clLime},
         {"red", CellHighlight::clRed},       {"yellow", CellHighlight::clYellow},
+        {"teal", CellHighlight::clTeal},     {"aqua", CellHighlight::clAqua},
+        {"blue", CellHighlight::clBlue},     {"skyblue", CellHighlight::clSkyBlue},
     };
     return name.isEmpty() ? QColor() : colours.value(name);
 }
@@ -52,6 +54,15 @@ private slots:
         QTest::addRow("check differs, start") << false << 1 << int(fsCheckDiffers) << 0 << "CB-" << "red" << "" << true;
         QTest::addRow("verified, start") << false << 1 << int(fsVerified) << 0 << "CB-" << "" << "" << false;
         QTest::addRow("missing line, start") << false << -1 << 0xFE << 0 << "CB-" << "purple" << "" << true;
+        // Found under another name or with other metadata: coloured, never as bad.
+        QTest::addRow("renamed, start") << false << 1 << int(fsRenamed) << 0 << "CB-" << "teal" << "" << true;
+        QTest::addRow("metadata changed, start") << false << 1 << int(fsMetadataChanged) << 0 << "CB-" << "blue" << ""
+                                                 << true;
+        QTest::addRow("renamed, background") << false << 1 << int(fsRenamed) << 0 << "CBG" << "" << "aqua" << true;
+        QTest::addRow("metadata changed, background")
+            << false << 1 << int(fsMetadataChanged) << 0 << "CBG" << "" << "skyblue" << true;
+        QTest::addRow("renamed duplicate") << false << 1 << int(fsRenamed) << int(dfCrc) << "CB-" << "teal"
+                                           << "yellow" << true;
         QTest::addRow("empty row, start") << false << 0 << 0xFF << 0 << "CB-" << "" << "" << false;
 
         // Background colours: the text keeps the grid's colour.

@@ -120,6 +120,42 @@ private slots:
         QCOMPARE(hint.Tag, tag);
     }
 
+    // A renamed or metadata-changed file names the line it is listed as and
+    // offers the two pair actions, only while its link holds and the lines
+    // may be read.
+    void pairedFileHint_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("lineLinksBack");  // the line's FileIndex
+        QTest::addColumn<bool>("linesReadable");
+        QTest::addColumn<QString>("listedAs");
+        QTest::addColumn<bool>("actions");
+        QTest::addRow("renamed") << int(fsRenamed) << 0 << true << "\r\nlisted as IMG_1.JPG" << true;
+        QTest::addRow("metadata changed") << int(fsMetadataChanged) << 0 << true << "\r\nlisted as IMG_1.JPG" << true;
+        QTest::addRow("line names another file") << int(fsRenamed) << 3 << true << "\r\nlisted as IMG_1.JPG" << false;
+        QTest::addRow("lines being cleared") << int(fsRenamed) << 0 << false << "" << false;
+        QTest::addRow("verified by name") << int(fsVerified) << 0 << true << "" << false;
+    }
+    void pairedFileHint()
+    {
+        QFETCH(int, status);
+        QFETCH(int, lineLinksBack);
+        QFETCH(bool, linesReadable);
+        QFETCH(QString, listedAs);
+        QFETCH(bool, actions);
+        TFileList files;
+        files.push_back(Entry("holiday.jpg", uint8_t(status), true));
+        files[0]->ListIndex = 0;
+        TCheckList lines;
+        lines.Append("IMG_1.JPG", std::make_unique<TCheckEntry>());
+        lines.Entry(0).FileIndex = lineLinksBack;
+        const TGridHint hint = GridHints::HintFor(0, false, 1, files, true, lines, linesReadable);
+        QCOMPARE(hint.Text, Examined("holiday.jpg", "inch") + listedAs);
+        QCOMPARE(hint.PairActionsEnabled, actions);
+        QVERIFY(!hint.AddToListEnabled);
+        QVERIFY(!hint.ForceToListEnabled);
+    }
+
     void densityUnitNames_data()
     {
         QTest::addColumn<int>("units");

@@ -1,0 +1,263 @@
+// Pairing after verification: a renamed or moved photo is found by its content
+// among the lines no file matched, only where the pair is unique both ways,
+// and a file whose metadata alone changed is told from a damaged one by the
+// CRC of its picture data. Each case is a small tree and list, verified as the
+// worker verifies (VerifyFiles, then ReconcileFiles), with the status and the
+// line every file ends up with.
+#include "model/statustext.h"
+#include "workers/reconcile.h"
+#include "workers/verifyfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t NoImageCRC = 0xFFFFFFFF;  // in the tables: the side carries none
+
+struct TFileSpec {
+    const char* Name;
+    int64_t Size;
+    uint32_t Crc;
+    int32_t Width = 640;
+    int32_t Height = 480;
+    uint32_t ImageCRC = NoImageCRC;
+    bool Damaged = false;
+    bool Unreadable = false;
+};
+
+struct TLineSpec {
+    const char* Name;
+    int64_t Size;
+    uint32_t Crc;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint32_t ImageCRC = NoImageCRC;
+};
+
+struct TExpected {
+    const char* Status;  // as FileStatusText spells it with CRC-32 lists ("" verified)
+    const char* Line;    // the line the file is linked to; "" for none
+};
+
+struct TReconcileCase {
+    const char* Title;
+    std::vector<TFileSpec> Files;
+    std::vector<TLineSpec> Lines;
+    std::vector<TExpected> Expected;  // one per file, in order
+};
+
+std::unique_ptr<TFileEntry> MakeFile(const TFileSpec& spec)
+{
+    auto entry = std::make_unique<TFileEntry>();
+    entry->Path = "/photos";
+    entry->Name = spec.Name;
+    entry->Size = spec.Size;
+    auto header = std::make_unique<TJFIFHeader>();
+    header->FUnreadable = spec.Unreadable;
+    if (!spec.Unreadable) {
+        header->FStatus = jsHeaderOK;
+        header->FCRC32 = spec.Crc;
+        header->FWidth = spec.Width;
+        header->FHeight = spec.Height;
+        header->FHasImageCRC = spec.ImageCRC != NoImageCRC;
+        header->FImageCRC32 = header->FHasImageCRC ? spec.ImageCRC : 0;
+        header->FDecoded = spec.Damaged || header->FHasImageCRC;
+        header->FDecode.Verdict = spec.Damaged ? dvDamaged : dvClean;
+    }
+    entry->Header = std::move(header);
+    return entry;
+}
+
+std::unique_ptr<TCheckEntry> MakeLine(const TLineSpec& spec)
+{
+    auto line = std::make_unique<TCheckEntry>();
+    line->Size = spec.Size;
+    line->CheckFigure = spec.Crc;
+    line->Width = spec.Width;
+    line->Height = spec.Height;
+    line->HasImageCRC = spec.ImageCRC != NoImageCRC;
+    line->ImageCRC32 = line->HasImageCRC ? spec.ImageCRC : 0;
+    return line;
+}
+
+class Reconcile : public ::testing::TestWithParam<TReconcileCase> {};
+
+TEST_P(Reconcile, PairsOnlyWhatIsUnique)
+{
+    const TReconcileCase& c = GetParam();
+    TFileList files;
+    for (const TFileSpec& spec : c.Files)
+        files.push_back(MakeFile(spec));
+    TCheckList checks;
+    for (const TLineSpec& spec : c.Lines)
+        checks.Append(spec.Name, MakeLine(spec));
+    checks.Sort();
+
+    TVerifyOptions options;
+    options.FigureKind = 1;
+    options.CompareFigures = true;
+    options.CommonFolder = "/photos";
+    // Twice: a second pass over the statuses and links of the first must
+    // come to the same result.
+    for (int pass = 0; pass < 2; ++pass) {
+        ResetStatuses(files, checks);
+        VerifyFiles(files, checks, options);
+        ReconcileFiles(files, checks, options);
+        ASSERT_EQ(files.size(), c.Expected.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            const TFileEntry& file = *files[i];
+            SCOPED_TRACE(file.Name + " in pass " + std::to_string(pass));
+            EXPECT_STREQ(FileStatusText(file.Status, 1), c.Expected[i].Status);
+            const std::string line = checks.ValidIndex(file.ListIndex) ? checks.Name(file.ListIndex) : "";
+            EXPECT_EQ(line, c.Expected[i].Line);
+            if (!line.empty()) {
+                EXPECT_EQ(checks.Entry(file.ListIndex).FileIndex, int32_t(i)) << "the line links back";
+            }
+        }
+    }
+}
+
+const TReconcileCase ReconcileCases[] = {
+    {"UniquePair",
+     {{"holiday.jpg", 100, 0xAA}, {"b.jpg", 200, 0xBB}},
+     {{"IMG_1.JPG", 100, 0xAA}, {"b.jpg", 200, 0xBB}},
+     {{"renamed", "IMG_1.JPG"}, {"", "b.jpg"}}},
+    {"TwoFilesOneLine",
+     {{"copy1.jpg", 100, 0xAA}, {"copy2.jpg", 100, 0xAA}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"unlisted", ""}, {"unlisted", ""}}},
+    {"OneFileTwoLines",
+     {{"x.jpg", 100, 0xAA}},
+     {{"IMG_1.JPG", 100, 0xAA}, {"IMG_2.JPG", 100, 0xAA}},
+     {{"unlisted", ""}}},
+    {"AFileOfTwoLinesSpoilsTheOtherFilesPairToo",
+     {{"x.jpg", 100, 0xAA}, {"y.jpg", 100, 0xAA, 800, 600}},
+     {{"IMG_1.JPG", 100, 0xAA}, {"IMG_2.JPG", 100, 0xAA, 640, 480}},
+     {{"unlisted", ""}, {"unlisted", ""}}},
+    {"DimensionsDisagree",
+     {{"x.jpg", 100, 0xAA, 640, 480}},
+     {{"IMG_1.JPG", 100, 0xAA, 480, 640}},
+     {{"unlisted", ""}}},
+    {"DimensionsSettleWhichLine",
+     {{"x.jpg", 100, 0xAA, 640, 480}},
+     {{"IMG_1.JPG", 100, 0xAA, 480, 640}, {"IMG_2.JPG", 100, 0xAA, 640, 480}},
+     {{"renamed", "IMG_2.JPG"}}},
+    {"SizeDiffers",
+     {{"x.jpg", 101, 0xAA}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"unlisted", ""}}},
+    {"LineWithoutSizeMatchesOnTheFigure",
+     {{"x.jpg", 100, 0xAA}},
+     {{"IMG_1.JPG", SizeNotListed, 0xAA}},
+     {{"renamed", "IMG_1.JPG"}}},
+    {"SizedAndUnsizedLineOfOneFigure",
+     {{"x.jpg", 100, 0xAA}},
+     {{"IMG_1.JPG", SizeNotListed, 0xAA}, {"IMG_2.JPG", 100, 0xAA}},
+     {{"unlisted", ""}}},
+    {"UnreadableFileNeverPairs",
+     {{"x.jpg", 100, 0xAA, 640, 480, NoImageCRC, false, true}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"unreadable", ""}}},
+    {"AMatchedLineIsNoPartner",
+     {{"IMG_1.jpg", 100, 0xAA}, {"copy.jpg", 100, 0xAA}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"", "IMG_1.JPG"}, {"unlisted", ""}}},
+    {"DamagedFilePairsButStaysDamaged",
+     {{"x.jpg", 100, 0xAA, 640, 480, NoImageCRC, true}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"damaged", "IMG_1.JPG"}}},
+    {"MovedToAnotherFolderPairsByThePathLine",
+     {{"IMG_9.jpg", 100, 0xAA}},
+     {{"2019/IMG_1.JPG", 100, 0xAA}, {"2020/IMG_1.JPG", 200, 0xBB}},
+     {{"renamed", "2019/IMG_1.JPG"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairing, Reconcile, ::testing::ValuesIn(ReconcileCases),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+const TReconcileCase MetadataCases[] = {
+    {"EditedTagsKeepThePictureData",
+     {{"IMG_1.jpg", 120, 0xA1, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA, 0, 0, 0x5555}},
+     {{"metadata changed", "IMG_1.JPG"}}},
+    {"OtherPictureDataIsBad",
+     {{"IMG_1.jpg", 100, 0xA1, 640, 480, 0x5556}},
+     {{"IMG_1.JPG", 100, 0xAA, 0, 0, 0x5555}},
+     {{"CRC", "IMG_1.JPG"}}},
+    {"ListWithoutImageCRCStaysBad",
+     {{"IMG_1.jpg", 120, 0xA1, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA}},
+     {{"size", "IMG_1.JPG"}}},
+    {"FileNotDecodedStaysBad",
+     {{"IMG_1.jpg", 100, 0xA1}},
+     {{"IMG_1.JPG", 100, 0xAA, 0, 0, 0x5555}},
+     {{"CRC", "IMG_1.JPG"}}},
+    {"DimensionsDisagree",
+     {{"IMG_1.jpg", 100, 0xA1, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA, 480, 640, 0x5555}},
+     {{"CRC", "IMG_1.JPG"}}},
+    {"DamageStillWins",
+     {{"IMG_1.jpg", 100, 0xA1, 640, 480, 0x5555, true}},
+     {{"IMG_1.JPG", 100, 0xAA, 0, 0, 0x5555}},
+     {{"damaged", "IMG_1.JPG"}}},
+    {"MovedAndRetagged",
+     {{"holiday.jpg", 130, 0xA1, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA, 640, 480, 0x5555}},
+     {{"metadata changed", "IMG_1.JPG"}}},
+    {"MovedAndRetaggedTwiceStaysApart",
+     {{"a.jpg", 130, 0xA1, 640, 480, 0x5555}, {"b.jpg", 140, 0xA2, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA, 640, 480, 0x5555}},
+     {{"unlisted", ""}, {"unlisted", ""}}},
+    {"UnchangedFileStaysVerified",
+     {{"IMG_1.jpg", 100, 0xAA, 640, 480, 0x5555}},
+     {{"IMG_1.JPG", 100, 0xAA, 0, 0, 0x5555}},
+     {{"", "IMG_1.JPG"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MetadataChanged, Reconcile, ::testing::ValuesIn(MetadataCases),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+TEST(ReconcileFiles, NoPairingByFigureBeforeFiguresAreCompared)
+{
+    TFileList files;
+    files.push_back(MakeFile({"x.jpg", 100, 0xAA}));
+    TCheckList checks;
+    checks.Append("IMG_1.JPG", MakeLine({"IMG_1.JPG", 100, 0xAA}));
+    TVerifyOptions options;  // sizes only, as before the examination ends
+    ResetStatuses(files, checks);
+    VerifyFiles(files, checks, options);
+    EXPECT_EQ(ReconcileFiles(files, checks, options), 0);
+    EXPECT_EQ(files[0]->Status, fsUnlisted);
+    EXPECT_EQ(checks.Entry(0).FileIndex, -1);
+}
+
+TEST(ReconcileFiles, APairedFileRenamedToANameWithoutKeyLosesItsLink)
+{
+    TFileList files;
+    files.push_back(MakeFile({"x.jpg", 100, 0xAA}));
+    TCheckList checks;
+    checks.Append("IMG_1.JPG", MakeLine({"IMG_1.JPG", 100, 0xAA}));
+    checks.Append("IMG_2.JPG", MakeLine({"IMG_2.JPG", 200, 0xBB}));
+    checks.Sort();
+    TVerifyOptions options;
+    options.FigureKind = 1;
+    options.CompareFigures = true;
+    ResetStatuses(files, checks);
+    VerifyFiles(files, checks, options);
+    ReconcileFiles(files, checks, options);
+    ASSERT_EQ(files[0]->Status, fsRenamed);
+
+    // Its content changes too, so it pairs with nothing this time.
+    files[0]->Name = "README";
+    files[0]->Size = 300;
+    ResetStatuses(files, checks);
+    VerifyFiles(files, checks, options);
+    ReconcileFiles(files, checks, options);
+    EXPECT_EQ(files[0]->Status, fsUnlisted);
+    EXPECT_EQ(files[0]->ListIndex, -1);
+}
+
+} // namespace
