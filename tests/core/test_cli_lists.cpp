@@ -192,7 +192,8 @@ TEST_F(CliLists, SfvListsAreWrittenAndReadBack)
         RunQuillonCli("verify --layout sfv --kind checksum --list " + list + " " + Quoted(root / "tree"));
     EXPECT_EQ(verify.ExitCode, 0) << verify.Out;
     EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, "
-                                    "\"missing\": 0, \"unreadable_directories\": 0}");
+                                    "\"renamed\": 0, \"metadata_changed\": 0, \"missing\": 0, "
+                                    "\"unreadable_directories\": 0}");
 
     std::fstream damaged(root / "tree/a.jpg", std::ios::in | std::ios::out | std::ios::binary);
     damaged.seekp(300);
@@ -228,7 +229,8 @@ TEST_F(CliLists, RhashSfvOfTheTestCorpusVerifiesEveryFile)
         EXPECT_NE(line.find("\"status\": 5,"), std::string::npos) << line;  // fsVerified
     }
     EXPECT_GT(files, 300u);
-    EXPECT_NE(LastLine(verify.Out).find("\"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"missing\": 0"),
+    EXPECT_NE(LastLine(verify.Out).find("\"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
+                                         "\"metadata_changed\": 0, \"missing\": 0"),
               std::string::npos)
         << LastLine(verify.Out);
 }

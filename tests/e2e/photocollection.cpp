@@ -69,6 +69,14 @@ TPhotoCollection::TPhotoCollection()
     m_valid = m_root.isValid() && Build();
 }
 
+TPhotoCollection::TPhotoCollection(const QStringList& largeNames, int64_t largeSize)
+{
+    m_valid = m_root.isValid() && QDir().mkpath(AlbumA());
+    for (const QString& name : largeNames)
+        m_valid = m_valid && !AddLargeFile(name, largeSize).isEmpty();
+    m_valid = m_valid && Build();
+}
+
 bool TPhotoCollection::Build()
 {
     const std::map<QString, TSource> records = ReadExpected();

@@ -39,6 +39,11 @@ class TPhotoCollection final {
 public:
     // Copies the files; Valid() tells whether that worked.
     TPhotoCollection();
+    // The same, with sparse files of largeSize bytes under largeNames put
+    // into album A before any photo: made first, they come first in the
+    // order a spinning disk is read in (by inode) as well as in name order
+    // when their names sort first.
+    TPhotoCollection(const QStringList& largeNames, int64_t largeSize);
 
     bool Valid() const { return m_valid; }
     QString Root() const { return m_root.path(); }

@@ -103,12 +103,13 @@ class TstE2EFaults : public QObject {
 private slots:
     void filesChangedDuringExamination()
     {
-        TPhotoCollection photos;
-        QVERIFY(photos.Valid());
-        // Large files that sort first keep every examiner busy while the
+        // Large files that come first keep every examiner busy while the
         // album's photos wait their turn; they change in the meantime.
+        QStringList large;
         for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i)
-            QVERIFY(!photos.AddLargeFile(QStringLiteral("0BIG%1.JPG").arg(i), int64_t(1) << 29).isEmpty());
+            large << QStringLiteral("0BIG%1.JPG").arg(i);
+        TPhotoCollection photos(large, int64_t(1) << 29);
+        QVERIFY(photos.Valid());
 
         TWindowDriver user;
         TFrmRecurDir& w = user.Window();
