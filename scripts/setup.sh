@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     clang-14 libclang-rt-14-dev llvm-14
     libjpeg62-turbo-dev libjpeg-turbo-progs jpeginfo
-    xvfb xauth rhash python3 findutils fonts-dejavu-core dpkg-dev
+    xvfb xauth rhash python3 findutils fonts-dejavu-core dpkg-dev libimage-exiftool-perl
 )
 
 missing=()
