@@ -1,10 +1,10 @@
-/* The plain reader the cold benchmark measures quillon-cli against: walks the
+/* The plain reader the cold and warm benchmarks measure quillon-cli against: walks the
  * directories given (one thread, as a search does), then reads every regular
  * file whole with DEPTH threads, so DEPTH reads are in flight. It computes
  * nothing: its time is what the device and the kernel need to deliver the
  * bytes. Prints the number of files and bytes read.
  *   plainreader DEPTH DIR...
- * Built by compare_cold.sh: cc -O2 -pthread plainreader.c */
+ * Built by compare_cold.sh and compare_warm.sh: cc -O2 -pthread plainreader.c */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <ftw.h>
