@@ -1,8 +1,10 @@
 // Feeds arbitrary lines to the line parser in every layout and option set. The
 // first byte picks the options; the rest is the line. Besides memory safety it
 // checks what an accepted line promises: a size above 100, dimensions above 0
-// when the list carries them, a name that holds a ".".
+// when the list carries them, a name that holds a "."; an SFV line promises a
+// name, a CRC-32 and nothing else (no size, no dimensions).
 #include "lists/listline.h"
+#include "model/checklist.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TParsedLine parsed;
     if (!ParseListLine(line, options, parsed))
         return 0;
+    if (options.Format == lfSfv) {
+        if (parsed.Size != SizeNotListed || parsed.Width != 0 || parsed.Height != 0 || parsed.Name.empty())
+            std::abort();
+        return 0;
+    }
     if (parsed.Size <= 100 || parsed.Name.find('.') == std::string::npos)
         std::abort();
     if (options.HasDimensions != (parsed.Width > 0 && parsed.Height > 0))
