@@ -79,5 +79,10 @@ void TReadAhead::Run()
         if (!probing || position % ProbeStride == 0)
             cachedInRow = m_hint(m_paths[position]) ? cachedInRow + 1 : 0;
         ++position;
+        // While the files are cached the thread goes straight to the next
+        // file it probes, and sleeps until the examiners near that one,
+        // instead of waking for each file passed over.
+        if (cachedInRow >= CachedRun)
+            position = (position + ProbeStride - 1) / ProbeStride * ProbeStride;
     }
 }

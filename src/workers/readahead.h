@@ -14,8 +14,8 @@
 // Files already cached need no hint, and a hint costs an open and a close:
 // after a run of cached files the read-ahead only probes every ProbeStride-th
 // file, and hints every file again from the first one it finds uncached. The
-// thread is woken only when the examiners have moved half the depth (the
-// whole depth while probing), not for every file.
+// thread is woken only when the examiners have moved half the depth (while
+// probing, when they near the next file probed), not for every file.
 //
 // The thread is joined when the read-ahead is destroyed, on every way out;
 // a hint under way is finished first (it waits for no device read).
@@ -37,7 +37,7 @@ public:
 
     // Cached files in a row after which only every ProbeStride-th is looked at.
     static constexpr size_t CachedRun = 4;
-    static constexpr size_t ProbeStride = 16;
+    static constexpr size_t ProbeStride = 64;
 
     // Paths of the files in examination order; Depth: how many files ahead of
     // the examiners may be hinted. Hint is called on the read-ahead's thread.

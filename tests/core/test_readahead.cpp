@@ -116,20 +116,21 @@ TEST(ReadAhead, FilesTakenMeanwhileAreNotHinted)
 
 TEST(ReadAhead, ProbesSparselyWhileFilesAreCachedAndHintsAgainOnAMiss)
 {
+    constexpr size_t S = TReadAhead::ProbeStride;
     const struct {
         const char* Case;
         size_t Miss;  // the one position found uncached, or none
         std::vector<size_t> Hinted;
     } cases[] = {
-        {"all cached", 1000, {0, 1, 2, 3, 16, 32, 48}},
-        {"a miss at 32", 32, {0, 1, 2, 3, 16, 32, 33, 34, 35, 36, 48}},
-        {"a miss at 2", 2, {0, 1, 2, 3, 4, 5, 6, 16, 32, 48}},
+        {"all cached", 1000000, {0, 1, 2, 3, S, 2 * S, 3 * S}},
+        {"a miss at 2S", 2 * S, {0, 1, 2, 3, S, 2 * S, 2 * S + 1, 2 * S + 2, 2 * S + 3, 2 * S + 4, 3 * S}},
+        {"a miss at 2", 2, {0, 1, 2, 3, 4, 5, 6, S, 2 * S, 3 * S}},
     };
     for (const auto& c : cases) {
         THints hints;
         {
             // Deeper than the list: nothing waits for the examiners.
-            TReadAhead ahead(Paths(50), 64, [&](const std::string& path) {
+            TReadAhead ahead(Paths(3 * S + 2), 4 * S, [&](const std::string& path) {
                 return hints.Hint(path, std::stoul(path) != c.Miss);
             });
             hints.WaitFor(c.Hinted.size());
