@@ -13,22 +13,34 @@
 
 namespace {
 
+// The file could not be written: why, on standard error.
+int ReportWriteFailure(const std::string& path, const TIoResult& written)
+{
+    std::fprintf(stderr, "quillon-cli: %s: %s\n", path.c_str(), written.Message.c_str());
+    return ceFailed;
+}
+
+// Prints the directories the search could not read, then the summary line;
+// how many directories that was, or -1 when standard output failed.
+int64_t PrintSummary(TScanSession& session, const TJsonWriter& summary)
+{
+    std::string out;
+    const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
+    summary.AppendLine(out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? unreadableDirectories : -1;
+}
+
 // generate --layout csv-results: every file found, as the window's "Results as CSV...".
 int WriteResults(const TListCommandOptions& options, TScanSession& session)
 {
     const TIoResult written = WriteResultsCsv(options.Out, session.Files(), session.Checks(), lkNone);
-    if (!written.Ok()) {
-        std::fprintf(stderr, "quillon-cli: %s: %s\n", options.Out.c_str(), written.Message.c_str());
-        return ceFailed;
-    }
-    std::string out;
-    const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
-    out += TJsonWriter()
-               .AddName("results", options.Out)
-               .AddNumber("rows", int64_t(session.Files().size()))
-               .Line();
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
+    if (!written.Ok())
+        return ReportWriteFailure(options.Out, written);
+    TJsonWriter summary;
+    summary.AddName("results", options.Out).AddNumber("rows", int64_t(session.Files().size()));
+    const int64_t unreadableDirectories = PrintSummary(session, summary);
+    if (unreadableDirectories < 0)
         return ceFailed;
     return unreadableDirectories == 0 ? ceOk : ceAttention;
 }
@@ -46,7 +58,7 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
         return ceFailed;
     TScanSession session;
     session.Settings().FRecurse = options.Search.Recurse;
-    // The image-data CRC is taken with the deep check.
+    // csv-results then carries each file's decode verdict.
     session.SetDecodeImages(options.Decode);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.ResultsCsv)
@@ -59,20 +71,15 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
         SelectListedEntries(session.Files(), options.Generate, CommonPath::Of(options.Search.Dirs));
     const TIoResult written = GenerateList(session.Files(), selection, options.Out, options.Generate,
                                            TListStamp::Now(TListSettings{}), {});
-    if (!written.Ok()) {
-        std::fprintf(stderr, "quillon-cli: %s: %s\n", options.Out.c_str(), written.Message.c_str());
-        return ceFailed;
-    }
-    std::string out;
-    const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
-    out += TJsonWriter()
-               .AddName("list", options.Out)
-               .AddNumber("written", int64_t(selection.Entries.size()))
-               .AddNumber("left_out_unreadable", selection.Unreadable)
-               .AddNumber("left_out_unnameable", selection.Unnameable)
-               .Line();
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
+    if (!written.Ok())
+        return ReportWriteFailure(options.Out, written);
+    TJsonWriter summary;
+    summary.AddName("list", options.Out)
+        .AddNumber("written", int64_t(selection.Entries.size()))
+        .AddNumber("left_out_unreadable", selection.Unreadable)
+        .AddNumber("left_out_unnameable", selection.Unnameable);
+    const int64_t unreadableDirectories = PrintSummary(session, summary);
+    if (unreadableDirectories < 0)
         return ceFailed;
     return selection.LeftOut() + unreadableDirectories == 0 ? ceOk : ceAttention;
 }
