@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
@@ -287,7 +288,10 @@ TEST_F(WorkerBase, PassThatThrowsStillReportsAndTheQueueGoesOn)
 TEST_F(WorkerBase, ExclusiveJobThatThrowsHandsOnItsTurn)
 {
     TProbeThread worker(host, queue);
-    worker.Start([](TProbeThread&) {});
+    // The first pass holds its turn until the job is queued behind it, so the
+    // job runs as a turn of its own, not at once on this thread.
+    std::promise<void> queued;
+    worker.Start([go = queued.get_future().share()](TProbeThread&) { go.wait(); });
     bool jobRan = false;
     queue.RunExclusive([&] {
         jobRan = true;
@@ -295,6 +299,7 @@ TEST_F(WorkerBase, ExclusiveJobThatThrowsHandsOnItsTurn)
     });
     bool laterRan = false;
     worker.Start([&](TProbeThread&) { laterRan = true; });
+    queued.set_value();
     ASSERT_TRUE(ServeUntil([&] { return reports.size() == 2 && queue.Idle(); }));
     EXPECT_TRUE(jobRan);
     EXPECT_TRUE(laterRan);
