@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t NoImageCRC = 0xFFFFFFFF;  // in the tables: the side carries none
 
-struct TFileSpec {
+struct TGivenFile {
     const char* Name;
     int64_t Size;
     uint32_t Crc;
@@ -28,7 +28,7 @@ struct TFileSpec {
     bool Unreadable = false;
 };
 
-struct TLineSpec {
+struct TGivenLine {
     const char* Name;
     int64_t Size;
     uint32_t Crc;
@@ -44,42 +44,42 @@ struct TExpected {
 
 struct TReconcileCase {
     const char* Title;
-    std::vector<TFileSpec> Files;
-    std::vector<TLineSpec> Lines;
+    std::vector<TGivenFile> Files;
+    std::vector<TGivenLine> Lines;
     std::vector<TExpected> Expected;  // one per file, in order
 };
 
-std::unique_ptr<TFileEntry> MakeFile(const TFileSpec& spec)
+std::unique_ptr<TFileEntry> MakeFile(const TGivenFile& given)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = "/photos";
-    entry->Name = spec.Name;
-    entry->Size = spec.Size;
+    entry->Name = given.Name;
+    entry->Size = given.Size;
     auto header = std::make_unique<TJFIFHeader>();
-    header->FUnreadable = spec.Unreadable;
-    if (!spec.Unreadable) {
+    header->FUnreadable = given.Unreadable;
+    if (!given.Unreadable) {
         header->FStatus = jsHeaderOK;
-        header->FCRC32 = spec.Crc;
-        header->FWidth = spec.Width;
-        header->FHeight = spec.Height;
-        header->FHasImageCRC = spec.ImageCRC != NoImageCRC;
-        header->FImageCRC32 = header->FHasImageCRC ? spec.ImageCRC : 0;
-        header->FDecoded = spec.Damaged || header->FHasImageCRC;
-        header->FDecode.Verdict = spec.Damaged ? dvDamaged : dvClean;
+        header->FCRC32 = given.Crc;
+        header->FWidth = given.Width;
+        header->FHeight = given.Height;
+        header->FHasImageCRC = given.ImageCRC != NoImageCRC;
+        header->FImageCRC32 = header->FHasImageCRC ? given.ImageCRC : 0;
+        header->FDecoded = given.Damaged;
+        header->FDecode.Verdict = given.Damaged ? dvDamaged : dvClean;
     }
     entry->Header = std::move(header);
     return entry;
 }
 
-std::unique_ptr<TCheckEntry> MakeLine(const TLineSpec& spec)
+std::unique_ptr<TCheckEntry> MakeLine(const TGivenLine& given)
 {
     auto line = std::make_unique<TCheckEntry>();
-    line->Size = spec.Size;
-    line->CheckFigure = spec.Crc;
-    line->Width = spec.Width;
-    line->Height = spec.Height;
-    line->HasImageCRC = spec.ImageCRC != NoImageCRC;
-    line->ImageCRC32 = line->HasImageCRC ? spec.ImageCRC : 0;
+    line->Size = given.Size;
+    line->CheckFigure = given.Crc;
+    line->Width = given.Width;
+    line->Height = given.Height;
+    line->HasImageCRC = given.ImageCRC != NoImageCRC;
+    line->ImageCRC32 = line->HasImageCRC ? given.ImageCRC : 0;
     return line;
 }
 
@@ -89,11 +89,11 @@ TEST_P(Reconcile, PairsOnlyWhatIsUnique)
 {
     const TReconcileCase& c = GetParam();
     TFileList files;
-    for (const TFileSpec& spec : c.Files)
-        files.push_back(MakeFile(spec));
+    for (const TGivenFile& given : c.Files)
+        files.push_back(MakeFile(given));
     TCheckList checks;
-    for (const TLineSpec& spec : c.Lines)
-        checks.Append(spec.Name, MakeLine(spec));
+    for (const TGivenLine& given : c.Lines)
+        checks.Append(given.Name, MakeLine(given));
     checks.Sort();
 
     TVerifyOptions options;
