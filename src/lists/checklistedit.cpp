@@ -1,5 +1,6 @@
 #include "lists/checklistedit.h"
 
+#include "lists/listoptions.h"
 #include "lists/textcolumns.h"
 #include "model/commonpath.h"
 #include "model/lists.h"
@@ -14,25 +15,12 @@ bool ValidFileIndex(const TFileList& files, int index)
     return index >= 0 && size_t(index) < files.size();
 }
 
-// The figure a line of a list of `listCheckKind` carries for this file.
-uint32_t FigureOfKind(const TJFIFHeader& header, uint8_t listCheckKind)
-{
-    switch (listCheckKind) {
-    case 2:
-        return header.FChecksum;
-    case 3:
-        return header.FChecksum32K;
-    default:
-        return header.FCRC32;
-    }
-}
-
 void TakeLineValues(TCheckEntry& line, const TFileEntry& entry, uint8_t listCheckKind)
 {
     line.Size = entry.Size;
     line.Width = entry.Header->FWidth;
     line.Height = entry.Header->FHeight;
-    line.CheckFigure = FigureOfKind(*entry.Header, listCheckKind);
+    line.CheckFigure = CheckFigureOf(*entry.Header, listCheckKind);
 }
 
 } // namespace

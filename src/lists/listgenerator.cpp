@@ -27,15 +27,6 @@ std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
     return std::make_unique<TPreHtmlListLayout>(input);
 }
 
-uint32_t FigureOf(const TJFIFHeader& header, TGeneratedKind kind)
-{
-    switch (kind) {
-    case gkChecksum: return header.FChecksum;
-    case gkChecksum32K: return header.FChecksum32K;
-    default: return header.FCRC32;
-    }
-}
-
 TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selection,
                         const TGenerateOptions& options, TGeneratedKind kind)
 {
@@ -70,7 +61,7 @@ bool WriteList(TListLayout& layout, const TListSelection& selection, TGeneratedK
             break;
         }
         // A selected entry always has its examination result.
-        layout.Entry(*listed.Entry, listed.Name, FigureOf(*listed.Entry->Header, kind));
+        layout.Entry(*listed.Entry, listed.Name, CheckFigureOf(*listed.Entry->Header, ListCheckKindOf(kind)));
         ++count;
         total += listed.Entry->Size;
     }

@@ -7,6 +7,7 @@
 // one (TGeneratedKind, 0 to 2). ListCheckKindOf is the one bridge between them.
 #pragma once
 
+#include "model/jfifheader.h"
 #include "model/optioncode.h"
 
 #include <cstdint>
@@ -61,6 +62,18 @@ constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
     case gkChecksum: return lkChecksum;
     case gkChecksum32K: return lkChecksum32K;
     default: return lkCRC32;
+    }
+}
+
+// The figure of a list check kind code (TListCheckKind) the header holds: the
+// one place that maps a kind to its figure. CRC-32 for lkNone, as for a list
+// of CRC-32s.
+inline uint32_t CheckFigureOf(const TJFIFHeader& header, uint8_t listCheckKind)
+{
+    switch (listCheckKind) {
+    case lkChecksum: return header.FChecksum;
+    case lkChecksum32K: return header.FChecksum32K;
+    default: return header.FCRC32;
     }
 }
 

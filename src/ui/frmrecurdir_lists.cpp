@@ -70,6 +70,18 @@ QString DisplayName(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// The save dialog of a file of one kind, "All files" offered besides.
+TFileDialogRequest SaveOneKind(const QString& title, const QString& filter, const QString& suffix)
+{
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = title;
+    request.Filters = QStringList{filter, QStringLiteral("All files (*.*)")};
+    request.FilterIndex = 1;
+    request.DefaultSuffix = suffix;
+    return request;
+}
+
 } // namespace
 
 void TFrmRecurDir::ConnectListCommands()
@@ -248,15 +260,11 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
 
 void TFrmRecurDir::MiGenerateSFVClick()
 {
-    TFileDialogRequest request;
-    request.Save = true;
-    request.Title = QStringLiteral("Generating an SFV checkfile");
-    request.Filters = QStringList{"SFV file (*.SFV)", "All files (*.*)"};
-    request.FilterIndex = 1;
-    request.DefaultSuffix = "SFV";
     TGenerateOptions options;
     options.Sfv = true;
-    GenerateListAs(request, options);
+    GenerateListAs(SaveOneKind(QStringLiteral("Generating an SFV checkfile"), QStringLiteral("SFV file (*.SFV)"),
+                               QStringLiteral("SFV")),
+                   options);
 }
 
 std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
@@ -307,13 +315,8 @@ std::function<void(const TIoResult&)> TFrmRecurDir::WriteFailureReport(const std
 
 void TFrmRecurDir::MiResultsAsCSVClick()
 {
-    TFileDialogRequest request;
-    request.Save = true;
-    request.Title = QStringLiteral("Results as CSV");
-    request.Filters = QStringList{"CSV file (*.CSV)", "All files (*.*)"};
-    request.FilterIndex = 1;
-    request.DefaultSuffix = "CSV";
-    const std::string path = AskFileToWrite(request);
+    const std::string path = AskFileToWrite(
+        SaveOneKind(QStringLiteral("Results as CSV"), QStringLiteral("CSV file (*.CSV)"), QStringLiteral("CSV")));
     if (path.empty())
         return;
     RunWhenIdle([this, path] {

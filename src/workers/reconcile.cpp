@@ -1,5 +1,7 @@
 #include "workers/reconcile.h"
 
+#include "lists/listoptions.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -163,7 +165,7 @@ int PairByFigure(TFileList& files, TCheckList& checks, uint8_t figureKind)
         return TContentKey{line.Size, line.CheckFigure};
     };
     const TFileKeysOf fileKeys = [figureKind](const TFileEntry& file, bool anyUnsized) {
-        const uint32_t figure = FigureOf(*file.Header, figureKind);
+        const uint32_t figure = CheckFigureOf(*file.Header, figureKind);
         TFileKeys keys;
         keys.Keys[0] = {file.Size, figure};
         keys.Keys[1] = {SizeNotListed, figure};

@@ -1,20 +1,13 @@
 #include "workers/verifyfiles.h"
 
+#include "lists/listoptions.h"
+
 #include "model/listkey.h"
 
 #include "model/commonpath.h"
 
 #include <algorithm>
 #include <vector>
-
-uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind)
-{
-    switch (kind) {
-    case 2: return header.FChecksum;
-    case 3: return header.FChecksum32K;
-    default: return header.FCRC32;
-    }
-}
 
 namespace {
 
@@ -29,7 +22,7 @@ uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyO
         return fsVerified;
     if (!file.Header)
         return fsUnchecked;
-    return FigureOf(*file.Header, options.FigureKind) == line.CheckFigure ? fsVerified
+    return CheckFigureOf(*file.Header, options.FigureKind) == line.CheckFigure ? fsVerified
                                                                           : fsCheckDiffers;
 }
 

@@ -34,10 +34,6 @@ struct TVerifyOptions {
     std::string CommonFolder;
 };
 
-// The figure of `kind` (TVerifyOptions::FigureKind) the header holds; CRC-32
-// for kind 0.
-uint32_t FigureOf(const TJFIFHeader& header, uint8_t kind);
-
 // Every status := the file's unverified status (fsUnchecked, or fsUnreadable),
 // and every line's FileIndex := -1, so that a line no file matches any more is
 // not left naming whatever entry a sort or a new search put at its old index.
