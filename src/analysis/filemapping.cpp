@@ -31,10 +31,12 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 
 } // namespace
 
-TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed)
     : m_buffer(Buffer)
     , m_fileName(FileName)
 {
+    if (Listed && ReadAsListed(*Listed))
+        return;
     const TIoResult opened = m_file.Open(FileName);
     if (!opened.Ok())
         throw TMappingError(mfNotFound, OpenFailure(FileName, opened));
@@ -47,6 +49,23 @@ TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer)
         throw TMappingError(mfNoMapping, "Could not create mapping for " + FileName, m_identity);
     }
     ReadAndFold();
+}
+
+bool TFileMapping::ReadAsListed(const TFileIdentity& Listed)
+{
+    // One byte to spare in the head proves the end; an empty file keeps its
+    // own failure, told by the careful way.
+    if (Listed.Size <= 0 || Listed.Size >= Chunk || !m_file.OpenUnchecked(m_fileName).Ok())
+        return false;
+    if (m_file.ReadOnce(m_buffer.Head(), size_t(Listed.Size) + 1) != Listed.Size) {
+        m_file.Close();
+        return false;
+    }
+    m_size = Listed.Size;
+    m_identity = Listed;
+    m_headLength = m_size;
+    FoldHead();
+    return true;
 }
 
 void TFileMapping::FailRead(int Error)
@@ -62,16 +81,10 @@ void TFileMapping::ReadAndFold()
     m_headLength = std::min(m_size, Chunk);
     if (m_size > Chunk)
         m_file.AdviseSequential();
-    uint8_t* head = m_buffer.Head();
-    const int64_t gotHead = m_file.Read(head, size_t(m_headLength));
+    const int64_t gotHead = m_file.Read(m_buffer.Head(), size_t(m_headLength));
     if (gotHead != m_headLength)
         FailRead(gotHead < 0 ? errno : 0);
-    const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
-    m_crc = CheckFigures::Crc32WithWordSumAndFlags(0, m_sum32K, m_markerFlags, head, prefix);
-    m_sum = m_sum32K;
-    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / MarkerFlagBlockBytes,
-                                                   head + prefix, size_t(m_headLength) - prefix);
-    m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
+    FoldHead();
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -86,6 +99,17 @@ void TFileMapping::ReadAndFold()
     }
     // The file grown since its size was taken keeps the size and figures of
     // the bytes read, as a mapping taken at opening would.
+}
+
+void TFileMapping::FoldHead()
+{
+    const uint8_t* head = m_buffer.Head();
+    const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
+    m_crc = CheckFigures::Crc32WithWordSumAndFlags(0, m_sum32K, m_markerFlags, head, prefix);
+    m_sum = m_sum32K;
+    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / MarkerFlagBlockBytes,
+                                                   head + prefix, size_t(m_headLength) - prefix);
+    m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
 }
 
 void TFileMapping::Close()

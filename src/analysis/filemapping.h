@@ -35,7 +35,15 @@ public:
     // <cause>" (no access, not a regular file, ...), "Could not create mapping
     // for <name>" (empty file) or "Could not map view for <name>: <cause>" (a
     // read failed or the file shrank while read); nothing stays open then.
-    TFileMapping(const std::string& FileName, TReadBuffer& Buffer);
+    //
+    // Listed, when given, is the file as a search has just found it. A file
+    // smaller than a chunk is then read in one call, without a second look
+    // at its status: a read of one byte more than the listed size that ends
+    // at exactly that size is the file the search found, of that length, and
+    // Identity() is the listed one. Should it be anything else, the file is
+    // opened again and read as without Listed. Only for local file systems,
+    // where a short read of a regular file always means its end.
+    TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed = nullptr);
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
     TFileMapping& operator=(const TFileMapping&) = delete;
@@ -46,9 +54,9 @@ public:
     // Offset of the next read. Any value may be stored; only the next read
     // checks it.
     int64_t Position = 0;
-    // Length of the file in bytes, taken once at opening.
+    // Length of the file in bytes, taken once at opening (or listed).
     int64_t Size() const { return m_size; }
-    // The file as opened: device, inode, Size and modification time.
+    // The file as opened (or listed): device, inode, Size and modification time.
     const TFileIdentity& Identity() const { return m_identity; }
 
     // Raises "Would read past End Of File" unless Position + Count <= Size and
@@ -82,7 +90,12 @@ public:
     uint32_t WordSum(int64_t Limit);
 
 private:
+    // The one-call read of a small listed file; false (and closed) when the
+    // file cannot be read that way.
+    bool ReadAsListed(const TFileIdentity& Listed);
     void ReadAndFold();
+    // Folds the figures over the head, m_headLength bytes at the buffer's start.
+    void FoldHead();
     // Closes the file and raises mfNoView naming the cause: the errno of a
     // failed read, or 0 for a read that ended before the size.
     [[noreturn]] void FailRead(int Error);

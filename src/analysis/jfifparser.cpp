@@ -270,19 +270,21 @@ TJFIFParser::TJFIFParser(const std::string& FileName)
         }
         return;
     }
-    Examine(FileName, *buffer, false);
+    Examine(FileName, *buffer, false, nullptr);
 }
 
-TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage)
+TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
+                         const TFileIdentity* Listed)
 {
-    Examine(FileName, Buffer, DecodeImage);
+    Examine(FileName, Buffer, DecodeImage, Listed);
 }
 
-void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage) noexcept
+void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
+                          const TFileIdentity* Listed) noexcept
 {
     try {
         Result.FFileName = FileName;
-        TFileMapping mapping(FileName, Buffer);
+        TFileMapping mapping(FileName, Buffer, Listed);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();

@@ -19,8 +19,10 @@ public:
     explicit TJFIFParser(const std::string& FileName);
     // Examines FileName reading through Buffer, which a worker reuses across
     // files; with DecodeImage also decodes its image data from the same open
-    // file.
-    TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false);
+    // file. Listed: the file as the search found it, on a local file system,
+    // so that a small file is read in one call (TFileMapping).
+    TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false,
+                const TFileIdentity* Listed = nullptr);
 
     // Comment text kept per file, all COM segments together, and the most
     // comment strings kept; the rest of the comments is passed over unread,
@@ -38,7 +40,8 @@ public:
     TJFIFHeader Result;
 
 private:
-    void Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage) noexcept;
+    void Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
+                 const TFileIdentity* Listed) noexcept;
     // Keeps only the name and identity in Result and marks it unreadable.
     void MarkUnreadable(const char* Message) noexcept;
 };

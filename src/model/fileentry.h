@@ -82,10 +82,19 @@ struct TFileEntry {
     // spinning disk is read in inode order, near enough to the order on disk.
     uint64_t Device = 0;
     uint64_t Inode = 0;
+    // Its modification time then, in ns since the epoch: with the above and
+    // Size, the file as listed (Listed), which a small file's examination can
+    // take for its own identity.
+    int64_t ModifiedNs = 0;
     std::unique_ptr<const TJFIFHeader> Header;  // none until examined
 
     // Path, the separator and Name.
     std::string FullPath() const;
+    // The file as the search found it; not Known when no search listed it.
+    TFileIdentity Listed() const
+    {
+        return Inode != 0 ? TFileIdentity{Device, Inode, Size, ModifiedNs} : TFileIdentity{};
+    }
     // Examined, and the file could not be read.
     bool Unreadable() const { return Header && Header->FUnreadable; }
     // Decoded, and picture data was lost.

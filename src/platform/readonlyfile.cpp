@@ -75,14 +75,19 @@ int64_t ReadFully(size_t Count, StepFn Step)
     return int64_t(done);
 }
 
+// Opens Path however long it is; -1 with errno set.
+int OpenForReading(const std::string& Path)
+{
+    const int fd = ::open(Path.c_str(), ReadFlags);
+    return fd < 0 && errno == ENAMETOOLONG ? OpenNameByName(Path) : fd;
+}
+
 } // namespace
 
 TIoResult TReadOnlyFile::Open(const std::string& Path)
 {
     Close();
-    int fd = ::open(Path.c_str(), ReadFlags);
-    if (fd < 0 && errno == ENAMETOOLONG)
-        fd = OpenNameByName(Path);
+    const int fd = OpenForReading(Path);
     if (fd < 0)
         return TIoResult::FromErrno(errno);
     struct stat info {};
@@ -101,6 +106,13 @@ TIoResult TReadOnlyFile::Open(const std::string& Path)
     m_inode = uint64_t(info.st_ino);
     m_modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
     return TIoResult::Success();
+}
+
+TIoResult TReadOnlyFile::OpenUnchecked(const std::string& Path)
+{
+    Close();
+    m_fd = OpenForReading(Path);
+    return m_fd < 0 ? TIoResult::FromErrno(errno) : TIoResult::Success();
 }
 
 void TReadOnlyFile::Close()
@@ -123,6 +135,15 @@ int64_t TReadOnlyFile::Read(void* Buffer, size_t Count)
 {
     auto* bytes = static_cast<char*>(Buffer);
     return ReadFully(Count, [&](size_t done) { return ::read(m_fd, bytes + done, Count - done); });
+}
+
+int64_t TReadOnlyFile::ReadOnce(void* Buffer, size_t Count)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, Buffer, Count);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
 }
 
 int64_t TReadOnlyFile::ReadAt(void* Buffer, size_t Count, int64_t Offset) const

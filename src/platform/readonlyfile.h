@@ -26,6 +26,12 @@ public:
     // and "Not a regular file" (EISDIR for a directory) when it is no regular
     // file; nothing stays open then.
     TIoResult Open(const std::string& Path);
+    // Opens Path for ReadOnce alone, taking nothing else: no size, device,
+    // inode or time (they read 0), and no look at what kind of file it is.
+    // For a file whose status is known already, read in one call whose count
+    // tells whether it is still that file (see ReadOnce); whatever else it
+    // turns out to be, it is opened again with Open.
+    TIoResult OpenUnchecked(const std::string& Path);
     // Closes the file if open; a second call does nothing.
     void Close();
 
@@ -43,6 +49,12 @@ public:
     // short count at the end of the file, or -1 on an error, with errno set
     // (the offset is then unspecified).
     int64_t Read(void* Buffer, size_t Count);
+    // One read of up to Count bytes at the current offset (retried only when
+    // interrupted before any byte): a regular file returns fewer than Count
+    // only at its end, so asking one byte more than a length and getting
+    // exactly that length proves the file ends there. Anything else, even a
+    // short count, proves nothing; -1 on an error, with errno set.
+    int64_t ReadOnce(void* Buffer, size_t Count);
     // The same at Offset, leaving the current offset unchanged.
     int64_t ReadAt(void* Buffer, size_t Count, int64_t Offset) const;
 

@@ -19,10 +19,13 @@
 namespace {
 
 // The whole path is examined however long it is: a path cut short names
-// another file, or none.
-void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, bool decodeImages)
+// another file, or none. With trustListing, a small file the search listed
+// is read in one call (TFileMapping).
+void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, bool decodeImages, bool trustListing)
 {
-    TJFIFParser parser(entry.FullPath(), buffer, decodeImages);
+    const TFileIdentity listed = entry.Listed();
+    TJFIFParser parser(entry.FullPath(), buffer, decodeImages,
+                       trustListing && listed.Known() ? &listed : nullptr);
     // Size and figures come from the one file read: the size the search
     // listed may belong to an earlier state of it. A file that could not be
     // read keeps the listed size, the only one known.
@@ -101,14 +104,10 @@ void TExaminationThread::ExamineSideBySide()
     TFileList& files = *FFiles;
     const size_t count = files.size();
     const TReadPlan plan = m_planner(files);
-    std::vector<std::string> paths;
-    if (plan.Depth > 0) {
-        paths.reserve(count);
-        for (const size_t index : plan.Order)
-            paths.push_back(files[index]->FullPath());
-    }
-    // Made before the examiners and so destroyed after them.
-    TReadAhead ahead(std::move(paths), plan.Depth, HintWillRead);
+    // Made before the examiners and so destroyed after them. It reads only an
+    // entry's path and name, which the examiners leave alone.
+    TReadAhead ahead(count, plan.Depth,
+                     [&](size_t position) { return HintWillRead(files[plan.Order[position]]->FullPath()); });
     TExaminationProgress progress(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -128,7 +127,7 @@ void TExaminationThread::ExamineSideBySide()
                 const size_t index = plan.Order[position];
                 // The listed size, taken before the examination may correct it.
                 const uint64_t listedSize = files[index]->Size;
-                ExamineEntry(*files[index], buffer, decodeImages);
+                ExamineEntry(*files[index], buffer, decodeImages, plan.ReadsEndOnlyAtTheEnd);
                 m_bytes.Add(listedSize);
                 progress.MarkDone(position);
             }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <system_error>
 
-TReadAhead::TReadAhead(std::vector<std::string> Paths, size_t Depth, THint Hint)
-    : m_paths(std::move(Paths)), m_depth(Depth), m_hint(std::move(Hint))
+TReadAhead::TReadAhead(size_t Count, size_t Depth, THint Hint)
+    : m_count(Count), m_depth(Depth), m_hint(std::move(Hint))
 {
-    if (m_depth == 0 || m_paths.empty())
+    if (m_depth == 0 || m_count == 0)
         return;
     try {
         m_thread = std::thread([this] {
@@ -50,7 +50,7 @@ bool TReadAhead::WaitForRoom(std::unique_lock<std::mutex>& lock, size_t& positio
             return false;
         // Files already taken are being read: a hint comes too late.
         position = std::max(position, m_taken.load());
-        if (position >= m_paths.size())
+        if (position >= m_count)
             return false;
         // Within the depth: fewer than m_depth files from the first untaken one.
         const size_t needed = position + 1 - std::min(position + 1, m_depth);
@@ -77,7 +77,7 @@ void TReadAhead::Run()
                 return;
         }
         if (!probing || position % ProbeStride == 0)
-            cachedInRow = m_hint(m_paths[position]) ? cachedInRow + 1 : 0;
+            cachedInRow = m_hint(position) ? cachedInRow + 1 : 0;
         ++position;
         // While the files are cached the thread goes straight to the next
         // file it probes, and sleeps until the examiners near that one,

@@ -26,23 +26,23 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
-#include <vector>
 
 class TReadAhead final {
 public:
-    // Hints the file at Path; returns whether it was cached already.
-    using THint = std::function<bool(const std::string& Path)>;
+    // Hints the file at Position of the examination order; returns whether
+    // it was cached already.
+    using THint = std::function<bool(size_t Position)>;
 
     // Cached files in a row after which only every ProbeStride-th is looked at.
     static constexpr size_t CachedRun = 4;
     static constexpr size_t ProbeStride = 64;
 
-    // Paths of the files in examination order; Depth: how many files ahead of
-    // the examiners may be hinted. Hint is called on the read-ahead's thread.
+    // Count: how many files the examination order holds; Depth: how many
+    // files ahead of the examiners may be hinted. Hint is called on the
+    // read-ahead's thread, so it finds a file's path only when it hints it.
     // With Depth 0, or when the system refuses the thread, nothing is hinted.
-    TReadAhead(std::vector<std::string> Paths, size_t Depth, THint Hint);
+    TReadAhead(size_t Count, size_t Depth, THint Hint);
     ~TReadAhead();
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
@@ -58,7 +58,7 @@ private:
     // than needed are taken (or position is).
     bool WaitForRoom(std::unique_lock<std::mutex>& lock, size_t& position, size_t slack);
 
-    std::vector<std::string> m_paths;
+    size_t m_count;
     size_t m_depth;
     THint m_hint;
 

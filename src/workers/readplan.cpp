@@ -43,18 +43,19 @@ size_t ReadDepthFor(TStorageKind Kind)
     return 32;
 }
 
-TStorageKind PassStorageKind(const TFileList& Files, const std::string& Sysfs)
+TPassStorage PassStorage(const TFileList& Files, const std::string& Sysfs)
 {
-    TStorageKind kind = TStorageKind::Solid;
+    TPassStorage storage;
     std::unordered_set<std::string> seen;
     for (const auto& entry : Files) {
         if (!seen.insert(entry->Path).second)
             continue;
         const TStorageKind here = StorageKindOf(entry->Path.empty() ? "/" : entry->Path, Sysfs);
-        if (Caution(here) > Caution(kind))
-            kind = here;
+        storage.Network = storage.Network || here == TStorageKind::Network;
+        if (Caution(here) > Caution(storage.Kind))
+            storage.Kind = here;
     }
-    return kind;
+    return storage;
 }
 
 std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places)
@@ -68,9 +69,11 @@ std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places)
 
 TReadPlan PlanReading(const TFileList& Files, const std::string& Sysfs)
 {
-    const TStorageKind kind = PassStorageKind(Files, Sysfs);
+    const TPassStorage storage = PassStorage(Files, Sysfs);
+    const TStorageKind kind = storage.Kind;
     TReadPlan plan;
     plan.Depth = ReadDepthFor(kind);
+    plan.ReadsEndOnlyAtTheEnd = !storage.Network;
     if (kind != TStorageKind::Rotational) {
         plan.Order = ListOrder(Files.size());
         return plan;

@@ -28,6 +28,11 @@ struct TReadPlan {
     // How many files the read-ahead may run ahead of the examiners (each at
     // most HintBytes, readhint.h); 0: no read-ahead.
     size_t Depth = 0;
+    // Every file is on a local file system, where a read of a regular file
+    // ends short only at the file's end: a small file the search listed is
+    // then read in one call (TFileMapping). A network file system may end a
+    // read short anywhere (a FUSE file system in direct I/O, for one).
+    bool ReadsEndOnlyAtTheEnd = false;
 };
 
 // Makes the plan of a pass over Files.
@@ -35,9 +40,14 @@ using TReadPlanner = std::function<TReadPlan(const TFileList& Files)>;
 
 size_t ReadDepthFor(TStorageKind Kind);
 
-// The storage kind the pass over Files is read for: that of each distinct
-// directory of the list, the most careful one winning.
-TStorageKind PassStorageKind(const TFileList& Files, const std::string& Sysfs);
+// The storage a pass over Files reads from: Kind, the one it is read for,
+// is that of each distinct directory of the list, the most careful winning;
+// Network, whether any of them is on a network file system.
+struct TPassStorage {
+    TStorageKind Kind = TStorageKind::Solid;
+    bool Network = false;
+};
+TPassStorage PassStorage(const TFileList& Files, const std::string& Sysfs);
 
 // Where a file lies: its device and inode (0 when unknown).
 struct TDiskPlace {

@@ -39,22 +39,29 @@ struct TOpenCase {
 
 class OpeningFails : public ::testing::TestWithParam<TOpenCase> {};
 
+// The same failures whether or not the path was listed as a small file: what
+// the one-call read meets instead is looked at the careful way.
 TEST_P(OpeningFails, WithItsMessageAndNothingLeftOpen)
 {
     ScratchDir dir{spMemory};
     TReadBuffer buffer;
     const std::string path = GetParam().MakePath(dir);
-    const size_t descriptors = OpenDescriptorCount();
-    try {
-        TFileMapping mapping(path, buffer);
-        FAIL() << "opening succeeded";
-    } catch (const TMappingError& error) {
-        EXPECT_EQ(error.Kind, GetParam().Kind);
-        EXPECT_EQ(error.what(), GetParam().Before + path + GetParam().After);
-        // Only a file that was opened (the empty one) is known.
-        EXPECT_EQ(error.Identity.Known(), GetParam().Kind == mfNoMapping);
+    const TFileIdentity listedSmall{1, 2, 10, 3};
+    for (const TFileIdentity* listed : {static_cast<const TFileIdentity*>(nullptr), &listedSmall}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        const size_t descriptors = OpenDescriptorCount();
+        try {
+            TFileMapping mapping(path, buffer, listed);
+            FAIL() << "opening succeeded";
+        } catch (const TMappingError& error) {
+            EXPECT_EQ(error.Kind, GetParam().Kind);
+            EXPECT_EQ(error.what(), GetParam().Before + path + GetParam().After);
+            // Only a file that was opened (the empty one) is known, by its own status.
+            EXPECT_EQ(error.Identity.Known(), GetParam().Kind == mfNoMapping);
+            EXPECT_NE(error.Identity, listedSmall);
+        }
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
     }
-    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         TOpenCase{"Directory", [](const ScratchDir& d) { return d.Path(); }, mfNotFound, "File ",
                   " could not be opened: Is a directory"},
         TOpenCase{"DevNull", [](const ScratchDir&) { return std::string("/dev/null"); }, mfNotFound, "File ",
+                  " could not be opened: Not a regular file"},
+        // endless: read in one call, it gives more than any listed size
+        TOpenCase{"DevZero", [](const ScratchDir&) { return std::string("/dev/zero"); }, mfNotFound, "File ",
                   " could not be opened: Not a regular file"},
         // a named pipe must neither block the open nor be read
         TOpenCase{"NamedPipe",
@@ -92,6 +102,42 @@ TEST(FileMapping, IdentityIsTheOpenedFile)
     const TFileIdentity expected{uint64_t(info.st_dev), uint64_t(info.st_ino), 5,
                                  int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     EXPECT_EQ(mapping.Identity(), expected);
+}
+
+// A small file the search listed is read in one call, and its listed status
+// stands for it only when the read ends at exactly the listed size; the
+// figures are those of the bytes on disk either way.
+TEST(FileMapping, AListedSmallFileKeepsItsListingOnlyWhenItEndsThere)
+{
+    const struct {
+        const char* Case;
+        int64_t Actual;
+        int64_t Listed;
+        bool ListingStands;
+    } cases[] = {
+        {"as listed", 1000, 1000, true},
+        {"grown since", 1000, 999, false},
+        {"shrunk since", 1000, 1001, false},
+        {"one byte below a chunk", Chunk - 1, Chunk - 1, true},
+        {"a chunk: no byte to spare", Chunk, Chunk, false},
+    };
+    ScratchDir dir{spMemory};
+    TReadBuffer buffer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::vector<uint8_t> bytes = RandomBytes(size_t(c.Actual), uint32_t(c.Actual));
+        const std::string path = dir.WriteBytes("f", bytes);
+        const TFileIdentity listed{7, 8, c.Listed, 9};
+        const size_t descriptors = OpenDescriptorCount();
+        {
+            const TFileMapping careful(path, buffer);
+            const TFileMapping mapping(path, buffer, &listed);
+            EXPECT_EQ(mapping.Size(), c.Actual);
+            EXPECT_EQ(mapping.CRC32(), uint32_t(crc32(0, bytes.data(), uInt(bytes.size()))));
+            EXPECT_EQ(mapping.Identity(), c.ListingStands ? listed : careful.Identity());
+        }
+        EXPECT_EQ(OpenDescriptorCount(), descriptors);
+    }
 }
 
 // A file of /sys claims a page in its size and gives a few bytes: the reader

@@ -21,22 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Paths(size_t count)
-{
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < count; ++i)
-        paths.push_back(std::to_string(i));
-    return paths;
-}
-
 // The hints given, as positions, and a way to wait for them.
 class THints final {
 public:
     // Records a hint; Cached tells what the hint reports.
-    bool Hint(const std::string& path, bool cached = false)
+    bool Hint(size_t position, bool cached = false)
     {
         std::lock_guard lock(m_mutex);
-        m_positions.push_back(std::stoul(path));
+        m_positions.push_back(position);
         m_changed.notify_all();
         return cached;
     }
@@ -66,9 +58,9 @@ TEST(ReadAhead, HintsEveryFileOnceInOrderWithinTheDepth)
     std::atomic<size_t> taken{0};
     bool beyond = false;
     {
-        TReadAhead ahead(Paths(count), depth, [&](const std::string& path) {
-            beyond = beyond || std::stoul(path) >= taken + depth;
-            return hints.Hint(path);
+        TReadAhead ahead(count, depth, [&](size_t position) {
+            beyond = beyond || position >= taken + depth;
+            return hints.Hint(position);
         });
         // Each file is taken only once its hint is in, so none is skipped.
         for (size_t position = 0; position < count; ++position) {
@@ -88,7 +80,7 @@ TEST(ReadAhead, StaysWithinTheDepthWhileTheExaminersStandAndEndsWhenDestroyed)
 {
     THints hints;
     {
-        TReadAhead ahead(Paths(1000), 3, [&](const std::string& path) { return hints.Hint(path); });
+        TReadAhead ahead(1000, 3, [&](size_t position) { return hints.Hint(position); });
         hints.WaitFor(3);
     }  // joins the thread waiting for room
     EXPECT_EQ(hints.Given(), (std::vector<size_t>{0, 1, 2}));
@@ -99,12 +91,12 @@ TEST(ReadAhead, FilesTakenMeanwhileAreNotHinted)
     THints hints;
     std::promise<void> entered, released;
     {
-        TReadAhead ahead(Paths(100), 4, [&, go = released.get_future().share()](const std::string& path) {
-            if (path == "0") {
+        TReadAhead ahead(100, 4, [&, go = released.get_future().share()](size_t position) {
+            if (position == 0) {
                 entered.set_value();
                 go.wait();  // until the examiners are at 10
             }
-            return hints.Hint(path);
+            return hints.Hint(position);
         });
         entered.get_future().wait();
         ahead.Taken(9);
@@ -130,8 +122,8 @@ TEST(ReadAhead, ProbesSparselyWhileFilesAreCachedAndHintsAgainOnAMiss)
         THints hints;
         {
             // Deeper than the list: nothing waits for the examiners.
-            TReadAhead ahead(Paths(3 * S + 2), 4 * S, [&](const std::string& path) {
-                return hints.Hint(path, std::stoul(path) != c.Miss);
+            TReadAhead ahead(3 * S + 2, 4 * S, [&](size_t position) {
+                return hints.Hint(position, position != c.Miss);
             });
             hints.WaitFor(c.Hinted.size());
         }
@@ -143,7 +135,7 @@ TEST(ReadAhead, NoDepthNoThread)
 {
     THints hints;
     {
-        TReadAhead ahead(Paths(10), 0, [&](const std::string& path) { return hints.Hint(path); });
+        TReadAhead ahead(10, 0, [&](size_t position) { return hints.Hint(position); });
         ahead.Taken(0);
     }
     EXPECT_TRUE(hints.Given().empty());

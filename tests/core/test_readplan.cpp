@@ -123,7 +123,7 @@ struct ReadPlanOnAFolder : ::testing::Test {
 TEST_F(ReadPlanOnAFolder, SpinningDiskInInodeOrderWithFewReadsAhead)
 {
     DescribeDevice("1");
-    EXPECT_EQ(PassStorageKind(files, sysfs.Root()), TStorageKind::Rotational);
+    EXPECT_EQ(PassStorage(files, sysfs.Root()).Kind, TStorageKind::Rotational);
     const TReadPlan plan = PlanReading(files, sysfs.Root());
     EXPECT_EQ(plan.Order, (std::vector<size_t>{3, 2, 1, 0}));
     EXPECT_EQ(plan.Depth, ReadDepthFor(TStorageKind::Rotational));
@@ -136,6 +136,9 @@ TEST_F(ReadPlanOnAFolder, SolidDeviceInListOrder)
     const TReadPlan plan = PlanReading(files, sysfs.Root());
     EXPECT_EQ(plan.Order, (std::vector<size_t>{0, 1, 2, 3}));
     EXPECT_EQ(plan.Depth, ReadDepthFor(TStorageKind::Solid));
+    // A local folder: small files are read in one call.
+    EXPECT_FALSE(PassStorage(files, sysfs.Root()).Network);
+    EXPECT_TRUE(plan.ReadsEndOnlyAtTheEnd);
 }
 
 TEST_F(ReadPlanOnAFolder, ASpinningDiskAnywhereDecidesThePass)
@@ -146,7 +149,7 @@ TEST_F(ReadPlanOnAFolder, ASpinningDiskAnywhereDecidesThePass)
     elsewhere->Path = dir.Full("gone");
     elsewhere->Name = "x.jpg";
     files.insert(files.begin(), std::move(elsewhere));
-    EXPECT_EQ(PassStorageKind(files, sysfs.Root()), TStorageKind::Rotational);
+    EXPECT_EQ(PassStorage(files, sysfs.Root()).Kind, TStorageKind::Rotational);
     EXPECT_EQ(StorageKindOf(dir.Full("gone"), sysfs.Root()), TStorageKind::Solid);
 }
 
