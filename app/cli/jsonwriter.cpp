@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -45,11 +47,28 @@ bool IsValidUtf8(std::string_view Text)
     return true;
 }
 
+// Whether any of the eight bytes of Word needs more than to be copied into a
+// JSON string: a control byte, a quote, a backslash or a byte of 0x80 and up.
+// Each test is exact (no byte is flagged that does not match it).
+bool AnyByteNeedsCare(uint64_t Word)
+{
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const auto anyZero = [&](uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    const bool anyBelowSpace = ((Word - 0x20 * ones) & ~Word & highs) != 0;
+    return (Word & highs) != 0 || anyBelowSpace || anyZero(Word ^ ('"' * ones)) || anyZero(Word ^ ('\\' * ones));
+}
+
 // Length of the run at the start of Text that a JSON string holds as it
-// stands: printable ASCII other than the quote and the backslash.
+// stands: printable ASCII other than the quote and the backslash. Names and
+// paths are mostly such runs, looked at eight bytes at a time.
 size_t PlainRunLength(std::string_view Text)
 {
     size_t length = 0;
+    for (uint64_t word; length + 8 <= Text.size(); length += 8) {
+        std::memcpy(&word, Text.data() + length, 8);
+        if (AnyByteNeedsCare(word))
+            break;
+    }
     while (length < Text.size()) {
         const unsigned char c = static_cast<unsigned char>(Text[length]);
         if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
@@ -84,8 +103,10 @@ void TJsonWriter::AppendKey(std::string_view Key)
     if (!m_first)
         m_text += ", ";
     m_first = false;
-    AppendQuoted(Key);
-    m_text += ": ";
+    // Keys are this program's own names in plain ASCII: nothing to escape.
+    m_text += '"';
+    m_text += Key;
+    m_text += "\": ";
 }
 
 void TJsonWriter::AppendQuoted(std::string_view Text)

@@ -4,6 +4,7 @@
 // U+FFFD so that every line stays valid JSON. That loses bytes, and two names
 // differing only in their bad bytes would print alike, so a file system name
 // that is not valid UTF-8 also gets its exact bytes in base64 (AddName).
+// Keys are the program's own names in plain ASCII and are written as given.
 #pragma once
 
 #include <cstdint>

@@ -47,9 +47,13 @@ TPassStorage PassStorage(const TFileList& Files, const std::string& Sysfs)
 {
     TPassStorage storage;
     std::unordered_set<std::string> seen;
+    const std::string* previous = nullptr;
     for (const auto& entry : Files) {
-        if (!seen.insert(entry->Path).second)
+        // The files of a directory mostly lie together in the list: the set
+        // is asked only when the directory changes.
+        if ((previous && entry->Path == *previous) || !seen.insert(entry->Path).second)
             continue;
+        previous = &entry->Path;
         const TStorageKind here = StorageKindOf(entry->Path.empty() ? "/" : entry->Path, Sysfs);
         storage.Network = storage.Network || here == TStorageKind::Network;
         if (Caution(here) > Caution(storage.Kind))

@@ -87,6 +87,37 @@ TEST_F(CliExamine, OddFileNamesStayValidJson)
     EXPECT_EQ(run.Out.substr(1, printed.size()), printed);
 }
 
+// The same wherever in a name the byte that needs care stands: the writer
+// passes plain text over eight bytes at a time, so each odd byte is tried at
+// every place in and across two such steps, behind plain runs of every length.
+TEST_F(CliExamine, OddBytesAreEscapedWhereverTheyStand)
+{
+    const struct {
+        std::string Byte;
+        std::string Printed;
+    } odd[] = {
+        {"\"", "\\\""}, {"\\", "\\\\"}, {"\x01", "\\u0001"}, {"\x1f", "\\u001f"},
+        {"\x7f", "\x7f"}, {"\xc3\xa9", "\xc3\xa9"}, {"\x80", "\xEF\xBF\xBD"}, {" ", " "},
+    };
+    std::string arguments = "examine";
+    std::vector<std::string> printed;
+    for (const auto& o : odd) {
+        for (size_t before = 0; before < 17; ++before) {
+            const std::string plain(before, 'a'), after(16 - before, 'z');
+            const std::string name = plain + o.Byte + after + ".jpg";
+            std::ofstream(root / name, std::ios::binary) << "\xFF\xD8\xFF\xD9";
+            arguments += " " + Quoted((root / name).string());
+            printed.push_back("\"path\": \"" + root.string() + "/" + plain + o.Printed + after + ".jpg\", ");
+        }
+    }
+    const TCliRun run = RunCli(arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    const std::vector<std::string> lines = OutputLines(run.Out);
+    ASSERT_EQ(lines.size(), printed.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find(printed[i]), std::string::npos) << lines[i];
+}
+
 TEST_F(CliExamine, BadUsageExitsWithTwoAndAUsageLine)
 {
     const std::string errFile = ::testing::TempDir() + "cli_usage.txt";
