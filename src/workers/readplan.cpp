@@ -1,5 +1,7 @@
 #include "workers/readplan.h"
 
+#include "platform/readhint.h"
+
 #include <algorithm>
 #include <numeric>
 #include <tuple>
@@ -28,13 +30,25 @@ std::vector<size_t> ListOrder(size_t Count)
     return order;
 }
 
+// What a hint asks for of the average file of Files (at most HintBytes).
+uint64_t HintedBytesPerFile(const TFileList& Files)
+{
+    if (Files.empty())
+        return 0;
+    uint64_t hinted = 0;
+    for (const auto& entry : Files)
+        hinted += uint64_t(std::clamp<int64_t>(entry->Size, 0, HintBytes));
+    return hinted / Files.size();
+}
+
 } // namespace
 
-size_t ReadDepthFor(TStorageKind Kind)
+size_t ReadDepthFor(TStorageKind Kind, uint64_t HintedBytesPerFile)
 {
     switch (Kind) {
     case TStorageKind::Rotational:
-        return 8;
+        return std::clamp<uint64_t>(RotationalQueueBytes / std::max<uint64_t>(HintedBytesPerFile, 1),
+                                    MinRotationalDepth, MaxRotationalDepth);
     case TStorageKind::Network:
         return 16;
     case TStorageKind::Solid:
@@ -76,7 +90,7 @@ TReadPlan PlanReading(const TFileList& Files, const std::string& Sysfs)
     const TPassStorage storage = PassStorage(Files, Sysfs);
     const TStorageKind kind = storage.Kind;
     TReadPlan plan;
-    plan.Depth = ReadDepthFor(kind);
+    plan.Depth = ReadDepthFor(kind, HintedBytesPerFile(Files));
     plan.ReadsEndOnlyAtTheEnd = !storage.Network;
     if (kind != TStorageKind::Rotational) {
         plan.Order = ListOrder(Files.size());

@@ -5,8 +5,11 @@
 //   such a device is fastest when it has many requests at once;
 // - a spinning disk: inode order, which file systems like ext4 and XFS keep
 //   close to the order of the data on the disk and which the search learnt
-//   for free, and one stream of few reads ahead in that order, so the head
-//   sweeps across the disk instead of seeking between many parallel reads;
+//   for free, and one stream of reads ahead in that order, so the head
+//   sweeps across the disk instead of seeking between many parallel reads.
+//   The reads queued ahead come to about RotationalQueueBytes: many small
+//   files keep the disk's queue full, while the heads of few large files
+//   keep the disk's head from straying long from the file being read;
 // - a network file system: list order (the server's disk order is unknown)
 //   and a moderate depth, enough to cover the round trips without burying
 //   the server, which other clients share, in requests.
@@ -38,7 +41,15 @@ struct TReadPlan {
 // Makes the plan of a pass over Files.
 using TReadPlanner = std::function<TReadPlan(const TFileList& Files)>;
 
-size_t ReadDepthFor(TStorageKind Kind);
+// The reads a spinning disk is given ahead, in bytes, and the bounds of its
+// depth in files.
+inline constexpr uint64_t RotationalQueueBytes = 2 * 1024 * 1024;
+inline constexpr size_t MinRotationalDepth = 8;
+inline constexpr size_t MaxRotationalDepth = 32;
+
+// The depth for Kind; on a spinning disk it depends on how much a hint asks
+// for of the average file of the pass, HintedBytesPerFile.
+size_t ReadDepthFor(TStorageKind Kind, uint64_t HintedBytesPerFile);
 
 // The storage a pass over Files reads from: Kind, the one it is read for,
 // is that of each distinct directory of the list, the most careful winning;

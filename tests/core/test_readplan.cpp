@@ -4,6 +4,7 @@
 // plan made from a file list on each kind.
 #include "scratchdir.h"
 
+#include "platform/readhint.h"
 #include "workers/directorylister.h"
 #include "workers/readplan.h"
 
@@ -120,14 +121,39 @@ struct ReadPlanOnAFolder : ::testing::Test {
     }
 };
 
-TEST_F(ReadPlanOnAFolder, SpinningDiskInInodeOrderWithFewReadsAhead)
+TEST_F(ReadPlanOnAFolder, SpinningDiskInInodeOrderWithItsQueueInBytes)
 {
     DescribeDevice("1");
     EXPECT_EQ(PassStorage(files, sysfs.Root()).Kind, TStorageKind::Rotational);
-    const TReadPlan plan = PlanReading(files, sysfs.Root());
-    EXPECT_EQ(plan.Order, (std::vector<size_t>{3, 2, 1, 0}));
-    EXPECT_EQ(plan.Depth, ReadDepthFor(TStorageKind::Rotational));
-    EXPECT_LT(ReadDepthFor(TStorageKind::Rotational), ReadDepthFor(TStorageKind::Solid));
+    // Photos of 50 KB: as many ahead as the most; of 5 MB: as few as the least.
+    for (const auto& [size, depth] : {std::pair{int64_t(50000), MaxRotationalDepth},
+                                      std::pair{int64_t(5000000), MinRotationalDepth}}) {
+        for (auto& entry : files)
+            entry->Size = size;
+        const TReadPlan plan = PlanReading(files, sysfs.Root());
+        EXPECT_EQ(plan.Order, (std::vector<size_t>{3, 2, 1, 0}));
+        EXPECT_EQ(plan.Depth, depth) << size;
+    }
+}
+
+// Reads ahead of a spinning disk come to about RotationalQueueBytes, within
+// their bounds; the other kinds have a depth of their own, whatever the files.
+TEST(ReadPlan, DepthByKindAndHintedBytes)
+{
+    const struct {
+        TStorageKind Kind;
+        uint64_t HintedPerFile;
+        size_t Depth;
+    } cases[] = {
+        {TStorageKind::Rotational, 0, MaxRotationalDepth},
+        {TStorageKind::Rotational, 50000, MaxRotationalDepth},
+        {TStorageKind::Rotational, 100 * 1024, 20},
+        {TStorageKind::Rotational, HintBytes, MinRotationalDepth},
+        {TStorageKind::Solid, HintBytes, 32},
+        {TStorageKind::Network, 50000, 16},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadDepthFor(c.Kind, c.HintedPerFile), c.Depth) << int(c.Kind) << " " << c.HintedPerFile;
 }
 
 TEST_F(ReadPlanOnAFolder, SolidDeviceInListOrder)
@@ -135,7 +161,7 @@ TEST_F(ReadPlanOnAFolder, SolidDeviceInListOrder)
     DescribeDevice("0");
     const TReadPlan plan = PlanReading(files, sysfs.Root());
     EXPECT_EQ(plan.Order, (std::vector<size_t>{0, 1, 2, 3}));
-    EXPECT_EQ(plan.Depth, ReadDepthFor(TStorageKind::Solid));
+    EXPECT_EQ(plan.Depth, ReadDepthFor(TStorageKind::Solid, 0));
     // A local folder: small files are read in one call.
     EXPECT_FALSE(PassStorage(files, sysfs.Root()).Network);
     EXPECT_TRUE(plan.ReadsEndOnlyAtTheEnd);
