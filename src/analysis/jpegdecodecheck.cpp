@@ -136,11 +136,13 @@ bool IsFinalScan(const jpeg_decompress_struct& Info)
     return Info.cur_comp_info[Info.comps_in_scan - 1]->component_index == Info.num_components - 1;
 }
 
-// The first full-size row the loss announced by Code may have touched.
+// The first full-size row the loss announced by Code may have touched, within
+// the frame the decode began with: a second frame header read before the
+// library refuses it may already have changed the frame's height in Info.
 int32_t FirstLostRow(const TDecodeState& State, int Code)
 {
     const jpeg_decompress_struct& info = State.Info;
-    if (!State.HeaderRead || info.image_height == 0)
+    if (!State.HeaderRead || State.Result.ImageRows == 0)
         return 0;
     const int rowsPerMCURow = RowsPerMCURow(info);
     int64_t mcuRow = info.input_iMCU_row;
@@ -152,7 +154,7 @@ int32_t FirstLostRow(const TDecodeState& State, int Code)
     const bool severalScans = info.progressive_mode || info.comps_in_scan < info.num_components;
     if (severalScans && !IsFinalScan(info))
         return 0;
-    return int32_t(std::clamp<int64_t>(mcuRow * rowsPerMCURow, 0, info.image_height));
+    return int32_t(std::clamp<int64_t>(mcuRow * rowsPerMCURow, 0, State.Result.ImageRows));
 }
 
 [[noreturn]] void Stop(TDecodeState& State)

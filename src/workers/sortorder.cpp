@@ -3,8 +3,10 @@
 #include "model/asciicase.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -41,48 +43,78 @@ int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b)
 }
 
 // Sorting compares every entry with many others, so rather than fold the case
-// of two names and two paths at every comparison, each entry's folded fields
-// are written once into a key in which a plain byte comparison (unsigned, as
-// std::string_view compares) gives the comparer's answer: the first field, a
-// NUL, then the second. No name or path holds a NUL, so a field that is a
-// prefix of another still comes first, as the comparers have it. The keys are
-// sorted by the same algorithm with the same answers the comparers would give,
-// so the list ends in the very same order, entries that compare equal included.
+// of two names and two paths at every comparison, each entry gets a key once:
+// its name folded, and the rank of its folded path among the distinct folded
+// paths of the list. Names hold no NUL, so a plain byte comparison of folded
+// names (unsigned, as std::string_view compares) gives AsciiCase::Compare's
+// answer, and comparing ranks gives the answer for the paths. The keys are
+// sorted by the same algorithm with the same answers the comparers would
+// give, so the list ends in the very same order, entries that compare equal
+// included. A list has far fewer paths than files, and the files of one
+// directory lie together, so a path is folded and looked up only where it
+// changes.
 namespace {
 
 struct TSortKey {
     int64_t Size;
-    std::string_view Text;
+    uint32_t PathRank;
+    std::string_view Name;
     size_t Index;
 };
 
-// Writes text upper-cased at out; returns the end. A plain loop the compiler
-// turns into vector code: the keys are folded whole, once per sort.
-char* CopyFolded(const std::string& text, char* out)
+std::string Folded(const std::string& text)
 {
-    for (const char c : text)
-        *out++ = AsciiCase::Upper(c);
-    return out;
+    std::string folded(text);
+    for (char& c : folded)
+        c = AsciiCase::Upper(c);
+    return folded;
 }
 
-std::vector<TSortKey> SortKeys(const TFileList& files, bool nameFirst, std::string& keys)
+// The rank of each entry's folded path, in the order of files.
+std::vector<uint32_t> PathRanks(const TFileList& files)
+{
+    std::unordered_map<std::string, uint32_t> ids;  // folded path -> id in order of appearance
+    std::vector<uint32_t> idOf(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && files[i]->Path == files[i - 1]->Path) {
+            idOf[i] = idOf[i - 1];
+            continue;
+        }
+        idOf[i] = ids.try_emplace(Folded(files[i]->Path), uint32_t(ids.size())).first->second;
+    }
+    std::vector<const std::string*> paths(ids.size());
+    for (const auto& [path, id] : ids)
+        paths[id] = &path;
+    std::vector<uint32_t> byRank(paths.size());
+    std::iota(byRank.begin(), byRank.end(), uint32_t(0));
+    std::sort(byRank.begin(), byRank.end(), [&](uint32_t a, uint32_t b) { return *paths[a] < *paths[b]; });
+    std::vector<uint32_t> rankOfId(paths.size());
+    for (uint32_t rank = 0; rank < byRank.size(); ++rank)
+        rankOfId[byRank[rank]] = rank;
+    for (uint32_t& id : idOf)
+        id = rankOfId[id];
+    return idOf;
+}
+
+// The keys of files; names are folded into names, which must outlive them.
+std::vector<TSortKey> SortKeys(const TFileList& files, std::string& names)
 {
     size_t length = 0;
     for (const auto& entry : files)
-        length += entry->Name.size() + 1 + entry->Path.size();
-    keys.resize(length);
-    std::vector<TSortKey> sortKeys;
-    sortKeys.reserve(files.size());
-    char* out = keys.data();
+        length += entry->Name.size();
+    names.resize(length);
+    const std::vector<uint32_t> ranks = PathRanks(files);
+    std::vector<TSortKey> keys;
+    keys.reserve(files.size());
+    char* out = names.data();
     for (size_t i = 0; i < files.size(); ++i) {
         const TFileEntry& entry = *files[i];
         char* const start = out;
-        out = CopyFolded(nameFirst ? entry.Name : entry.Path, out);
-        *out++ = '\0';
-        out = CopyFolded(nameFirst ? entry.Path : entry.Name, out);
-        sortKeys.push_back({entry.Size, std::string_view(start, size_t(out - start)), i});
+        for (const char c : entry.Name)
+            *out++ = AsciiCase::Upper(c);
+        keys.push_back({entry.Size, ranks[i], std::string_view(start, entry.Name.size()), i});
     }
-    return sortKeys;
+    return keys;
 }
 
 } // namespace
@@ -92,28 +124,34 @@ void SortFileList(TFileList& files, uint8_t order)
     const std::optional<TSortOrder> known = SortOrderFromCode(order);
     if (!known)
         return;
-    std::string keys;
-    std::vector<TSortKey> sortKeys = SortKeys(files, *known != soFullPath, keys);
-    const auto byText = [](const TSortKey& a, const TSortKey& b) { return a.Text < b.Text; };
+    std::string names;
+    std::vector<TSortKey> keys = SortKeys(files, names);
+    const auto byNameThenPath = [](const TSortKey& a, const TSortKey& b) {
+        return a.Name != b.Name ? a.Name < b.Name : a.PathRank < b.PathRank;
+    };
     switch (*known) {
     case soNameThenPath:
+        std::sort(keys.begin(), keys.end(), byNameThenPath);
+        break;
     case soFullPath:
-        std::sort(sortKeys.begin(), sortKeys.end(), byText);
+        std::sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) {
+            return a.PathRank != b.PathRank ? a.PathRank < b.PathRank : a.Name < b.Name;
+        });
         break;
     case soSizeAscending:
-        std::sort(sortKeys.begin(), sortKeys.end(), [&](const TSortKey& a, const TSortKey& b) {
-            return a.Size != b.Size ? a.Size < b.Size : byText(a, b);
+        std::sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
+            return a.Size != b.Size ? a.Size < b.Size : byNameThenPath(a, b);
         });
         break;
     case soSizeDescending:
-        std::sort(sortKeys.begin(), sortKeys.end(), [&](const TSortKey& a, const TSortKey& b) {
-            return a.Size != b.Size ? a.Size > b.Size : byText(a, b);
+        std::sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
+            return a.Size != b.Size ? a.Size > b.Size : byNameThenPath(a, b);
         });
         break;
     }
     TFileList sorted;
     sorted.reserve(files.size());
-    for (const TSortKey& key : sortKeys)
+    for (const TSortKey& key : keys)
         sorted.push_back(std::move(files[key.Index]));
     files = std::move(sorted);
 }

@@ -286,13 +286,15 @@ TEST(DecodeCheck, CutFileTellsWhereItBreaks)
     }
 }
 
-// Inputs the fuzzer found: a loss reported between two scans, and corrupt
+// Inputs the fuzzer found: a loss reported between two scans; corrupt
 // Huffman data that libjpeg-turbo's fast path takes silently while its
-// careful path reports it. Whole or in small pieces, each decodes alike.
+// careful path reports it; a second frame header, taller than the first,
+// which the library reads before refusing it. Whole or in small pieces, each
+// decodes alike, and no more rows are whole than the frame has.
 TEST(DecodeCheck, FuzzFindingsDecodeAlikeHoweverRead)
 {
     const std::string seeds = ExpectedDir() + "/../../../fuzz/seeds/fuzz_jpeg_decode/";
-    for (const char* name : {"huffman_fast_and_careful_paths", "loss_between_scans"}) {
+    for (const char* name : {"huffman_fast_and_careful_paths", "loss_between_scans", "second_frame_header"}) {
         const TBytes bytes = ReadBytes(seeds + name);
         ASSERT_FALSE(bytes.empty()) << name;
         const TDecodeResult whole = JPEGDecodeCheck::Decode(bytes.data(), bytes.size());
@@ -302,6 +304,8 @@ TEST(DecodeCheck, FuzzFindingsDecodeAlikeHoweverRead)
         EXPECT_EQ(pieced.Verdict, whole.Verdict) << name;
         EXPECT_EQ(pieced.Message, whole.Message) << name;
         EXPECT_EQ(pieced.IntactRows, whole.IntactRows) << name;
+        EXPECT_GE(whole.IntactRows, 0) << name;
+        EXPECT_LE(whole.IntactRows, whole.ImageRows) << name;
     }
 }
 
