@@ -2,6 +2,7 @@
 
 #include "clicommand.h"
 #include "directoryfaults.h"
+#include "entrylines.h"
 #include "fileentryjson.h"
 #include "interruption.h"
 #include "jsonwriter.h"
@@ -30,6 +31,8 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     int64_t metadataChanged = 0;
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
     int64_t notExamined = 0;
     for (const auto& entry : session.Files()) {
         // A stop leaves files unexamined: they are counted, not listed.
@@ -43,15 +46,13 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         unlisted += entry->Status == fsUnlisted;
         renamed += entry->Status == fsRenamed;
         metadataChanged += entry->Status == fsMetadataChanged;
-        TJsonWriter line = FileEntryJson(*entry, options.ListCheckKind, options.Decode);
-        AddListedAs(line, *entry, session.Checks());
-        line.AddNumber("list_index", entry->ListIndex);
-        out += line.Line();
-        if (out.size() >= 1 << 16) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
     }
+    const bool written = PrintExaminedEntryLines(session.Files(), [&](const TFileEntry& entry, std::string& text) {
+        TJsonWriter line = FileEntryJson(entry, options.ListCheckKind, options.Decode);
+        AddListedAs(line, entry, session.Checks());
+        line.AddNumber("list_index", entry.ListIndex);
+        line.AppendLine(text);
+    });
     int64_t missing = 0;
     for (const auto& line : session.Checks())
         missing += line.Entry->FileIndex == -1;
@@ -69,7 +70,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         counts.AddBool("stopped", true).AddNumber("not_examined", notExamined);
     out += counts.Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    if (std::fflush(stdout) != 0)
+    if (std::fflush(stdout) != 0 || !written)
         return ceFailed;
     return session.Stopped() ? ceInterrupted : VerificationVerdict(session);
 }
