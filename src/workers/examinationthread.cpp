@@ -107,7 +107,10 @@ void TExaminationThread::ExamineSideBySide()
     // Made before the examiners and so destroyed after them. It reads only an
     // entry's path and name, which the examiners leave alone.
     TReadAhead ahead(count, plan.Depth,
-                     [&](size_t position) { return HintWillRead(files[plan.Order[position]]->FullPath()); });
+                     [&](size_t position, bool probe) {
+                         const TFileEntry& entry = *files[plan.Order[position]];
+                         return HintWillRead(entry.FullPath(), probe, entry.Size);
+                     });
     TExaminationProgress progress(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};

@@ -76,8 +76,14 @@ void TReadAhead::Run()
             if (!WaitForRoom(lock, position, probing ? m_depth : m_depth / 2))
                 return;
         }
-        if (!probing || position % ProbeStride == 0)
-            cachedInRow = m_hint(position) ? cachedInRow + 1 : 0;
+        if (probing && position % ProbeStride == 0) {
+            cachedInRow = m_hint(position, true) ? cachedInRow + 1 : 0;
+        } else if (!probing) {
+            const bool probe = position % HintProbeStride == 0;
+            const bool cached = m_hint(position, probe);
+            if (probe)
+                cachedInRow = cached ? cachedInRow + 1 : 0;
+        }
         ++position;
         // While the files are cached the thread goes straight to the next
         // file it probes, and sleeps until the examiners near that one,

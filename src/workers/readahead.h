@@ -11,11 +11,15 @@
 // read out of the cache before the examiners get to them. A file the
 // examiners took before the hint came to it is not hinted at all.
 //
-// Files already cached need no hint, and a hint costs an open and a close:
-// after a run of cached files the read-ahead only probes every ProbeStride-th
-// file, and hints every file again from the first one it finds uncached. The
-// thread is woken only when the examiners have moved half the depth (while
-// probing, when they near the next file probed), not for every file.
+// Files already cached need no hint, and a hint costs an open and a close.
+// A probe tells whether a file is cached, but on one that is not it starts a
+// read of its own, which costs as much as the hint again: so while hinting,
+// only every HintProbeStride-th file is probed first. After a run of probes
+// that found their files cached the read-ahead only probes every
+// ProbeStride-th file, and hints every file again from the first one it finds
+// uncached. The thread is woken only when the examiners have moved half the
+// depth (while probing, when they near the next file probed), not for every
+// file.
 //
 // The thread is joined when the read-ahead is destroyed, on every way out;
 // a hint under way is finished first (it waits for no device read).
@@ -30,13 +34,17 @@
 
 class TReadAhead final {
 public:
-    // Hints the file at Position of the examination order; returns whether
-    // it was cached already.
-    using THint = std::function<bool(size_t Position)>;
+    // Hints the file at Position of the examination order; with Probe, first
+    // looks whether it is cached already, and hints it only if not. Returns
+    // whether it was found cached (false when not probed).
+    using THint = std::function<bool(size_t Position, bool Probe)>;
 
-    // Cached files in a row after which only every ProbeStride-th is looked at.
+    // Probes finding files cached in a row, after which only every
+    // ProbeStride-th file is looked at; while hinting, one file in
+    // HintProbeStride is probed.
     static constexpr size_t CachedRun = 4;
     static constexpr size_t ProbeStride = 64;
+    static constexpr size_t HintProbeStride = 8;
 
     // Count: how many files the examination order holds; Depth: how many
     // files ahead of the examiners may be hinted. Hint is called on the

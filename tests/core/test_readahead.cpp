@@ -58,7 +58,7 @@ TEST(ReadAhead, HintsEveryFileOnceInOrderWithinTheDepth)
     std::atomic<size_t> taken{0};
     bool beyond = false;
     {
-        TReadAhead ahead(count, depth, [&](size_t position) {
+        TReadAhead ahead(count, depth, [&](size_t position, bool) {
             beyond = beyond || position >= taken + depth;
             return hints.Hint(position);
         });
@@ -80,7 +80,7 @@ TEST(ReadAhead, StaysWithinTheDepthWhileTheExaminersStandAndEndsWhenDestroyed)
 {
     THints hints;
     {
-        TReadAhead ahead(1000, 3, [&](size_t position) { return hints.Hint(position); });
+        TReadAhead ahead(1000, 3, [&](size_t position, bool) { return hints.Hint(position); });
         hints.WaitFor(3);
     }  // joins the thread waiting for room
     EXPECT_EQ(hints.Given(), (std::vector<size_t>{0, 1, 2}));
@@ -91,7 +91,7 @@ TEST(ReadAhead, FilesTakenMeanwhileAreNotHinted)
     THints hints;
     std::promise<void> entered, released;
     {
-        TReadAhead ahead(100, 4, [&, go = released.get_future().share()](size_t position) {
+        TReadAhead ahead(100, 4, [&, go = released.get_future().share()](size_t position, bool) {
             if (position == 0) {
                 entered.set_value();
                 go.wait();  // until the examiners are at 10
@@ -106,28 +106,51 @@ TEST(ReadAhead, FilesTakenMeanwhileAreNotHinted)
     EXPECT_EQ(hints.Given(), (std::vector<size_t>{0, 10, 11, 12, 13}));
 }
 
+// Positions From to To, both included.
+std::vector<size_t> Range(size_t From, size_t To)
+{
+    std::vector<size_t> positions(To + 1 - From);
+    std::iota(positions.begin(), positions.end(), From);
+    return positions;
+}
+
+std::vector<size_t> Joined(std::initializer_list<std::vector<size_t>> Parts)
+{
+    std::vector<size_t> all;
+    for (const auto& part : Parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 TEST(ReadAhead, ProbesSparselyWhileFilesAreCachedAndHintsAgainOnAMiss)
 {
-    constexpr size_t S = TReadAhead::ProbeStride;
+    constexpr size_t S = TReadAhead::ProbeStride, H = TReadAhead::HintProbeStride;
+    // Hinting, one file in H is probed: four probes finding files cached
+    // (0, H, 2H, 3H) make the read-ahead only probe every S-th file.
     const struct {
         const char* Case;
         size_t Miss;  // the one position found uncached, or none
         std::vector<size_t> Hinted;
     } cases[] = {
-        {"all cached", 1000000, {0, 1, 2, 3, S, 2 * S, 3 * S}},
-        {"a miss at 2S", 2 * S, {0, 1, 2, 3, S, 2 * S, 2 * S + 1, 2 * S + 2, 2 * S + 3, 2 * S + 4, 3 * S}},
-        {"a miss at 2", 2, {0, 1, 2, 3, 4, 5, 6, S, 2 * S, 3 * S}},
+        {"all cached", 1000000, Joined({Range(0, 3 * H), {S, 2 * S, 3 * S}})},
+        {"a miss at 2S", 2 * S, Joined({Range(0, 3 * H), {S}, Range(2 * S, 2 * S + 4 * H), {3 * S}})},
+        {"a miss at H", H, Joined({Range(0, 5 * H), {S, 2 * S, 3 * S}})},
+        // not probed, so not seen: hinted all the same
+        {"a miss at 2", 2, Joined({Range(0, 3 * H), {S, 2 * S, 3 * S}})},
     };
     for (const auto& c : cases) {
         THints hints;
+        bool probedOffStride = false;
         {
             // Deeper than the list: nothing waits for the examiners.
-            TReadAhead ahead(3 * S + 2, 4 * S, [&](size_t position) {
-                return hints.Hint(position, position != c.Miss);
+            TReadAhead ahead(3 * S + 2, 4 * S, [&](size_t position, bool probe) {
+                probedOffStride = probedOffStride || (probe && position % H != 0);
+                return hints.Hint(position, probe && position != c.Miss);
             });
             hints.WaitFor(c.Hinted.size());
         }
         EXPECT_EQ(hints.Given(), c.Hinted) << c.Case;
+        EXPECT_FALSE(probedOffStride) << c.Case;
     }
 }
 
@@ -135,7 +158,7 @@ TEST(ReadAhead, NoDepthNoThread)
 {
     THints hints;
     {
-        TReadAhead ahead(10, 0, [&](size_t position) { return hints.Hint(position); });
+        TReadAhead ahead(10, 0, [&](size_t position, bool) { return hints.Hint(position); });
         ahead.Taken(0);
     }
     EXPECT_TRUE(hints.Given().empty());
