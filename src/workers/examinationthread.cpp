@@ -104,13 +104,20 @@ void TExaminationThread::ExamineSideBySide()
     TFileList& files = *FFiles;
     const size_t count = files.size();
     const TReadPlan plan = m_planner(files);
-    // Made before the examiners and so destroyed after them. It reads only an
-    // entry's path and name, which the examiners leave alone.
-    TReadAhead ahead(count, plan.Depth,
-                     [&](size_t position, bool probe) {
-                         const TFileEntry& entry = *files[plan.Order[position]];
-                         return HintWillRead(entry.FullPath(), probe, entry.Size);
-                     });
+    // The sizes as listed, in the order of the plan, for the read-ahead: the
+    // examiners correct an entry's size while the read-ahead runs ahead of
+    // them, so it reads the entries' paths and names only, which the
+    // examiners leave alone.
+    std::vector<int64_t> listedSizes;
+    if (plan.Depth > 0) {
+        listedSizes.reserve(count);
+        for (const size_t index : plan.Order)
+            listedSizes.push_back(files[index]->Size);
+    }
+    // Made before the examiners and so destroyed after them.
+    TReadAhead ahead(count, plan.Depth, [&](size_t position, bool probe) {
+        return HintWillRead(files[plan.Order[position]]->FullPath(), probe, listedSizes[position]);
+    });
     TExaminationProgress progress(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
