@@ -58,6 +58,8 @@
 #include "analysis/wordsum.h"
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace CheckFigures {
 
@@ -134,23 +136,16 @@ bool CpuHasVpclmul512()
 }
 #endif
 
-// The fastest kernel with a fused word sum, or null.
-TCrc32SumFunction FastestWithSum()
+// The Function of the fastest kernel that has one (the kernels are listed
+// slowest first), or null: UpdateWithSum, the fused word sum, or
+// UpdateWithSumAndFlags, which also sets the marker flags.
+template <auto TCrc32Kernel::*Function>
+auto FastestWith()
 {
-    TCrc32SumFunction fastest = nullptr;
+    std::remove_cvref_t<decltype(std::declval<const TCrc32Kernel&>().*Function)> fastest = nullptr;
     for (const TCrc32Kernel& kernel : Crc32Kernels())
-        if (kernel.UpdateWithSum)
-            fastest = kernel.UpdateWithSum;
-    return fastest;
-}
-
-// The fastest kernel that sets the marker flags, or null.
-TCrc32FlagsFunction FastestWithFlags()
-{
-    TCrc32FlagsFunction fastest = nullptr;
-    for (const TCrc32Kernel& kernel : Crc32Kernels())
-        if (kernel.UpdateWithSumAndFlags)
-            fastest = kernel.UpdateWithSumAndFlags;
+        if (kernel.*Function)
+            fastest = kernel.*Function;
     return fastest;
 }
 
@@ -189,7 +184,7 @@ uint32_t Crc32(uint32_t Crc, const uint8_t* Data, size_t Length)
 
 uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size_t Length)
 {
-    static const TCrc32SumFunction fused = FastestWithSum();
+    static const TCrc32SumFunction fused = FastestWith<&TCrc32Kernel::UpdateWithSum>();
     if (fused)
         return fused(Crc, Sum, Data, Length);
     Sum = WordSum(Sum, Data, Length);
@@ -198,7 +193,7 @@ uint32_t Crc32WithWordSum(uint32_t Crc, uint32_t& Sum, const uint8_t* Data, size
 
 uint32_t Crc32WithWordSumAndFlags(uint32_t Crc, uint32_t& Sum, uint8_t* Flags, const uint8_t* Data, size_t Length)
 {
-    static const TCrc32FlagsFunction flagging = FastestWithFlags();
+    static const TCrc32FlagsFunction flagging = FastestWith<&TCrc32Kernel::UpdateWithSumAndFlags>();
     if (flagging)
         return flagging(Crc, Sum, Flags, Data, Length);
     std::memset(Flags, 1, (Length + MarkerFlagBlock - 1) / MarkerFlagBlock);

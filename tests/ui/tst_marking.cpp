@@ -3,6 +3,8 @@
 // pipeline runs (search, sort, verification, examination), the questions are
 // answered through the window's message seam, and the outcome is checked on
 // disk, in the lists and in the window's command states.
+#include "photofolderwindow.h"
+
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
@@ -12,7 +14,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -26,11 +27,6 @@ const char* const Sources[][2] = {
     {"Pillow/Tests/images/broken_exif_dpi.jpg", "b.jpg"},
     {"Pillow/Tests/images/empty_gps_ifd.jpg", "c.jpg"},
     {"Pillow/Tests/images/exif-200dpcm.jpg", "d.jpg"},
-};
-
-struct TAsked {
-    TMessageDialogs::TKind Kind;
-    QString Text;
 };
 
 } // namespace
@@ -61,49 +57,28 @@ private slots:
 private:
     void LoadList();
     void Search();
-    void WaitIdle();
-    int IndexOf(const std::string& name) const;
     QStringList NamesOnDisk() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrmRecurDir> m_window;
-    QList<TAsked> m_asked;
-    bool m_answer = true;
+    TPhotoFolderWindow m_photos;
 };
 
 void TstMarking::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    for (const auto& source : Sources) {
-        const QString target = m_dir->filePath(source[1]);
-        QVERIFY(QFile::copy(QStringLiteral(QUILLON_TESTDATA_DIR "/") + source[0], target));
-        // The shared copies may be write-protected, which would keep them from being deleted.
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    }
-    m_window = std::make_unique<TFrmRecurDir>();
-    m_asked.clear();
-    m_answer = true;
-    m_window->Dialogs.Answer = [this](TMessageDialogs::TKind kind, const QString& text) {
-        m_asked.append({kind, text});
-        return m_answer;
-    };
-    m_window->WMDropFiles({QFile::encodeName(m_dir->filePath("a.jpg")).toStdString()});
+    m_photos.Open(Sources);
 }
 
 void TstMarking::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    m_photos.Close();
 }
 
 // A list as a read would leave it: sizes only, so no figure is compared.
 void TstMarking::LoadList()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         auto line = std::make_unique<TCheckEntry>();
-        line->Size = QFileInfo(m_dir->filePath(name)).size() + (name[0] == 'b' ? 1 : 0);
+        line->Size = QFileInfo(m_photos.Dir->filePath(name)).size() + (name[0] == 'b' ? 1 : 0);
         line->Description = std::string("line ") + name;
         w.FCheckList.Append(QByteArray(name).toUpper().toStdString(), std::move(line));
     }
@@ -116,29 +91,14 @@ void TstMarking::LoadList()
 
 void TstMarking::Search()
 {
-    m_window->MiPerformFileSearch->trigger();
-    WaitIdle();
-    QCOMPARE(m_window->FFileList.size(), size_t(4));
-}
-
-void TstMarking::WaitIdle()
-{
-    TFrmRecurDir& w = *m_window;
-    QTRY_VERIFY_WITH_TIMEOUT(w.AtRest(), 20000);
-}
-
-int TstMarking::IndexOf(const std::string& name) const
-{
-    const TFileList& files = m_window->FFileList;
-    for (size_t i = 0; i < files.size(); ++i)
-        if (files[i]->Name == name)
-            return int(i);
-    return -1;
+    m_photos.Window->MiPerformFileSearch->trigger();
+    m_photos.WaitIdle();
+    QCOMPARE(m_photos.Window->FFileList.size(), size_t(4));
 }
 
 QStringList TstMarking::NamesOnDisk() const
 {
-    QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList names = QDir(m_photos.Dir->path()).entryList(QDir::Files | QDir::Hidden);
     std::sort(names.begin(), names.end());  // byte order: upper case first
     return names;
 }
@@ -164,18 +124,18 @@ void TstMarking::executeAction()
     QFETCH(QString, question);
     QFETCH(QStringList, onDisk);
     QFETCH(int, entries);
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    QCOMPARE(w.FFileList[size_t(IndexOf("b.jpg"))]->Status, uint8_t(fsSizeDiffers));
+    QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("b.jpg"))]->Status, uint8_t(fsSizeDiffers));
 
     w.findChild<QAction*>(item)->trigger();
     QVERIFY(w.findChild<QAction*>(item)->isChecked());
     w.MiExecuteMarkingOption->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
-    QCOMPARE(m_asked[0].Text, question);
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_photos.Asked[0].Text, question);
+    m_photos.WaitIdle();
 
     QCOMPARE(NamesOnDisk(), onDisk);
     QCOMPARE(int(w.FFileList.size()), entries);
@@ -188,7 +148,7 @@ void TstMarking::executeAction()
         if (entry->Name.front() == 'b')
             QCOMPARE(entry->Status, uint8_t(fsSizeDiffers));
         if (entry->ListIndex >= 0)
-            QCOMPARE(w.FCheckList.Entry(entry->ListIndex).FileIndex, IndexOf(entry->Name));
+            QCOMPARE(w.FCheckList.Entry(entry->ListIndex).FileIndex, m_photos.IndexOf(entry->Name));
     }
     const int lineB = w.FCheckList.Find("B.JPG");
     if (entries == 3)
@@ -200,8 +160,8 @@ void TstMarking::executeAction()
 // the one file the marking action touches, after the usual question.
 void TstMarking::deepCheckFindsTheDamagedFileWithoutAList()
 {
-    TFrmRecurDir& w = *m_window;
-    QFile damaged(m_dir->filePath("d.jpg"));
+    TFrmRecurDir& w = *m_photos.Window;
+    QFile damaged(m_photos.Dir->filePath("d.jpg"));
     QVERIFY(damaged.resize(damaged.size() * 2 / 3));
 
     Search();
@@ -219,21 +179,21 @@ void TstMarking::deepCheckFindsTheDamagedFileWithoutAList()
 
     w.MiAddBADToName->trigger();
     w.MiExecuteMarkingOption->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdConfirmation);
+    m_photos.WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg.BAD"}));
 }
 
 void TstMarking::cancelStartsNothing()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    m_answer = false;
+    m_photos.Answer = false;
     w.MiDeleteBadFiles->trigger();
     w.MiExecuteMarkingOption->trigger();
-    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_photos.Asked.size(), 1);
     QVERIFY(!w.Busy());
     QVERIFY(w.AtRest());
     QVERIFY(w.MiExecuteMarkingOption->isEnabled());
@@ -244,17 +204,17 @@ void TstMarking::cancelStartsNothing()
 // write-protected) keep their entries; the pipeline still comes back to idle.
 void TstMarking::vanishedAndProtectedFilesAreSkipped()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
     w.FCheckList.Entry(w.FCheckList.Find("C.JPG")).Size += 1;
     w.MiMarkBadFiles->trigger();
-    WaitIdle();
-    QVERIFY(QFile::remove(m_dir->filePath("b.jpg")));
-    QVERIFY(QFile::setPermissions(m_dir->filePath("c.jpg"), QFile::ReadOwner));
+    m_photos.WaitIdle();
+    QVERIFY(QFile::remove(m_photos.Dir->filePath("b.jpg")));
+    QVERIFY(QFile::setPermissions(m_photos.Dir->filePath("c.jpg"), QFile::ReadOwner));
     w.MiDeleteBadFiles->trigger();
     w.MiExecuteMarkingOption->trigger();
-    WaitIdle();
+    m_photos.WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
     QCOMPARE(w.FFileList.size(), size_t(4));
     QVERIFY(w.MiExecuteMarkingOption->isEnabled());
@@ -262,31 +222,31 @@ void TstMarking::vanishedAndProtectedFilesAreSkipped()
 
 void TstMarking::markBadFilesVerifiesAgain()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
     w.FCheckList.Entry(w.FCheckList.Find("C.JPG")).Size += 7;
     w.MiMarkBadFiles->trigger();
-    WaitIdle();
-    QCOMPARE(w.FFileList[size_t(IndexOf("c.jpg"))]->Status, uint8_t(fsSizeDiffers));
-    QVERIFY(m_asked.isEmpty());
+    m_photos.WaitIdle();
+    QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("c.jpg"))]->Status, uint8_t(fsSizeDiffers));
+    QVERIFY(m_photos.Asked.isEmpty());
 }
 
 void TstMarking::markingAnEmptyListComesBackToIdle()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     w.MiExecuteMarkingOption->trigger();
-    QCOMPARE(m_asked.size(), 1);
+    QCOMPARE(m_photos.Asked.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(w.AtRest() && w.MiExecuteMarkingOption->isEnabled(), 20000);
     QCOMPARE(NamesOnDisk().size(), 4);
 }
 
 void TstMarking::addToListTakesTheTypedDescription()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    const int d = IndexOf("d.jpg");
+    const int d = m_photos.IndexOf("d.jpg");
     const TFileEntry& entry = *w.FFileList[size_t(d)];
     QCOMPARE(entry.Status, uint8_t(fsUnlisted));
     QVERIFY(entry.Row > 0);
@@ -296,9 +256,9 @@ void TstMarking::addToListTakesTheTypedDescription()
     QCOMPARE(w.PmGridTag, d);
     QVERIFY(w.MiAddToList->isEnabled());
     w.MiAddToList->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Add verification entry for d.jpg?"));
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Add verification entry for d.jpg?"));
+    m_photos.WaitIdle();
 
     const int line = w.FCheckList.Find("D.JPG");
     QVERIFY(line >= 0);
@@ -313,31 +273,31 @@ void TstMarking::addToListTakesTheTypedDescription()
 
 void TstMarking::addToListOfAListedFileAsksNothing()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    w.PmGridTag = IndexOf("a.jpg");
+    w.PmGridTag = m_photos.IndexOf("a.jpg");
     w.MiAddToListClick();
     w.PmGridTag = 99;  // stale: beyond the list
     w.MiAddToListClick();
-    WaitIdle();
-    QVERIFY(m_asked.isEmpty());
+    m_photos.WaitIdle();
+    QVERIFY(m_photos.Asked.isEmpty());
     QCOMPARE(w.FCheckList.Count(), 3);
 }
 
 void TstMarking::forceToListKeepsNameAndDescription()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    const int b = IndexOf("b.jpg");
+    const int b = m_photos.IndexOf("b.jpg");
     w.SgFilesMouseMove(0, w.FFileList[size_t(b)]->Row);
     QCOMPARE(w.PmGridTag, b);
     QVERIFY(w.MiForceToList->isEnabled());
     w.MiForceToList->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Update verification entry for b.jpg?"));
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Update verification entry for b.jpg?"));
     // Verified at once, without waiting for a pass.
     const TFileEntry& entry = *w.FFileList[size_t(b)];
     QCOMPARE(entry.Status, uint8_t(fsVerified));
@@ -352,41 +312,41 @@ void TstMarking::forceToListKeepsNameAndDescription()
 
 void TstMarking::forceToListReportsABrokenLink()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
-    const int b = IndexOf("b.jpg");
-    w.FCheckList.Entry(w.FFileList[size_t(b)]->ListIndex).FileIndex = IndexOf("a.jpg");
+    const int b = m_photos.IndexOf("b.jpg");
+    w.FCheckList.Entry(w.FFileList[size_t(b)]->ListIndex).FileIndex = m_photos.IndexOf("a.jpg");
     w.PmGridTag = b;
     w.MiForceToListClick();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdInformation);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("error: encountered broken link"));
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdInformation);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("error: encountered broken link"));
     QCOMPARE(w.FFileList[size_t(b)]->Status, uint8_t(fsSizeDiffers));
 }
 
 void TstMarking::clearWhileAPassRunsIsRefused()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     w.MiPerformFileSearch->trigger();
     w.MiClearVerificationList->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdWarning);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Please wait: verification list currently in use"));
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdWarning);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Please wait: verification list currently in use"));
+    m_photos.WaitIdle();
     QCOMPARE(w.FCheckList.Count(), 3);
     QVERIFY(w.MiMarkBadFiles->isEnabled());
 }
 
 void TstMarking::clearDropsTheList()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
     w.setWindowTitle(QStringLiteral("list loaded"));
     w.MiClearVerificationList->trigger();
-    QVERIFY(m_asked.isEmpty());
+    QVERIFY(m_photos.Asked.isEmpty());
     QVERIFY(w.FCheckList.Empty());
     for (const auto& entry : w.FFileList) {
         QCOMPARE(entry->Status, uint8_t(fsUnchecked));
@@ -401,15 +361,15 @@ void TstMarking::clearDropsTheList()
 
 void TstMarking::renameToListFollowsTheListsCase()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
     w.MiRenameToList->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Text, QStringLiteral(" Rename files defiating in case from verification list name?"));
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral(" Rename files defiating in case from verification list name?"));
     QCOMPARE(NamesOnDisk(), (QStringList{"A.jpg", "B.jpg", "C.jpg", "d.jpg"}));
-    QVERIFY(IndexOf("A.jpg") >= 0);
-    QVERIFY(IndexOf("d.jpg") >= 0);
+    QVERIFY(m_photos.IndexOf("A.jpg") >= 0);
+    QVERIFY(m_photos.IndexOf("d.jpg") >= 0);
     QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -417,9 +377,9 @@ void TstMarking::renameToListCancelled()
 {
     LoadList();
     Search();
-    m_answer = false;
-    m_window->MiRenameToList->trigger();
-    QCOMPARE(m_asked.size(), 1);
+    m_photos.Answer = false;
+    m_photos.Window->MiRenameToList->trigger();
+    QCOMPARE(m_photos.Asked.size(), 1);
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 }
 

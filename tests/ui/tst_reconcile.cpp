@@ -3,14 +3,14 @@
 // verification finds those two "renamed". The grid popup and the Extra menu
 // then rename them back or update the list, after a question naming how many
 // files change; answered no, nothing changes.
+#include "photofolderwindow.h"
+
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -21,11 +21,6 @@ const char* const Sources[][2] = {
     {"Pillow/Tests/images/app13.jpg", "a.jpg"},
     {"Pillow/Tests/images/broken_exif_dpi.jpg", "b.jpg"},
     {"Pillow/Tests/images/empty_gps_ifd.jpg", "c.jpg"},
-};
-
-struct TAsked {
-    TMessageDialogs::TKind Kind;
-    QString Text;
 };
 
 } // namespace
@@ -46,52 +41,33 @@ private:
     // The list: a.jpg and b.jpg under old names, c.jpg under its own, all
     // with the files' own sizes and CRC-32s; then a verification pass.
     void LoadListAndVerify();
-    void WaitIdle();
-    int IndexOf(const std::string& name) const;
     QStringList NamesOnDisk() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrmRecurDir> m_window;
-    QList<TAsked> m_asked;
-    bool m_answer = true;
+    TPhotoFolderWindow m_photos;
 };
 
 void TstReconcile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    for (const auto& source : Sources) {
-        const QString target = m_dir->filePath(source[1]);
-        QVERIFY(QFile::copy(QStringLiteral(QUILLON_TESTDATA_DIR "/") + source[0], target));
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    }
-    m_window = std::make_unique<TFrmRecurDir>();
-    m_asked.clear();
-    m_answer = true;
-    m_window->Dialogs.Answer = [this](TMessageDialogs::TKind kind, const QString& text) {
-        m_asked.append({kind, text});
-        return m_answer;
-    };
-    m_window->WMDropFiles({QFile::encodeName(m_dir->filePath("a.jpg")).toStdString()});
-    m_window->MiPerformFileSearch->trigger();
-    WaitIdle();
-    QCOMPARE(m_window->FFileList.size(), size_t(3));
+    m_photos.Open(Sources);
+    QVERIFY(!QTest::currentTestFailed());
+    m_photos.Window->MiPerformFileSearch->trigger();
+    m_photos.WaitIdle();
+    QCOMPARE(m_photos.Window->FFileList.size(), size_t(3));
     LoadListAndVerify();
 }
 
 void TstReconcile::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    m_photos.Close();
 }
 
 void TstReconcile::LoadListAndVerify()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     const std::pair<const char*, const char*> names[] = {
         {"a.jpg", "OLD_A.JPG"}, {"b.jpg", "OLD_B.JPG"}, {"c.jpg", "c.jpg"}};
     for (const auto& [file, listed] : names) {
-        const TFileEntry& entry = *w.FFileList[size_t(IndexOf(file))];
+        const TFileEntry& entry = *w.FFileList[size_t(m_photos.IndexOf(file))];
         auto line = std::make_unique<TCheckEntry>();
         line->Size = entry.Size;
         line->CheckFigure = entry.Header->FCRC32;
@@ -102,36 +78,21 @@ void TstReconcile::LoadListAndVerify()
     w.FListHasCheckFigure = true;
     w.MiMarkBadFiles->setEnabled(true);
     w.MiMarkBadFiles->trigger();
-    WaitIdle();
-}
-
-void TstReconcile::WaitIdle()
-{
-    TFrmRecurDir& w = *m_window;
-    QTRY_VERIFY_WITH_TIMEOUT(w.AtRest(), 20000);
-}
-
-int TstReconcile::IndexOf(const std::string& name) const
-{
-    const TFileList& files = m_window->FFileList;
-    for (size_t i = 0; i < files.size(); ++i)
-        if (files[i]->Name == name)
-            return int(i);
-    return -1;
+    m_photos.WaitIdle();
 }
 
 QStringList TstReconcile::NamesOnDisk() const
 {
-    return QDir(m_dir->path()).entryList(QDir::Files, QDir::Name);
+    return QDir(m_photos.Dir->path()).entryList(QDir::Files, QDir::Name);
 }
 
 void TstReconcile::renamedFilesShowTheirLine()
 {
-    TFrmRecurDir& w = *m_window;
-    const TFileEntry& a = *w.FFileList[size_t(IndexOf("a.jpg"))];
+    TFrmRecurDir& w = *m_photos.Window;
+    const TFileEntry& a = *w.FFileList[size_t(m_photos.IndexOf("a.jpg"))];
     QCOMPARE(a.Status, uint8_t(fsRenamed));
     QCOMPARE(w.FCheckList.Name(a.ListIndex), std::string("OLD_A.JPG"));
-    QCOMPARE(w.FFileList[size_t(IndexOf("c.jpg"))]->Status, uint8_t(fsVerified));
+    QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("c.jpg"))]->Status, uint8_t(fsVerified));
     QCOMPARE(w.SbStatus->toolTip(), QStringLiteral("renamed: 2"));
     // No line is missing: both old names were found.
     QCOMPARE(w.SbStatus->Text(4), QStringLiteral("miss: 0"));
@@ -141,13 +102,13 @@ void TstReconcile::renamedFilesShowTheirLine()
     QVERIFY(w.MiRenameFileToListName->isEnabled());
     QVERIFY(w.MiUpdateListForFile->isEnabled());
     QVERIFY(!w.MiAddToList->isEnabled());
-    w.SgFilesMouseMove(0, w.FFileList[size_t(IndexOf("c.jpg"))]->Row);
+    w.SgFilesMouseMove(0, w.FFileList[size_t(m_photos.IndexOf("c.jpg"))]->Row);
     QVERIFY(!w.MiRenameFileToListName->isEnabled());
     QVERIFY(!w.MiUpdateListForFile->isEnabled());
 
     // The checklist view shows each line's partner.
     w.MiShowCheckList->trigger();
-    WaitIdle();
+    m_photos.WaitIdle();
     QStringList rows;
     for (int row = 0; row < w.SgFilesModel->rowCount(); ++row)
         rows << w.SgFilesModel->index(row, TFileGridModel::gcFileName).data().toString();
@@ -156,39 +117,39 @@ void TstReconcile::renamedFilesShowTheirLine()
 
 void TstReconcile::popupRenamesTheFileUnderTheMouse()
 {
-    TFrmRecurDir& w = *m_window;
-    w.SgFilesMouseMove(0, w.FFileList[size_t(IndexOf("a.jpg"))]->Row);
+    TFrmRecurDir& w = *m_photos.Window;
+    w.SgFilesMouseMove(0, w.FFileList[size_t(m_photos.IndexOf("a.jpg"))]->Row);
     w.MiRenameFileToListName->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Kind, TMessageDialogs::mdConfirmation);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Rename 1 file to the names of their verification list lines?"));
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Kind, TMessageDialogs::mdConfirmation);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Rename 1 file to the names of their verification list lines?"));
+    m_photos.WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"OLD_A.JPG", "b.jpg", "c.jpg"}));
     // Verified again: the new name matches its line.
-    const TFileEntry& a = *w.FFileList[size_t(IndexOf("OLD_A.JPG"))];
+    const TFileEntry& a = *w.FFileList[size_t(m_photos.IndexOf("OLD_A.JPG"))];
     QCOMPARE(a.Status, uint8_t(fsVerified));
-    QCOMPARE(w.FFileList[size_t(IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
+    QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
     QCOMPARE(w.SbStatus->toolTip(), QStringLiteral("renamed: 1"));
 
     // The Extra menu takes the rest.
     w.MiRenameToListNames->trigger();
-    QCOMPARE(m_asked.size(), 2);
-    QCOMPARE(m_asked[1].Text, QStringLiteral("Rename 1 file to the names of their verification list lines?"));
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 2);
+    QCOMPARE(m_photos.Asked[1].Text, QStringLiteral("Rename 1 file to the names of their verification list lines?"));
+    m_photos.WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"OLD_A.JPG", "OLD_B.JPG", "c.jpg"}));
     QCOMPARE(w.SbStatus->toolTip(), QString());
     w.MiRenameToListNames->trigger();
-    QCOMPARE(m_asked.size(), 3);
-    QCOMPARE(m_asked[2].Kind, TMessageDialogs::mdInformation);
+    QCOMPARE(m_photos.Asked.size(), 3);
+    QCOMPARE(m_photos.Asked[2].Kind, TMessageDialogs::mdInformation);
 }
 
 void TstReconcile::extraMenuUpdatesTheListForAllPairs()
 {
-    TFrmRecurDir& w = *m_window;
+    TFrmRecurDir& w = *m_photos.Window;
     w.MiUpdateList->trigger();
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Update the verification list to the names and figures of 2 files?"));
-    WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 1);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Update the verification list to the names and figures of 2 files?"));
+    m_photos.WaitIdle();
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     QCOMPARE(w.FCheckList.Count(), 3);
     QVERIFY(w.FCheckList.Find("OLD_A.JPG") < 0);
@@ -198,18 +159,18 @@ void TstReconcile::extraMenuUpdatesTheListForAllPairs()
 
 void TstReconcile::answeredNoNothingChanges()
 {
-    TFrmRecurDir& w = *m_window;
-    m_answer = false;
+    TFrmRecurDir& w = *m_photos.Window;
+    m_photos.Answer = false;
     w.MiRenameToListNames->trigger();
-    w.SgFilesMouseMove(0, w.FFileList[size_t(IndexOf("b.jpg"))]->Row);
+    w.SgFilesMouseMove(0, w.FFileList[size_t(m_photos.IndexOf("b.jpg"))]->Row);
     w.MiUpdateListForFile->trigger();
-    WaitIdle();
-    QCOMPARE(m_asked.size(), 2);
-    QCOMPARE(m_asked[0].Text, QStringLiteral("Rename 2 files to the names of their verification list lines?"));
-    QCOMPARE(m_asked[1].Text, QStringLiteral("Update the verification list to the names and figures of 1 file?"));
+    m_photos.WaitIdle();
+    QCOMPARE(m_photos.Asked.size(), 2);
+    QCOMPARE(m_photos.Asked[0].Text, QStringLiteral("Rename 2 files to the names of their verification list lines?"));
+    QCOMPARE(m_photos.Asked[1].Text, QStringLiteral("Update the verification list to the names and figures of 1 file?"));
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(w.FCheckList.Find("OLD_B.JPG") >= 0);
-    QCOMPARE(w.FFileList[size_t(IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
+    QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
 }
 
 QTEST_MAIN(TstReconcile)
