@@ -26,9 +26,10 @@
     "  --list FILE        the verification list to read\n"                                                  \
     "  --layout L         its layout: text (default), html (a table), csv, tab or sfv (name and CRC-32;\n"  \
     "                     sizes are not compared, --kind and the column options do not apply)\n"          \
-    "  --kind K           the check figure it holds: crc (CRC-32, default), checksum or 32k\n"              \
-    "  --no-dimensions    its lines hold no width and height\n"                                             \
-    "  --no-check-figure  its lines hold no check figure\n"                                                 \
+    "  --kind K           the check figure it holds: crc (CRC-32), checksum or 32k; by default the one\n"  \
+    "                     its column heading names, else crc; one the heading contradicts is refused\n"  \
+    "  --no-dimensions    its lines hold no width and height (a list with a column heading says so)\n"  \
+    "  --no-check-figure  its lines hold no check figure (likewise)\n"                                   \
     "  --no-spaced-names  its names hold no blanks\n"                                                       \
     "  --no-size-check    a file whose size differs from its line is not bad for that\n"
 

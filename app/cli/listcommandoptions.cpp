@@ -66,6 +66,7 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
                 return false;
             options.Generate.CheckKind = *figure;
             options.ListCheckKind = ListCheckKindOf(*figure);
+            options.Read.CheckKind = options.ListCheckKind;
             return true;
         }
         if (option == "--decode" && kind != lcReport) {
@@ -103,11 +104,18 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
     return reads ? !options.List.empty() : !options.Out.empty();
 }
 
-bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session)
+bool LoadListAndSearch(TListCommandOptions& options, TScanSession& session)
 {
     const TListReadResult read = ReadVerificationList(options.List, options.Read, session.Checks());
+    options.Read = read.Options;
+    options.ListCheckKind = read.Kind;
     if (read.Outcome == lrUnreadable) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", options.List.c_str(), read.Io.Message.c_str());
+        return false;
+    }
+    if (read.Outcome == lrKindConflict) {
+        std::fprintf(stderr, "quillon-cli: %s: %s (--kind)\n", options.List.c_str(),
+                     KindConflictMessage(read.Kind, options.Read.CheckKind).c_str());
         return false;
     }
     // Verifying against no lines would call every file unlisted and nothing

@@ -20,7 +20,8 @@ struct TListCommandOptions {
     std::string List;               // --list: the verification list to read
     std::string Out;                // --out: the list to write
     TListOptions Read;              // --layout (reading), --no-dimensions, --no-check-figure, --no-spaced-names
-    TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading; CRC-32 for an SFV list
+    TListCheckKind ListCheckKind = lkCRC32;  // --kind when reading, once read the list's own (its heading's);
+                                             // CRC-32 for an SFV list
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions,
                                     // --image-crc
     bool ResultsCsv = false;        // generate --layout csv-results: the results, not a list
@@ -36,10 +37,12 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
                                TListCommandOptions& options, const TTakeOption& commandOption = {});
 
 // Reads options.List into the session's verification list and runs the search
-// over options.Dirs through the whole pipeline. Returns false, after writing
-// the reason to standard error, when the list cannot be read or yields no
-// lines; nothing is searched then.
-bool LoadListAndSearch(const TListCommandOptions& options, TScanSession& session);
+// over options.Dirs through the whole pipeline; options.Read becomes the
+// columns the list was read with (a column heading's, if it has one) and
+// options.ListCheckKind the figure it holds. Returns false, after writing the
+// reason to standard error, when the list cannot be read, yields no lines or
+// names another figure than --kind; nothing is searched then.
+bool LoadListAndSearch(TListCommandOptions& options, TScanSession& session);
 
 // The exit code of a verification run: ceOk when every file the session found
 // is verified and every line of its list has its file, else ceAttention.

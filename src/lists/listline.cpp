@@ -5,6 +5,7 @@
 #include "lists/sfvline.h"
 #include "lists/tokenizer.h"
 #include "model/asciicase.h"
+#include "model/checklist.h"
 
 #include <limits>
 
@@ -27,20 +28,37 @@ int64_t CleanDecimal(std::string_view field, int64_t limit)
     return value;
 }
 
-int32_t CleanDimension(std::string_view field)
+// True when CleanDecimal's 0 stands for digits that are not all zeros: a
+// value beyond its limit.
+bool BeyondLimit(int64_t value, std::string_view digits)
 {
-    return int32_t(CleanDecimal(field, std::numeric_limits<int32_t>::max()));
+    return value == 0 && digits.find_first_not_of('0') != std::string_view::npos;
 }
 
-// Width, "x" or "*", height, each blank separated; both must be above 0.
+// The dimension the next blank-separated field gives; false when it holds no
+// digits or a value beyond 32 bits.
+bool TakeDimension(std::string_view& from, int32_t& value)
+{
+    std::string digits(TakeBlankField(from));
+    CleanNumber(digits);
+    const int64_t number = CleanDecimal(digits, std::numeric_limits<int32_t>::max());
+    value = int32_t(number);
+    return !digits.empty() && !BeyondLimit(number, digits);
+}
+
+// Width, "x" or "*", height, each blank separated; both above 0, or both
+// exactly 0: "0 x 0" is how lists write a file whose header gave no size
+// (no JPEG at all, an empty file, a file cut before its frame header).
 bool TakeDimensions(std::string_view& from, int32_t& width, int32_t& height)
 {
-    width = CleanDimension(TakeBlankField(from));
+    if (!TakeDimension(from, width))
+        return false;
     const std::string_view by = TakeBlankField(from);
     if (!AsciiCase::Equal(by, "X") && by != "*")
         return false;
-    height = CleanDimension(TakeBlankField(from));
-    return width > 0 && height > 0;
+    if (!TakeDimension(from, height))
+        return false;
+    return (width > 0 && height > 0) || (width == 0 && height == 0);
 }
 
 std::string Decoded(std::string_view text, bool decode)
@@ -88,13 +106,16 @@ bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLi
                                            : TakeNextField(rest, options.Format);
     parsed.Name = ListLineName(Decoded(nameField, options.DecodeEntities));
 
-    std::string size(TakeNextField(rest, options.Format));
-    CleanNumber(size);
-    if (size.empty())
-        return false;
-    parsed.Size = CleanDecimal(size, std::numeric_limits<int64_t>::max());
-    if (parsed.Size <= 100)
-        return false;
+    parsed.Size = SizeNotListed;
+    if (options.HasSize) {
+        std::string size(TakeNextField(rest, options.Format));
+        CleanNumber(size);
+        if (size.empty())
+            return false;
+        parsed.Size = CleanDecimal(size, std::numeric_limits<int64_t>::max());
+        if (BeyondLimit(parsed.Size, size) || (parsed.Size <= 100 && !options.ColumnsNamed))
+            return false;
+    }
 
     parsed.Width = 0;
     parsed.Height = 0;

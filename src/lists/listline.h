@@ -14,8 +14,8 @@
 
 struct TParsedLine {
     std::string Name;          // in the line's own letter case, ".JPG" appended when it has no "."
-    int64_t Size = 0;
-    int32_t Width = 0;         // 0 when the list carries no dimensions
+    int64_t Size = 0;          // SizeNotListed when the list carries no sizes
+    int32_t Width = 0;         // 0 when the list carries no dimensions or the line "0 x 0"
     int32_t Height = 0;
     uint32_t CheckFigure = 0;  // 0 when the list carries no check figure
     bool HasImageCRC = false;  // the line carries an image-CRC field (imagecrcfield.h)

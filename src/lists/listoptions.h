@@ -78,9 +78,18 @@ inline uint32_t CheckFigureOf(const TJFIFHeader& header, uint8_t listCheckKind)
 }
 
 struct TListOptions {
-    TListFormat Format = lfText;   // an SFV list carries CRC-32s and nothing else: the three flags below do not apply
+    TListFormat Format = lfText;   // an SFV list carries CRC-32s and nothing else: the column flags do not apply
     bool AllowSpacedNames = true;  // text lists: names may hold blanks when they hold ".JPG"
+    bool HasSize = true;           // a size column follows the name
     bool HasDimensions = true;     // a "W x H" column follows the size
     bool HasCheckFigure = true;    // an eight-digit hexadecimal column follows
     bool DecodeEntities = false;   // the file is HTML: decode entities in names and descriptions
+    // The check figure the user chose to read; lkNone when none was chosen,
+    // which takes the one a column heading names, else CRC-32.
+    TListCheckKind CheckKind = lkNone;
+    // A column heading named the columns (listheading.h), so every line that
+    // fits them is a file's line, sizes of 100 bytes and less included. In a
+    // list without one, such small numbers are taken for the page numbers,
+    // counts and dates of free text and the line is dropped.
+    bool ColumnsNamed = false;
 };

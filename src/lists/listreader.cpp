@@ -26,6 +26,15 @@ void LoadBatch(std::vector<std::string>& batch, const TListOptions& options, TCh
     BuildCheckEntries(batch, options, list);
 }
 
+// The heading says which columns the lines carry, whatever the options said.
+void ApplyHeading(const TListHeading& heading, TListOptions& options)
+{
+    options.HasSize = heading.Size;
+    options.HasDimensions = heading.Dimension;
+    options.HasCheckFigure = heading.Kind != lkNone;
+    options.ColumnsNamed = true;
+}
+
 } // namespace
 
 bool IsHtmlStart(std::string_view line)
@@ -59,10 +68,14 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     list.Clear();
     TLineReader reader(MaxLineLength);
     if (const TIoResult opened = reader.Open(path); !opened.Ok())
-        return {lrUnreadable, opened};
+        return {lrUnreadable, opened, std::nullopt, options, lkCRC32};
 
     options.DecodeEntities = false;
     bool startSeen = false;  // the first non-blank line has decided on HTML
+    // A heading stands above the entries: it is looked for until the first
+    // batch of lines is parsed.
+    bool headingLooked = options.Format == lfSfv;
+    TListReadResult result;
     // The batch's strings are reused from batch to batch, so reading a line
     // allocates nothing once they have grown to the file's line lengths.
     std::vector<std::string> batch(BatchLines);
@@ -74,8 +87,19 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
             startSeen = true;
             options.DecodeEntities = IsHtmlStart(line);
         }
+        if (!headingLooked)
+            if (const std::optional<TListHeading> heading = ReadListHeading(line, options.Format)) {
+                if (heading->Kind != lkNone && options.CheckKind != lkNone && heading->Kind != options.CheckKind) {
+                    list.Clear();
+                    return {lrKindConflict, {}, heading, options, heading->Kind};
+                }
+                ApplyHeading(*heading, options);
+                result.Heading = heading;
+                headingLooked = true;
+            }
         batchBytes += line.size();
         if (used == batch.size() || batchBytes >= BatchBytes) {
+            headingLooked = true;
             batch.resize(used);
             LoadBatch(batch, options, list);
             batch.resize(BatchLines);
@@ -85,12 +109,21 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     }
     if (!reader.Result().Ok()) {
         list.Clear();
-        return {lrUnreadable, reader.Result()};
+        return {lrUnreadable, reader.Result(), std::nullopt, options, lkCRC32};
     }
     batch.resize(used);
     LoadBatch(batch, options, list);
-    if (list.Empty())
-        return {lrNoLines, {}};
+    result.Options = options;
+    if (options.Format == lfSfv)
+        result.Kind = lkCRC32;
+    else if (result.Heading && result.Heading->Kind != lkNone)
+        result.Kind = result.Heading->Kind;
+    else if (options.CheckKind != lkNone)
+        result.Kind = options.CheckKind;
+    if (list.Empty()) {
+        result.Outcome = lrNoLines;
+        return result;
+    }
     list.Sort();
-    return {};
+    return result;
 }

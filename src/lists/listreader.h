@@ -5,11 +5,13 @@
 // ten million rejected lines costs one batch. The list is sorted once at the end.
 #pragma once
 
+#include "lists/listheading.h"
 #include "lists/listoptions.h"
 #include "model/checklist.h"
 #include "platform/ioresult.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +30,15 @@ enum TListReadOutcome : uint8_t {
     lrLoaded = 0,      // at least one line was accepted
     lrNoLines = 1,     // the file was read through but no line fits (empty, binary, another layout)
     lrUnreadable = 2,  // the file could not be opened or read (or is no regular file)
+    lrKindConflict = 3, // the column heading names another check figure than the one chosen
 };
 
 struct TListReadResult {
     TListReadOutcome Outcome = lrLoaded;
-    TIoResult Io;  // the system's error when Outcome is lrUnreadable
+    TIoResult Io;                         // the system's error when Outcome is lrUnreadable
+    std::optional<TListHeading> Heading;  // the column heading the list names its columns in, if any
+    TListOptions Options;                 // the columns the lines were read with: the heading's, if any
+    TListCheckKind Kind = lkCRC32;        // the check figure the list holds: the heading's, else the chosen one
 
     bool Loaded() const { return Outcome == lrLoaded; }
 };
@@ -40,7 +46,11 @@ struct TListReadResult {
 // Replaces the lines of list by the accepted lines of the file at path, sorted
 // by name ignoring letter case. When the file's first non-blank line starts
 // HTML, entities in names and descriptions are decoded whatever the layout
-// (options.DecodeEntities is ignored). Unless the outcome is lrLoaded, list is
+// (options.DecodeEntities is ignored). A column heading above the entries
+// sets the columns (listheading.h); options says them for a list without one.
+// A heading that names another check figure than options.CheckKind (when one
+// was chosen) gives lrKindConflict: read as the wrong kind, every intact photo
+// would be bad. Unless the outcome is lrLoaded, list is
 // left empty: a file without a single list line is no list to verify against,
 // and callers keep what they had. Links into list (file entries' ListIndex)
 // are the caller's to reset before.

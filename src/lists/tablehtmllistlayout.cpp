@@ -3,7 +3,6 @@
 #include "lists/htmlentities.h"
 #include "lists/imagecrcfield.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -42,11 +41,8 @@ void TTableHtmlListLayout::Entry(const TFileEntry& entry, std::string_view name,
     std::string line = "<TR><TD ALIGN=\"LEFT\">" + EscapeHtmlCell(name) + "</TD>";
     if (m_in.Options.IncludeSize)
         line += "<TD>  " + PadLeft(FormatThousands(entry.Size, m_in.Stamp.Locale), 10) + "</TD>";
-    if (m_in.Options.IncludeDimension) {
-        char cell[32];
-        std::snprintf(cell, sizeof cell, "<TD>  %4d x %4d</TD>", header.FWidth, header.FHeight);
-        line += cell;
-    }
+    if (m_in.Options.IncludeDimension)
+        line += "<TD>  " + DimensionText(header.FWidth, header.FHeight) + "</TD>";
     line += "<TD>  " + FormatCheckFigure(figure) + "</TD>";
     // An empty cell gives the reader no field at all, so the description
     // moves up and is not taken for an image CRC.

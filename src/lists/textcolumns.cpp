@@ -45,11 +45,8 @@ std::string TTextColumns::EntryLine(std::string_view name, int64_t size, int32_t
     std::string line = PadRight(name, NameWidth);
     if (Size)
         line += "  " + PadLeft(size == SizeNotListed ? std::string() : FormatThousands(size, locale), 10);
-    if (Dimension) {
-        char cell[32];
-        std::snprintf(cell, sizeof cell, "  %4d x %4d", width, height);
-        line += cell;
-    }
+    if (Dimension)
+        line += "  " + DimensionText(width, height);
     if (CheckFigure)
         line += "  " + FormatCheckFigure(figure);
     if (ImageCRC)
@@ -59,6 +56,15 @@ std::string TTextColumns::EntryLine(std::string_view name, int64_t size, int32_t
         line += description;
     }
     return line;
+}
+
+std::string DimensionText(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        width = height = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%4d x %4d", width, height);
+    return text;
 }
 
 std::string CountOfFilesLine(int64_t count, const TLocaleFormat& locale)

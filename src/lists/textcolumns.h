@@ -31,6 +31,11 @@ struct TTextColumns {
                           std::optional<uint32_t> imageCRC = std::nullopt) const;
 };
 
+// "%4d x %4d" of width and height; "   0 x    0" when either is not above 0
+// (a header that gave no frame size, or one with a height of 0), which is
+// how a reader tells a file without dimensions from a malformed line.
+std::string DimensionText(int32_t width, int32_t height);
+
 // "Count of files: " and "Total of sizes: " lines, padded behind to 4 and 10 places.
 std::string CountOfFilesLine(int64_t count, const TLocaleFormat& locale);
 std::string TotalOfSizesLine(int64_t total, const TLocaleFormat& locale);

@@ -177,6 +177,7 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     const bool sfv = FListFormat == lfSfv;
     options.HasDimensions = !sfv && MiListHasDimensions->isChecked();
     options.HasCheckFigure = sfv || MiListHasCheckFigure->isChecked();
+    options.CheckKind = Kind;
     // The file is read aside: one that cannot be read, or holds no line of
     // the chosen layout and columns, leaves the list loaded before, its links
     // and every status shown as they were, so nothing on screen claims a
@@ -188,6 +189,12 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
                      DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Io.Message.c_str()));
         return false;
     }
+    if (result.Outcome == lrKindConflict) {
+        Dialogs.Show(this, TMessageDialogs::mdWarning,
+                     QString::fromStdString(KindConflictMessage(result.Kind, Kind)) + QStringLiteral(": ")
+                         + DisplayName(std::string(NamePart(Path))));
+        return false;
+    }
     if (result.Outcome == lrNoLines) {
         Dialogs.Show(this, TMessageDialogs::mdWarning,
                      QStringLiteral("No verification lines found in ") + DisplayName(std::string(NamePart(Path))));
@@ -195,8 +202,8 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     }
     ClearCheckList(FFileList, FCheckList);
     FCheckList = std::move(read);
-    FListHasDimensions = options.HasDimensions;
-    FListHasCheckFigure = options.HasCheckFigure;
+    FListHasDimensions = result.Options.HasDimensions;
+    FListHasCheckFigure = result.Options.HasCheckFigure;
     MiMarkBadFiles->setEnabled(true);
     MiRenameToList->setEnabled(true);
     FMarkBadFilesWasEnabled = true;

@@ -305,6 +305,9 @@ void TstLists::unusableListKeepsTheListBefore_data()
     QTest::addRow("text list read as HTML table")
         << QByteArray("a.jpg  12,345  10 x  20  0A1B2C3D\r\n") << "MiListIsTableHTML" << warning
         << "No verification lines found in ";
+    QTest::addRow("CRC-32 list read as checksum list")
+        << QByteArray("Filename   Filesize      W x H      CRC-32\r\na.jpg  12,345  10 x  20  0A1B2C3D\r\n")
+        << "MiListIsText" << warning << "The list's heading names CRC-32 figures, but Checksum was chosen: ";
 }
 
 // A list that cannot be read, or gives no line in the chosen layout, says so
