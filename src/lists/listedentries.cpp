@@ -12,7 +12,7 @@ namespace {
 
 bool HoldsInLine(std::string_view name, TNameRule rule)
 {
-    if (rule == nrSfvLine && !name.empty() && name.front() == ';')
+    if (rule == nrSfvLine && ((!name.empty() && name.front() == ';') || name.find('\\') != std::string_view::npos))
         return false;
     const bool tabsAllowed = rule == nrHtmlCell;
     return std::none_of(name.begin(), name.end(), [tabsAllowed](char c) {

@@ -5,7 +5,7 @@
 // - a name a list line cannot hold (a line break or another control
 //   character, which would start a line of its own or be cut by the reader)
 //   is left out, and counted so the user is told (so is a name SFV would
-//   read as a comment);
+//   read as a comment or as a path);
 // - a name that another written file shares (by list key: IMG_0001.JPG in
 //   2019/ and in 2020/) is written as its path below the common folder of the
 //   searched directories, so each line names one file. All other names stay
@@ -37,7 +37,8 @@ struct TListSelection {
 enum TNameRule : uint8_t {
     nrLine = 0,     // no control character: it would end the line or separate fields
     nrHtmlCell = 1, // a tab too (the HTML table writes it as a character reference)
-    nrSfvLine = 2,  // as nrLine, and no ";" first, which would make the line a comment
+    nrSfvLine = 2,  // as nrLine, no ";" first, which would make the line a comment, and no
+                    // backslash, which SFV readers take for a folder separator
 };
 
 TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, TNameRule rule);

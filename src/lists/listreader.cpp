@@ -1,9 +1,9 @@
 #include "lists/listreader.h"
 
+#include "lists/htmldocument.h"
 #include "lists/lineconverters.h"
 #include "lists/listline.h"
 #include "lists/tokenizer.h"
-#include "model/asciicase.h"
 #include "platform/linereader.h"
 
 #include <memory>
@@ -37,12 +37,6 @@ void ApplyHeading(const TListHeading& heading, TListOptions& options)
 
 } // namespace
 
-bool IsHtmlStart(std::string_view line)
-{
-    const std::string_view trimmed = TrimControls(line);
-    return trimmed.size() >= 5 && AsciiCase::Equal(trimmed.substr(0, 5), "<HTML");
-}
-
 void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
                        TCheckList& list)
 {
@@ -71,7 +65,8 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         return {lrUnreadable, opened, std::nullopt, options, lkCRC32};
 
     options.DecodeEntities = false;
-    bool startSeen = false;  // the first non-blank line has decided on HTML
+    THtmlDocumentStart html;
+    bool firstLine = true;
     // A heading stands above the entries: it is looked for until the first
     // batch of lines is parsed.
     bool headingLooked = options.Format == lfSfv;
@@ -82,11 +77,13 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     size_t used = 0;
     size_t batchBytes = 0;
     while (reader.Next(batch[used])) {
-        const std::string& line = batch[used++];
-        if (!startSeen && !TrimControls(line).empty()) {
-            startSeen = true;
-            options.DecodeEntities = IsHtmlStart(line);
+        std::string& line = batch[used++];
+        if (firstLine) {
+            firstLine = false;
+            line.erase(0, line.size() - WithoutByteOrderMark(line).size());
         }
+        if (!html.Decided() && html.Feed(line))
+            options.DecodeEntities = html.IsHtml();
         if (!headingLooked)
             if (const std::optional<TListHeading> heading = ReadListHeading(line, options.Format)) {
                 if (heading->Kind != lkNone && options.CheckKind != lkNone && heading->Kind != options.CheckKind) {

@@ -16,10 +16,6 @@
 #include <string_view>
 #include <vector>
 
-// True when the line is the start of an HTML file: after leading blanks and
-// controls it begins with "<HTML" in any letter case.
-bool IsHtmlStart(std::string_view line);
-
 // Parses every line (already tab separated unless text) and appends each
 // accepted one to list as its name with a new TCheckEntry (FileIndex -1).
 void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
@@ -44,8 +40,9 @@ struct TListReadResult {
 };
 
 // Replaces the lines of list by the accepted lines of the file at path, sorted
-// by name ignoring letter case. When the file's first non-blank line starts
-// HTML, entities in names and descriptions are decoded whatever the layout
+// by name ignoring letter case. A UTF-8 byte-order mark at the start of the
+// file is skipped. When the file is an HTML document (htmldocument.h),
+// entities in names and descriptions are decoded whatever the layout
 // (options.DecodeEntities is ignored). A column heading above the entries
 // sets the columns (listheading.h); options says them for a list without one.
 // A heading that names another check figure than options.CheckKind (when one

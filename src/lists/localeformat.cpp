@@ -12,7 +12,7 @@ TLocaleFormat TLocaleFormat::Current()
     TLocaleFormat format;
     if (const std::lconv* conventions = std::localeconv();
         conventions && conventions->thousands_sep && *conventions->thousands_sep)
-        format.ThousandsSeparator = conventions->thousands_sep;
+        format.ThousandsSeparator = WrittenThousandsSeparator(conventions->thousands_sep, ::nl_langinfo(CODESET));
     for (int day = 0; day < 7; ++day)
         if (const char* name = ::nl_langinfo(nl_item(ABDAY_1 + day)); name && *name)
             format.ShortDays[size_t(day)] = name;
@@ -20,6 +20,14 @@ TLocaleFormat TLocaleFormat::Current()
         if (const char* name = ::nl_langinfo(nl_item(ABMON_1 + month)); name && *name)
             format.ShortMonths[size_t(month)] = name;
     return format;
+}
+
+std::string WrittenThousandsSeparator(std::string_view localeSeparator, std::string_view codeset)
+{
+    if (localeSeparator != " ")
+        return std::string(localeSeparator);
+    const bool utf8 = AsciiCase::Equal(codeset, "UTF-8") || AsciiCase::Equal(codeset, "utf8");
+    return utf8 ? "\xC2\xA0" : ",";
 }
 
 std::string FormatThousands(int64_t value, const TLocaleFormat& locale)

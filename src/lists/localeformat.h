@@ -22,6 +22,13 @@ struct TLocaleFormat {
     static TLocaleFormat Current();
 };
 
+// The thousands separator lists are written with under a locale that groups
+// with localeSeparator, in codeset (nl_langinfo(CODESET)): the locale's own,
+// but a blank, which would cut a size into two fields of a text list, becomes
+// the no-break space it stands for (or "," where the codeset has none). The
+// reader takes every separator written so, whatever the locale it runs under.
+std::string WrittenThousandsSeparator(std::string_view localeSeparator, std::string_view codeset);
+
 // The value with the thousands separator and no decimals ("%.0n").
 std::string FormatThousands(int64_t value, const TLocaleFormat& locale);
 

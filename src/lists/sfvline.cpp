@@ -5,6 +5,8 @@
 #include "model/asciicase.h"
 #include "model/checklist.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char c)
@@ -38,7 +40,10 @@ bool ParseSfvLine(std::string_view line, TParsedLine& parsed)
     const std::string_view name = TrimBlanksBehind(text.substr(0, lastBlank));
     if (name.empty())
         return false;
-    parsed.Name = ListLineName(name);
+    // SFV files made on Windows name files below folders with backslashes.
+    std::string path(name);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    parsed.Name = ListLineName(path);
     parsed.Size = SizeNotListed;
     parsed.Width = 0;
     parsed.Height = 0;

@@ -13,7 +13,8 @@
 #include <string_view>
 
 // Reads an SFV line into parsed: the name with the other layouts' name rule
-// (listline.h), Size SizeNotListed, no dimensions, the CRC as check figure,
+// (listline.h), a backslash in it read as a folder separator "/" (as SFV
+// files written on Windows separate folders), Size SizeNotListed, no dimensions, the CRC as check figure,
 // no description. False for comments, blank lines and lines whose last field
 // is not exactly eight hexadecimal digits or that name no file.
 bool ParseSfvLine(std::string_view line, TParsedLine& parsed);

@@ -170,19 +170,53 @@ std::string_view TakeCsvField(std::string_view& line)
     return field;
 }
 
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length of the thousands separator at the start of text that only
+// groups digits: a blank, a no-break space (U+00A0, also as the lone Latin-1
+// byte), a narrow no-break space (U+202F) or a right single quotation mark
+// (U+2019, the typographic apostrophe), each followed by exactly three
+// digits; 0 when none stands there. These are what locales group with
+// besides the "'", "," and "." that CleanNumber skips wherever they stand.
+size_t GroupingSeparatorLength(std::string_view text)
+{
+    static constexpr std::string_view separators[] = {" ", "\xC2\xA0", "\xA0", "\xE2\x80\xAF", "\xE2\x80\x99"};
+    for (const std::string_view separator : separators) {
+        if (text.substr(0, separator.size()) != separator)
+            continue;
+        const std::string_view group = text.substr(separator.size());
+        const bool threeDigits = group.size() >= 3 && IsDigit(group[0]) && IsDigit(group[1]) && IsDigit(group[2])
+                                 && (group.size() == 3 || !IsDigit(group[3]));
+        return threeDigits ? separator.size() : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 void CleanNumber(std::string& text)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     size_t read = 0;
-    while (read < text.size() && !isDigit(text[read]))
+    while (read < text.size() && !IsDigit(text[read]))
         ++read;
     size_t write = 0;
-    for (; read < text.size(); ++read) {
+    while (read < text.size()) {
         const char c = text[read];
-        if (isDigit(c))
+        if (IsDigit(c)) {
             text[write++] = c;
-        else if (c != '\'' && c != ',' && c != '.')
-            break;  // separators of any locale are skipped; anything else ends the number
+            ++read;
+        } else if (c == '\'' || c == ',' || c == '.') {
+            ++read;
+        } else if (const size_t separator = GroupingSeparatorLength(std::string_view(text).substr(read))) {
+            read += separator;
+        } else {
+            break;  // anything else ends the number
+        }
     }
     text.resize(write);
 }

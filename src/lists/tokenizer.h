@@ -70,8 +70,11 @@ std::string_view TakeTabField(std::string_view& line);
 std::string_view TakeCsvField(std::string_view& line);
 
 // Reduces text to the digits of the first number in it, dropping the
-// thousands separators "'", "," and "." inside it: «1.234.567 bytes» gives
-// «1234567», «640x480» gives «640», «abc» gives an empty text.
+// thousands separators of every locale inside it: "'", "," and "." wherever
+// they stand, and a blank, a no-break space, a narrow no-break space or a
+// typographic apostrophe (U+2019) where three digits follow. «1.234.567 bytes»
+// gives «1234567», «9 395» and «9\u202F395» give «9395», «12 3» gives «12»,
+// «640x480» gives «640», «abc» gives an empty text.
 void CleanNumber(std::string& text);
 
 // True when every character is 0-9 or A-F (upper case only); true when empty.

@@ -144,4 +144,66 @@ TEST_F(OddFilesRoundTrip, FileWithoutFullDimensionsIsWrittenZeroByZero)
     EXPECT_NE(text.find("    8 x    8  "), std::string::npos);
 }
 
+// Each locale groups thousands in its own way, and the reader follows none:
+// a list written under any of them verifies under any other (the reader
+// uses no locale at all). Sizes of several thousand bytes carry a separator
+// in every layout, the totals too.
+TEST_F(OddFilesRoundTrip, ListWrittenUnderAnyLocaleVerifies)
+{
+    const struct {
+        const char* like;
+        std::string separator;
+    } locales[] = {
+        {"en_US", ","},
+        {"de_DE", "."},
+        {"de_CH", "'"},
+        {"de_CH typographic", "\xE2\x80\x99"},
+        {"fr_FR", "\xE2\x80\xAF"},
+        {"ru_RU, sv_SE", "\xC2\xA0"},
+        {"a locale grouping with a blank", WrittenThousandsSeparator(" ", "UTF-8")},
+        {"the same in Latin-1", WrittenThousandsSeparator(" ", "ISO-8859-1")},
+    };
+    ASSERT_EQ(WrittenThousandsSeparator(" ", "UTF-8"), "\xC2\xA0");
+    ASSERT_EQ(WrittenThousandsSeparator("\xE2\x80\xAF", "UTF-8"), "\xE2\x80\xAF");
+    ASSERT_GT(m_files[0]->Size, 1000);
+    for (const auto& locale : locales)
+        for (const int layout : {plainText, preformattedHtml, htmlTable}) {
+            SCOPED_TRACE(testing::Message() << locale.like << " " << LayoutNames[layout]);
+            m_stamp.Locale.ThousandsSeparator = locale.separator;
+            TGenerateOptions generate;
+            generate.Html = layout != plainText;
+            generate.HtmlTables = layout == htmlTable;
+            ASSERT_TRUE(GenerateList(m_files, SelectListedEntries(m_files, generate, m_scratch.Path()), m_list,
+                                     generate, m_stamp, {})
+                            .Ok());
+            TListOptions read;
+            read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+            TCheckList checks;
+            ASSERT_TRUE(ReadVerificationList(m_list, read, checks).Loaded());
+            const int photo = checks.Find("PHOTO.JPG");
+            ASSERT_GE(photo, 0);
+            EXPECT_EQ(checks.Entry(photo).Size, m_files[0]->Size);
+            TVerifyOptions verify;
+            verify.CompareSizes = true;
+            verify.CompareFigures = true;
+            ResetStatuses(m_files, checks);
+            VerifyFiles(m_files, checks, verify);
+            for (const auto& file : m_files)
+                EXPECT_EQ(file->Status, fsVerified) << file->Name;
+        }
+}
+
+// SFV readers take a backslash for a folder separator, so a name holding one
+// would read back as another file: SFV leaves it out and counts it; the
+// other layouts write it.
+TEST_F(OddFilesRoundTrip, SfvLeavesOutNamesWithBackslashes)
+{
+    m_files[1]->Name = "A\\B.JPG";
+    TGenerateOptions generate;
+    generate.Sfv = true;
+    EXPECT_EQ(SelectListedEntries(m_files, generate, m_scratch.Path()).Unnameable, 1);
+    generate.Sfv = false;
+    EXPECT_EQ(SelectListedEntries(m_files, generate, m_scratch.Path()).Unnameable, 0);
+}
+
 } // namespace

@@ -186,8 +186,13 @@ TEST(CleanNumber, KeepsTheDigitsOfTheFirstNumber)
         std::string text, result;
     } cases[] = {
         {"1,234,567", "1234567"}, {"1.234.567 bytes", "1234567"}, {"(1'024)", "1024"},
-        {"640x480", "640"},       {"12 345", "12"},               {"abc", ""},
+        {"640x480", "640"},       {"abc", ""},
         {"", ""},                 {",.'", ""},                    {"x9,", "9"},
+        // Blanks and the other separators of locales group digits in threes only.
+        {"12 345", "12345"},      {"12 3", "12"},                 {"12 3456", "12"},
+        {"1 234 567 bytes", "1234567"},                           {"12 345x", "12345"},
+        {"9\xC2\xA0" "395", "9395"},  {"9\xA0" "395", "9395"},      {"1\xE2\x80\xAF" "234\xE2\x80\xAF" "567", "1234567"},
+        {"1\xE2\x80\x99" "234", "1234"}, {"1\xE2\x80\x99" "23", "1"},   {"12\xE2\x80\x9C" "345", "12"},
     };
     for (const auto& c : cases) {
         std::string text = c.text;
