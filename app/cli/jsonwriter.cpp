@@ -1,51 +1,13 @@
 #include "jsonwriter.h"
 
+#include "model/utf8text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting Text, or 0 if none starts there.
-size_t Utf8SequenceLength(std::string_view Text)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(Text[i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    uint32_t min = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, min = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, min = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, min = 0x10000;
-    else
-        return 0;
-    if (Text.size() < length)
-        return 0;
-    uint32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (byte(i) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code >= min && code <= 0x10FFFF && !surrogate ? length : 0;
-}
-
-bool IsValidUtf8(std::string_view Text)
-{
-    while (!Text.empty()) {
-        const size_t length = Utf8SequenceLength(Text);
-        if (length == 0)
-            return false;
-        Text.remove_prefix(length);
-    }
-    return true;
-}
 
 // Whether any of the eight bytes of Word needs more than to be copied into a
 // JSON string: a control byte, a quote, a backslash or a byte of 0x80 and up.
@@ -129,11 +91,11 @@ void TJsonWriter::AppendQuoted(std::string_view Text)
             m_text += "\\u00";
             m_text += digits[c >> 4];
             m_text += digits[c & 15];
-        } else if (const size_t length = Utf8SequenceLength(Text); length != 0) {
+        } else if (const size_t length = Utf8Text::SequenceLength(Text); length != 0) {
             m_text.append(Text.substr(0, length));
             used = length;
         } else {
-            m_text += "\xEF\xBF\xBD";
+            m_text += Utf8Text::ReplacementCharacter;
         }
         Text.remove_prefix(used);
     }
@@ -150,7 +112,7 @@ TJsonWriter& TJsonWriter::AddString(std::string_view Key, std::string_view Value
 TJsonWriter& TJsonWriter::AddName(std::string_view Key, std::string_view Value)
 {
     AddString(Key, Value);
-    if (!IsValidUtf8(Value)) {
+    if (!Utf8Text::IsValid(Value)) {
         AppendKey(std::string(Key) + "_bytes");
         AppendQuoted(Base64(Value));
     }

@@ -3,6 +3,7 @@
 #include "lists/listoptions.h"
 #include "lists/localeformat.h"
 #include "model/statustext.h"
+#include "model/utf8text.h"
 #include "platform/atomicfile.h"
 
 #include <array>
@@ -27,8 +28,8 @@ void AddRow(std::string& out, const TRow& row)
 TRow FileRow(const TFileEntry& file, uint8_t listCheckKind)
 {
     TRow row;
-    row[ccPath] = file.Path;
-    row[ccName] = file.Name;
+    row[ccPath] = SpreadsheetText(file.Path);
+    row[ccName] = SpreadsheetText(file.Name);
     row[ccSize] = std::to_string(file.Size);
     if (file.Header && !file.Header->FUnreadable) {
         const TJFIFHeader& header = *file.Header;
@@ -47,7 +48,7 @@ TRow FileRow(const TFileEntry& file, uint8_t listCheckKind)
 TRow MissingRow(std::string_view name, const TCheckEntry& line, uint8_t listCheckKind)
 {
     TRow row;
-    row[ccName] = name;
+    row[ccName] = SpreadsheetText(name);
     if (line.Size != SizeNotListed)
         row[ccSize] = std::to_string(line.Size);
     if (line.Width > 0 && line.Height > 0) {
@@ -90,16 +91,26 @@ void WriteRows(const TFileList& files, const TCheckList& checks, uint8_t listChe
 
 std::string CsvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string cell = Utf8Text::Repaired(text);
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
     std::string field = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"')
             field += '"';
         field += c;
     }
     field += '"';
     return field;
+}
+
+std::string SpreadsheetText(std::string_view text)
+{
+    // A spreadsheet takes a cell that begins so for a formula (=HYPERLINK(...)
+    // in a file name would run); the apostrophe makes it text and is not shown.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return "'" + std::string(text);
+    return std::string(text);
 }
 
 std::string ResultsCsv(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind)

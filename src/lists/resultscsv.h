@@ -2,8 +2,12 @@
 // another program: a heading row, one row per file and one per list line no
 // file was found for, quoted as RFC 4180 has it (a field holding a comma, a
 // double quote, CR or LF is put in double quotes, its double quotes doubled),
-// lines ending with CR LF. Names go out as the file system gives them, which on
-// this platform is UTF-8.
+// lines ending with CR LF. Every cell is UTF-8: a byte of a name that starts no
+// valid UTF-8 sequence is shown as U+FFFD, as the command line's JSON shows it
+// (utf8text.h). A path or name that begins with "=", "+", "-", "@", a tab or a
+// CR gets a leading apostrophe, so that a spreadsheet shows a name such as
+// "=HYPERLINK(...).jpg" as text instead of running it as a formula (the other
+// cells hold numbers, figures and the program's own words).
 //
 // A value nobody measured is an empty field, never 0: a file that could not be
 // read, or was never examined, has a size but no dimensions or figures, and a
@@ -23,9 +27,13 @@ inline constexpr const char* ResultsCsvHeadings[] = {"path",        "name",     
                                                      "height",      "CRC-32",       "checksum",
                                                      "32K checksum", "status",      "decode verdict"};
 
-// text as one CSV field: as it is, or quoted when it holds a comma, a double
-// quote, CR or LF.
+// text as one CSV field: made valid UTF-8, then quoted when it holds a comma,
+// a double quote, CR or LF.
 std::string CsvField(std::string_view text);
+
+// text with an apostrophe in front when a spreadsheet would take it for a
+// formula: when it begins with "=", "+", "-", "@", a tab or a CR.
+std::string SpreadsheetText(std::string_view text);
 
 // One row per file of files, in their order, with the grid's status text for
 // a list of listCheckKind (TListCheckKind); then one row per line of checks

@@ -525,9 +525,41 @@ TEST(ResultsCsv, FieldQuoting)
         {"caf\xC3\xA9 \xE6\x97\xA5.jpg", "caf\xC3\xA9 \xE6\x97\xA5.jpg"},
         {" blanks and\ttab ", " blanks and\ttab "},
         {"semi;colon", "semi;colon"},
+        // Bytes that are no UTF-8 show as U+FFFD, as in the JSON lines.
+        {"caf\xE9.jpg", "caf\xEF\xBF\xBD.jpg"},
+        {"\xC3(\xFF\xE6\x97.jpg", "\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.jpg"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
+// A name a spreadsheet would run as a formula is written as text, in the
+// path and name cells of found files and of missing lines alike.
+TEST(ResultsCsv, NamesThatLookLikeFormulasAreText)
+{
+    const struct {
+        std::string name, cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\").jpg", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\").jpg\""},
+        {"+1.jpg", "'+1.jpg"},
+        {"-2.jpg", "'-2.jpg"},
+        {"@SUM(A1).jpg", "'@SUM(A1).jpg"},
+        {"\tTAB.jpg", "'\tTAB.jpg"},
+        {"\rCR.jpg", "\"'\rCR.jpg\""},
+        {"a=b-c.jpg", "a=b-c.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileList files;
+        files.push_back(MakeEntry(c.name, 1234, 640, 480, 0x0A1B2C3D, {}, fsVerified));
+        files.back()->Path = "=cmd|' /C calc'!A0";
+        TCheckList checks;
+        checks.Append(c.name, std::make_unique<TCheckEntry>());
+        checks.Entry(0).FileIndex = -1;
+        const std::string csv = ResultsCsv(files, checks, lkCRC32);
+        EXPECT_NE(csv.find("\r\n'=cmd|' /C calc'!A0," + c.cell + ",1234,"), std::string::npos) << csv;
+        EXPECT_NE(csv.find("\r\n," + c.cell + ","), std::string::npos) << csv;
+    }
 }
 
 // Every file is a row; what was not measured is empty, never 0; a line no
