@@ -317,20 +317,18 @@ private slots:
         }
 
         // Read back in the layout and with the columns it was written with:
-        // every file is verified; a list with dimensions refuses the 0 x 0
-        // written for the file whose header scan failed, which stays unlisted.
+        // every file is verified, the one whose header scan failed (written
+        // 0 x 0, which reads as "no dimensions") included.
         QVERIFY(user.Pick(tables ? w.MiListIsTableHTML : w.MiListIsText));
         if (!dimension)
             QVERIFY(user.Pick(w.MiListHasDimensions));
         QVERIFY(user.ReadList(ReadCommand(w, kind), target));
-        const int refused = dimension ? 1 : 0;
-        QCOMPARE(user.Panel(1), QStringLiteral("list: %1").arg(files - refused));
+        QCOMPARE(user.Panel(1), QStringLiteral("list: %1").arg(files));
         QCOMPARE(user.Panel(3), QStringLiteral("bad: 0"));
         QCOMPARE(user.Panel(4), QStringLiteral("miss: 0"));
-        QCOMPARE(user.Panel(5), QStringLiteral("other: %1").arg(refused));
+        QCOMPARE(user.Panel(5), QStringLiteral("other: 0"));
         for (const TPhoto& photo : photos.Photos())
-            QCOMPARE(Status(user, photos, photo),
-                     dimension && !photo.HeaderOk ? QStringLiteral("unlisted") : QString());
+            QCOMPARE(Status(user, photos, photo), QString());
         QVERIFY(user.Asked().isEmpty());
     }
 
@@ -444,7 +442,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("Select a CRC-32 Quillon list"));
         QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon [CRC list: album.CRC]"));
         for (const TPhoto& photo : photos.Photos())
-            QCOMPARE(Status(user, photos, photo), photo.HeaderOk ? QString() : QStringLiteral("unlisted"));
+            QCOMPARE(Status(user, photos, photo), QString());
 
         // Cancelled: the list loaded stays, and so does the radio mark.
         user.WhenModalShown([](QWidget* modal) {
@@ -455,7 +453,7 @@ private slots:
         QVERIFY(user.Handled());
         QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon [CRC list: album.CRC]"));
         QVERIFY(w.MiReadCRClist->isChecked());
-        QCOMPARE(user.Panel(1), QStringLiteral("list: %1").arg(photos.Photos().size() - 1));
+        QCOMPARE(user.Panel(1), QStringLiteral("list: %1").arg(photos.Photos().size()));
     }
 
     // Every kind of row together, as the README shows the window: bad files
