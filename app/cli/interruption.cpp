@@ -21,12 +21,14 @@ TInterruption::TInterruption()
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &m_previous);
+    for (size_t i = 0; i < std::size(Signals); ++i)
+        sigaction(Signals[i], &action, &m_previous[i]);
 }
 
 TInterruption::~TInterruption()
 {
-    sigaction(SIGINT, &m_previous, nullptr);
+    for (size_t i = 0; i < std::size(Signals); ++i)
+        sigaction(Signals[i], &m_previous[i], nullptr);
 }
 
 bool TInterruption::Requested() const
