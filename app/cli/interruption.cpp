@@ -16,19 +16,9 @@ extern "C" void OnInterrupt(int)
 
 TInterruption::TInterruption()
 {
+    // Cleared before the handler is in place, so that no signal is lost.
     Interrupted.store(false, std::memory_order_relaxed);
-    struct sigaction action{};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(Signals); ++i)
-        sigaction(Signals[i], &action, &m_previous[i]);
-}
-
-TInterruption::~TInterruption()
-{
-    for (size_t i = 0; i < std::size(Signals); ++i)
-        sigaction(Signals[i], &m_previous[i], nullptr);
+    m_signals.emplace(OnInterrupt);
 }
 
 bool TInterruption::Requested() const

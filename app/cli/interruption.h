@@ -2,22 +2,20 @@
 // instead of the end of the program, so that a command can keep an existing
 // list, remove its temporary file, leave no file half handled and print what
 // it has done so far. While one is held, these signals only set a flag that
-// the command looks at between steps; the previous handling comes back when
-// it goes.
+// the command looks at between steps (platform/stopsignals.h); the previous
+// handling comes back when it goes.
 //
 // A signal handler may touch nothing but a lock-free atomic, so the flag is
-// the one piece of state of the program outside any object. SA_RESTART keeps
-// the examiners' reads from failing with EINTR when a signal lands on one of
-// their threads.
+// the one piece of state of the program outside any object.
 #pragma once
 
-#include <csignal>
-#include <iterator>
+#include "platform/stopsignals.h"
+
+#include <optional>
 
 class TInterruption final {
 public:
     TInterruption();
-    ~TInterruption();
     TInterruption(const TInterruption&) = delete;
     TInterruption& operator=(const TInterruption&) = delete;
 
@@ -25,7 +23,5 @@ public:
     bool Requested() const;
 
 private:
-    // The signals that stop a command, and the handling each had before.
-    static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_previous[std::size(Signals)]{};
+    std::optional<TStopSignals> m_signals;
 };

@@ -32,20 +32,14 @@ TQuitOnSignal::TQuitOnSignal(QObject* parent) : QObject(parent)
     m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TQuitOnSignal::Quit);
     SignalSocket.store(m_sockets[0]);
-    struct sigaction action{};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(Signals); ++i)
-        sigaction(Signals[i], &action, &m_previous[i]);
+    m_signals.emplace(OnQuitSignal);
 }
 
 TQuitOnSignal::~TQuitOnSignal()
 {
     if (m_sockets[0] < 0)
         return;
-    for (size_t i = 0; i < std::size(Signals); ++i)
-        sigaction(Signals[i], &m_previous[i], nullptr);
+    m_signals.reset();
     SignalSocket.store(-1);
     m_notifier.reset();
     ::close(m_sockets[0]);

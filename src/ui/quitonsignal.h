@@ -10,12 +10,13 @@
 // Every event loop then ends, a modal dialog's included.
 #pragma once
 
+#include "platform/stopsignals.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <iterator>
 #include <memory>
+#include <optional>
 
 class TQuitOnSignal final : public QObject {
     Q_OBJECT
@@ -32,8 +33,7 @@ public:
 private:
     void Quit();
 
-    static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
     int m_sockets[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> m_notifier;
-    struct sigaction m_previous[std::size(Signals)]{};
+    std::optional<TStopSignals> m_signals;
 };

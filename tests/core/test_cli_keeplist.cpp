@@ -79,6 +79,20 @@ private:
     std::string m_asUser;
 };
 
+// Trees with a whole photo beside one fault, for more than one table.
+void UnreadableFile(CliKeepList& t)
+{
+    t.Photo("good.jpg");
+    t.Photo("locked.jpg");
+    ::chmod((t.tree / "locked.jpg").c_str(), 0);
+}
+
+void DamagedFile(CliKeepList& t)
+{
+    t.Photo("good.jpg");
+    t.Photo("cut.jpg", true);
+}
+
 // One way a run falls short of a complete list.
 struct TShortfall {
     const char* Name;
@@ -94,19 +108,8 @@ protected:
     {
         return {
             {"no file found", [](CliKeepList&) {}, "", "", 1},
-            {"an unreadable file",
-             [](CliKeepList& t) {
-                 t.Photo("good.jpg");
-                 t.Photo("locked.jpg");
-                 ::chmod((t.tree / "locked.jpg").c_str(), 0);
-             },
-             "", "\"left_out_unreadable\": 1", 1},
-            {"a damaged file, decoded",
-             [](CliKeepList& t) {
-                 t.Photo("good.jpg");
-                 t.Photo("cut.jpg", true);
-             },
-             "--decode ", "\"left_out_damaged\": 1", 1},
+            {"an unreadable file", UnreadableFile, "", "\"left_out_unreadable\": 1", 1},
+            {"a damaged file, decoded", DamagedFile, "--decode ", "\"left_out_damaged\": 1", 1},
             {"a name no line can hold",
              [](CliKeepList& t) {
                  t.Photo("good.jpg");
@@ -197,19 +200,8 @@ TEST_F(CliKeepList, ResultsExportsExitAsTheTableSays)
     };
     const TCase cases[] = {
         {"intact", "", [](CliKeepList& t) { t.Photo("good.jpg"); }, 0},
-        {"an unreadable file", "",
-         [](CliKeepList& t) {
-             t.Photo("good.jpg");
-             t.Photo("locked.jpg");
-             ::chmod((t.tree / "locked.jpg").c_str(), 0);
-         },
-         1},
-        {"a damaged file, decoded", "--decode ",
-         [](CliKeepList& t) {
-             t.Photo("good.jpg");
-             t.Photo("cut.jpg", true);
-         },
-         1},
+        {"an unreadable file", "", UnreadableFile, 1},
+        {"a damaged file, decoded", "--decode ", DamagedFile, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
