@@ -3,6 +3,7 @@
 // help and the version answer on the terminal before any window system is
 // reached, so they work without a display.
 #include "ui/frmrecurdir.h"
+#include "ui/quitonsignal.h"
 #include "ui/startuparguments.h"
 
 #include <QApplication>
@@ -47,6 +48,9 @@ int main(int argc, char* argv[])
     // itself (title bar, task bar), drawn by Qt's SVG icon engine.
     QApplication::setDesktopFileName(QStringLiteral("quillon"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillon.svg")));
+    // Made before the window, so it goes after it: the window's teardown,
+    // which stops every pass, runs before the signals have their usual effect again.
+    const TQuitOnSignal quitOnSignal;
     TFrmRecurDir FrmRecurDir;
     FrmRecurDir.show();
     for (const std::string& name : StartupArguments::Apply(FrmRecurDir, arguments))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole suite (the
 # end-to-end scenarios, labelled "e2e", under a real X server through
-# xvfb-run), the whole suite again under AddressSanitizer and
+# xvfb-run), the programs built as scripts/run.sh builds them (Release) with
+# warnings as errors, the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the pipeline, worker, search and grid hint tests
 # under ThreadSanitizer, and each fuzz target for its time budget. Any failure or
 # sanitizer report fails.
@@ -15,10 +16,17 @@ fuzz_seconds=${QUILLON_FUZZ_SECONDS:-30}
 
 echo "== build and test"
 # Warnings are errors here, so none can land. Tests and benchmarks are asked
-# for by name: scripts/run.sh builds the same tree without them.
+# for by name, as the folder may have been configured without them.
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_WERROR=ON \
     -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+echo "== the programs as scripts/run.sh builds them, warnings as errors"
+# The optimizer's inlining in Release finds warnings the other build types do
+# not see. Only the programs: the tests ran above. A folder of its own, so
+# that scripts/run.sh (build-release, without -Werror) is never affected.
+scripts/build.sh build-release-werror -DCMAKE_BUILD_TYPE=Release -DQUILLON_WERROR=ON \
+    -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCH=OFF
 
 echo "== all tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -8,7 +8,9 @@
 #include "verifycommand.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,10 +73,13 @@ const std::vector<TCliCommand>& CliCommands()
          "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|csv-results] [--kind crc|checksum|32k] [--no-size] "
-         "[--no-dimension] [--no-descriptions] [--image-crc] [--decode] [--no-recurse] [--pattern P] DIR...",
+         "[--no-dimension] [--no-descriptions] [--image-crc] [--decode] [--allow-partial] [--no-recurse] [--pattern P] "
+         "DIR...",
          RunGenerateCommand,
          "Searches the directories, examines every file found and writes a verification list of them.\n"
-         "  --out FILE         the list to write; an existing one is replaced only by a complete list\n"
+         "  --out FILE         the list to write; an existing one is replaced only by a complete list:\n"
+         "                     one that leaves out no file found (unreadable, damaged with --decode, a\n"
+         "                     name no line can hold), searched every folder whole and names a file\n"
          "  --layout L         text (default), html, html-table, sfv (name and CRC-32, as other tools\n"
          "                     write and read it) or csv-results (not a list: every file with its\n"
          "                     path, name, size, dimensions, three figures, status and decode verdict,\n"
@@ -85,7 +90,9 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-descriptions  write no descriptions\n"
          "  --image-crc        write each file's image-data CRC after its check figure (image:XXXXXXXX);\n"
          "                     not in sfv\n"
-         "  --decode           decode every file (csv-results then has its decode verdict)\n" SEARCH_OPTIONS_HELP},
+         "  --decode           decode every file: a damaged one is left out of the list (csv-results\n"
+         "                     has its decode verdict)\n"
+         "  --allow-partial    replace an existing list also with one that is not complete\n" SEARCH_OPTIONS_HELP},
         {"report",
          "bad|missing|wanted --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "
@@ -173,10 +180,23 @@ TGeneralRequest GeneralRequest(const std::vector<std::string>& Arguments)
     return grNone;
 }
 
-// ceOk once everything printed has reached standard output.
-int Flushed()
+// exitCode once everything printed has reached standard output; ceFailed,
+// with the reason on standard error, when any write to it failed. A failed
+// write is remembered by the stream's error flag, which a later flush of an
+// empty buffer would not show, and a close can fail too (a full disk, NFS).
+int OutputDone(int exitCode)
 {
-    return std::fflush(stdout) == 0 ? ceOk : ceFailed;
+    const char* failure = nullptr;
+    if (std::fflush(stdout) != 0)
+        failure = std::strerror(errno);
+    else if (std::ferror(stdout))
+        failure = "a write failed";
+    if (std::fclose(stdout) != 0 && !failure)
+        failure = std::strerror(errno);
+    if (!failure)
+        return exitCode;
+    std::fprintf(stderr, "quillon-cli: standard output: %s\n", failure);
+    return ceFailed;
 }
 
 // Answers Request; false when there is none.
@@ -208,11 +228,11 @@ int RunCliCommand(int argc, char** argv)
         if (arguments.empty() || arguments[0] != command.Name)
             continue;
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-        return Answer(GeneralRequest(rest), &command) ? Flushed() : command.Run(rest);
+        return OutputDone(Answer(GeneralRequest(rest), &command) ? ceOk : command.Run(rest));
     }
     // Without a command only the first argument may ask for help or the version.
     if (!arguments.empty() && Answer(GeneralRequest({arguments[0]}), nullptr))
-        return Flushed();
+        return OutputDone(ceOk);
     for (const TCliCommand& command : CliCommands())
         PrintUsage(stderr, command);
     return ceFailed;

@@ -16,7 +16,7 @@ enum TCliExit : int {
     ceOk = 0,
     ceAttention = 1,
     ceFailed = 2,
-    ceInterrupted = 130,  // 128 + SIGINT, as a shell reports a program Ctrl-C ended
+    ceInterrupted = 130,  // 128 + SIGINT, as a shell reports a program Ctrl-C ended (SIGTERM, SIGHUP too)
 };
 inline constexpr int CliExitCount = 4;
 
@@ -36,8 +36,9 @@ inline constexpr TCliExitMeaning CliExitMeanings[] = {
     {ceFailed, "the command could not do its job: bad usage, a list that cannot be read or\n"
                "yields no lines, a named directory that does not exist, a target that cannot\n"
                "be written"},
-    {ceInterrupted, "stopped by Ctrl-C (SIGINT): scan and verify print the files examined until\n"
-                    "then and a last line with \"stopped\": true; other commands end at once"},
+    {ceInterrupted, "stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP: what was done until then is\n"
+                    "printed with \"stopped\": true, an existing list is kept, and no file is\n"
+                    "left half handled"},
 };
 static_assert(std::size(CliExitMeanings) == CliExitCount, "every exit code needs its meaning");
 static_assert(
@@ -70,4 +71,6 @@ int ReportUsage(std::string_view Name);
 // argument, or anywhere among a command's arguments before "--", prints the
 // help or the version to standard output and returns ceOk. An unknown or
 // missing command prints the usage lines of all of them and returns ceFailed.
+// Standard output is closed at the end: a command whose output could not all
+// be written returns ceFailed, whatever it found.
 int RunCliCommand(int argc, char** argv);

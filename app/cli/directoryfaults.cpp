@@ -2,6 +2,7 @@
 
 #include "jsonwriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,4 +21,16 @@ int64_t WarnUnreadableDirectories(const TScanSession& session)
     for (const auto& directory : session.UnreadableDirectories())
         std::fprintf(stderr, "quillon-cli: %s: %s\n", directory.Dir.c_str(), std::strerror(directory.Error));
     return int64_t(session.UnreadableDirectories().size());
+}
+
+bool NoDirectorySearched(const TScanSession& session, const std::vector<std::string>& dirs)
+{
+    return std::all_of(dirs.begin(), dirs.end(), [&session](std::string dir) {
+        // The search names a directory without the separators it was given with.
+        while (!dir.empty() && dir.back() == '/')
+            dir.pop_back();
+        const auto& unreadable = session.UnreadableDirectories();
+        return std::any_of(unreadable.begin(), unreadable.end(),
+                           [&dir](const auto& directory) { return directory.Dir == dir; });
+    });
 }

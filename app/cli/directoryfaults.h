@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Appends one JSON line per such directory to out:
 // {"unreadable_directory": PATH, "error": the system's text}. Returns how many.
@@ -15,3 +16,7 @@ int64_t AppendUnreadableDirectories(const TScanSession& session, std::string& ou
 // Writes "quillon-cli: PATH: error" to standard error per such directory, for
 // commands whose standard output is not JSON. Returns how many.
 int64_t WarnUnreadableDirectories(const TScanSession& session);
+
+// True when every directory of dirs (as named on the command line) is among
+// those the search could not read: nothing at all was searched.
+bool NoDirectorySearched(const TScanSession& session, const std::vector<std::string>& dirs);

@@ -13,11 +13,16 @@
 // window's examination does, and the lines still come out in the order the
 // files were named. They are examined a batch at a time, so the lines waiting
 // to be written stay few however many files are named.
+//
+// A signal (interruption.h) stops the examiners before their next file: the
+// lines of the files examined until then are printed, then a last line with
+// "stopped": true and how many files were not examined.
 #include "examinecommand.h"
 
 #include "analysis/jfifparser.h"
 #include "clicommand.h"
 #include "fileentryjson.h"
+#include "interruption.h"
 #include "jsonwriter.h"
 #include "workers/examinationthread.h"
 
@@ -98,18 +103,19 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h, bool Decod
 constexpr size_t BatchSize = 1024;
 
 struct TExamined {
-    std::string Line;
+    std::string Line;             // empty when a stop came first
     bool NeedsAttention = false;  // unreadable, or decoded and damaged
 };
 
 // Examines Files[first, first + results.size()) side by side, one thread per
-// buffer, into results (in file order).
+// buffer, into results (in file order), until interruption is requested.
 void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vector<TExamined>& results,
-                  std::vector<std::unique_ptr<TReadBuffer>>& buffers, bool decode)
+                  std::vector<std::unique_ptr<TReadBuffer>>& buffers, bool decode,
+                  const TInterruption& interruption)
 {
     std::atomic<size_t> next{0};
     auto examine = [&](TReadBuffer& buffer) {
-        for (size_t i = next++; i < results.size(); i = next++) {
+        for (size_t i = next++; i < results.size() && !interruption.Requested(); i = next++) {
             const std::string& path = Files[first + i];
             const TJFIFParser parser(path, buffer, decode);
             results[i] = {ResultLine(path, parser.Result, decode),
@@ -145,16 +151,24 @@ int RunExamineCommand(const std::vector<std::string>& Arguments)
         std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
     for (auto& buffer : buffers)
         buffer = std::make_unique<TReadBuffer>();
+    const TInterruption interruption;
     int exitCode = ceOk;
+    int64_t notExamined = 0;
     std::vector<TExamined> results;
     for (size_t first = 0; first < Files.size(); first += BatchSize) {
         results.assign(std::min(BatchSize, Files.size() - first), {});
-        ExamineBatch(Files, first, results, buffers, decode);
+        ExamineBatch(Files, first, results, buffers, decode, interruption);
         for (const TExamined& result : results) {
             if (result.NeedsAttention)
                 exitCode = ceAttention;
+            notExamined += result.Line.empty();
             std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
         }
+    }
+    if (interruption.Requested()) {
+        const std::string stopped = TJsonWriter().AddBool("stopped", true).AddNumber("not_examined", notExamined).Line();
+        std::fwrite(stopped.data(), 1, stopped.size(), stdout);
+        exitCode = ceInterrupted;
     }
     return std::fflush(stdout) == 0 ? exitCode : ceFailed;
 }

@@ -16,17 +16,9 @@ extern "C" void OnInterrupt(int)
 
 TInterruption::TInterruption()
 {
+    // Cleared before the handler is in place, so that no signal is lost.
     Interrupted.store(false, std::memory_order_relaxed);
-    struct sigaction action{};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &m_previous);
-}
-
-TInterruption::~TInterruption()
-{
-    sigaction(SIGINT, &m_previous, nullptr);
+    m_signals.emplace(OnInterrupt);
 }
 
 bool TInterruption::Requested() const

@@ -77,6 +77,10 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             options.Generate.IncludeImageCRC = true;
             return true;
         }
+        if (option == "--allow-partial" && kind == lcGenerate) {
+            options.AllowPartial = true;
+            return true;
+        }
         const std::pair<const char*, bool*> switches[] = {
             {"--no-dimensions", reads ? &options.Read.HasDimensions : nullptr},
             {"--no-check-figure", reads ? &options.Read.HasCheckFigure : nullptr},

@@ -25,6 +25,7 @@ struct TListCommandOptions {
     TGenerateOptions Generate;      // --layout (writing), --kind, --no-size, --no-dimension, --no-descriptions,
                                     // --image-crc
     bool ResultsCsv = false;        // generate --layout csv-results: the results, not a list
+    bool AllowPartial = false;      // generate --allow-partial: a list that is not complete may replace one
     bool CheckSizes = true;         // --no-size-check
     bool Decode = false;            // --decode (verify, mark, generate): decode each file, damaged ones are bad
     TSearchArguments Search;        // --no-recurse, --pattern and the directories

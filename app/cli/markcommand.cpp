@@ -8,6 +8,7 @@
 
 #include "clicommand.h"
 #include "directoryfaults.h"
+#include "interruption.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
 
@@ -76,7 +77,11 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
         return ReportUsage("mark");
     if (!SearchDirectoriesExist(options.List.Search))
         return ceFailed;
+    // A signal stops the search, then the walk before its next file: files
+    // verified only in part are never acted on.
+    const TInterruption interruption;
     TScanSession session;
+    session.FollowUser(interruption);
     if (!LoadListAndSearch(options.List, session))
         return ceFailed;
 
@@ -94,10 +99,12 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     const int action = options.Action;
     const TMarkMode mode = options.Yes ? mmAct : mmDryRun;
     const std::vector<TMarkOutcome> outcomes =
-        action == RenameToListAction
+        interruption.Requested() ? std::vector<TMarkOutcome>{}
+        : action == RenameToListAction
             ? RenameToListNames(session.Files(), session.Checks(),
                                 FilesToRenameToList(session.Files(), session.Checks()), mode)
-            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action), [] { return false; }, mode);
+            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action),
+                        [&interruption] { return interruption.Requested(); }, mode);
     int64_t counts[4] = {};
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
@@ -109,19 +116,23 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
             out.clear();
         }
     }
-    out += TJsonWriter()
-               .AddNumber(action == RenameToListAction ? "pairs" : "bad", int64_t(outcomes.size()))
-               .AddNumber("changed", counts[mrChanged])
-               .AddNumber("would_change", counts[mrWouldChange])
-               .AddNumber("unchanged", counts[mrUnchanged])
-               .AddNumber("skipped", counts[mrSkipped])
-               .AddNumber("unreadable", unreadable)
-               .AddNumber("unlisted", unlisted)
-               .AddNumber("missing", missing)
-               .Line();
+    TJsonWriter summary;
+    summary.AddNumber(action == RenameToListAction ? "pairs" : "bad", int64_t(outcomes.size()))
+        .AddNumber("changed", counts[mrChanged])
+        .AddNumber("would_change", counts[mrWouldChange])
+        .AddNumber("unchanged", counts[mrUnchanged])
+        .AddNumber("skipped", counts[mrSkipped])
+        .AddNumber("unreadable", unreadable)
+        .AddNumber("unlisted", unlisted)
+        .AddNumber("missing", missing);
+    if (interruption.Requested())
+        summary.AddBool("stopped", true);
+    summary.AppendLine(out);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return ceFailed;
+    if (interruption.Requested())
+        return ceInterrupted;
     const bool attention =
         counts[mrWouldChange] + counts[mrSkipped] + unreadable + unlisted + missing + unreadableDirectories > 0;
     return attention ? ceAttention : ceOk;

@@ -2,6 +2,7 @@
 
 #include "clicommand.h"
 #include "directoryfaults.h"
+#include "interruption.h"
 #include "listcommandoptions.h"
 
 #include "lists/reports.h"
@@ -30,9 +31,17 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
         return ReportUsage("report");
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
+    const TInterruption interruption;
     TScanSession session;
+    session.FollowUser(interruption);
     if (!LoadListAndSearch(options, session))
         return ceFailed;
+    // A report of files not all examined would call their lines missing or
+    // the tree intact: a stopped run prints none.
+    if (session.Stopped()) {
+        std::fprintf(stderr, "quillon-cli: stopped before every file was examined; no report was made\n");
+        return ceInterrupted;
+    }
 
     TReportOptions report;
     report.IncludeSize = options.Generate.IncludeSize;
@@ -47,5 +56,5 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
         BuildReport(kind, session.Checks(), session.Files(), report, TListStamp::Now(TListSettings{}));
     std::fwrite(text.data(), 1, text.size(), stdout);
     WarnUnreadableDirectories(session);
-    return std::fflush(stdout) == 0 ? VerificationVerdict(session) : ceFailed;
+    return interruption.Requested() ? ceInterrupted : VerificationVerdict(session);
 }

@@ -42,6 +42,10 @@ TListSelection SelectListedEntries(const TFileList& files, std::string_view comm
             selection.NotExamined += entry->Header ? 0 : 1;
             continue;
         }
+        if (entry->Header->Damaged()) {
+            ++selection.Damaged;
+            continue;
+        }
         if (!HoldsInLine(entry->Name, rule)) {
             ++selection.Unnameable;
             continue;

@@ -2,6 +2,8 @@
 // back as the very file it was written for, so:
 // - files the list does not know (unlisted) are not written, as always;
 // - files that could not be read have no figures to write and are left out;
+// - files the same run decoded and found damaged are left out: a list must
+//   never vouch for a photo already known to have lost picture data;
 // - a name a list line cannot hold (a line break or another control
 //   character, which would start a line of its own or be cut by the reader)
 //   is left out, and counted so the user is told (so is a name SFV would
@@ -29,8 +31,15 @@ struct TListSelection {
     int64_t Unreadable = 0;             // left out: not read, so no figures
     int64_t NotExamined = 0;            // of those: never examined (a stopped examination)
     int64_t Unnameable = 0;             // left out: a name no list line can hold
+    int64_t Damaged = 0;                // left out: decoded and found damaged
+    // Set by the caller: folders the search could not read whole, whose files
+    // are missing from the list without being counted above.
+    int64_t UnsearchedFolders = 0;
 
-    int64_t LeftOut() const { return Unreadable + Unnameable; }
+    int64_t LeftOut() const { return Unreadable + Unnameable + Damaged; }
+    // The list names every file found in folders searched whole, and at least
+    // one: only such a list may replace an existing one unasked.
+    bool Complete() const { return LeftOut() == 0 && UnsearchedFolders == 0 && !Entries.empty(); }
 };
 
 // What names a layout's lines can hold.

@@ -82,8 +82,12 @@ TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOpti
 
 TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
                        const TGenerateOptions& options, const TListStamp& stamp,
-                       const std::function<bool()>& stopRequested)
+                       const std::function<bool()>& stopRequested, const std::function<bool()>& replacePartial)
 {
+    if (!selection.Complete() && TAtomicFile::ReplacesFile(target) &&
+        !(replacePartial && replacePartial()))
+        return TIoResult::WithMessage(ListKeptError,
+                                      "The new list is not complete; the existing file was left as it was");
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;

@@ -5,7 +5,10 @@
 //
 // The file is written beside the target under a temporary name and renamed
 // over it only when complete, so a failed or stopped write (no access, disk
-// full, the window closed) leaves an existing list as it was. In both HTML layouts names and descriptions are
+// full, the window closed) leaves an existing list as it was. Nor does a list
+// that is not complete itself (files left out, folders not searched whole, no
+// file at all: an unmounted share looks like an empty folder) replace one
+// unless the caller allows it. In both HTML layouts names and descriptions are
 // escaped, so any name a file system allows reads back unchanged.
 #pragma once
 
@@ -15,6 +18,7 @@
 #include "model/fileentry.h"
 #include "platform/ioresult.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +47,14 @@ TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOpti
 // request ended the entries of a list that would replace an existing file;
 // the target is then unchanged. Stopped over no file, the partial list is kept
 // and the result is success.
+// When the selection is not Complete() and a regular file stands at target,
+// replacePartial() is asked first (nothing has been created then); without
+// it, or when it says no, the result is ListKeptError and the target is
+// unchanged. A partial list over no file is always written.
 TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
                        const TGenerateOptions& options, const TListStamp& stamp,
-                       const std::function<bool()>& stopRequested);
+                       const std::function<bool()>& stopRequested,
+                       const std::function<bool()>& replacePartial = {});
+
+// The error of a list that was not complete and so left the existing file as it was.
+inline constexpr int ListKeptError = EEXIST;

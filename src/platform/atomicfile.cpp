@@ -97,6 +97,12 @@ void TAtomicFile::Discard()
     }
 }
 
+bool TAtomicFile::ReplacesFile(const std::string& target)
+{
+    struct stat status {};
+    return ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 TIoResult TAtomicFile::Open()
 {
     struct stat status {};

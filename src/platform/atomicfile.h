@@ -40,6 +40,9 @@ public:
     // After a successful Open: whether a file stood under the target's name,
     // which Commit would replace.
     bool TargetExists() const { return m_targetExists; }
+    // Before anything is opened: whether a regular file stands at target, its
+    // links followed, so that writing there would replace it.
+    static bool ReplacesFile(const std::string& target);
 
 private:
     TIoResult CreateTemporary(const std::string& folder, mode_t mode);

@@ -42,8 +42,8 @@ const char* const SfvCaption = "The JPEG Quillon [SFV list, sizes not compared: 
 const char* const GenerateTitles[gkCount] = {"Generating a CRC-32 checkfile", "Generating a checksum checkfile",
                                       "Generating a 32K checksum (ScanMaster) checkfile"};
 
-// What a list written without some files says: how many, and why.
-QString LeftOutMessage(const QString& list, const TListSelection& selection)
+// Why a list leaves files out: one reason per kind, joined.
+QString LeftOutReasons(const TListSelection& selection)
 {
     QStringList reasons;
     const int64_t unreadable = selection.Unreadable - selection.NotExamined;
@@ -51,13 +51,35 @@ QString LeftOutMessage(const QString& list, const TListSelection& selection)
         reasons << QStringLiteral("%1 could not be read").arg(unreadable);
     if (selection.NotExamined > 0)
         reasons << QStringLiteral("%1 were not examined (the examination was stopped)").arg(selection.NotExamined);
+    if (selection.Damaged > 0)
+        reasons << QStringLiteral("%1 were found damaged").arg(selection.Damaged);
     if (selection.Unnameable > 0)
         reasons << QStringLiteral("%1 have names a list line cannot hold (a line break or another control character)")
                        .arg(selection.Unnameable);
+    if (selection.UnsearchedFolders > 0)
+        reasons << QStringLiteral("%1 folders could not be searched whole").arg(selection.UnsearchedFolders);
+    if (reasons.isEmpty() && selection.Entries.empty())
+        reasons << QStringLiteral("no file was found");
+    return reasons.join(QStringLiteral("; "));
+}
+
+// What a list written without some files says: how many, and why.
+QString LeftOutMessage(const QString& list, const TListSelection& selection)
+{
+    if (selection.LeftOut() == 0)
+        return QStringLiteral("%1 was written, but it is not complete: %2.").arg(list, LeftOutReasons(selection));
     return QStringLiteral("%1 was written without %2 files: %3.")
         .arg(list)
         .arg(selection.LeftOut())
-        .arg(reasons.join(QStringLiteral("; ")));
+        .arg(LeftOutReasons(selection));
+}
+
+// The question before a list that is not complete replaces an existing one.
+QString ReplacePartialQuestion(const QString& list, const TListSelection& selection)
+{
+    return QStringLiteral("The new list is not complete (%1), and %2 already holds a list. "
+                          "Replace it with the new list anyway?")
+        .arg(LeftOutReasons(selection), list);
 }
 
 std::string FileSystemName(const QString& path)
@@ -306,9 +328,14 @@ void TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOp
         const auto reportLeftOut = [this, path](const TListSelection& selection) {
             Dialogs.Show(this, TMessageDialogs::mdWarning, LeftOutMessage(DisplayName(path), selection));
         };
+        const auto confirmPartial = [this, path](const TListSelection& selection) {
+            return Dialogs.Show(this, TMessageDialogs::mdConfirmation,
+                                ReplacePartialQuestion(DisplayName(path), selection));
+        };
         FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(
             FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(),
-            WriteFailureReport(path), reportLeftOut));
+            WriteFailureReport(path), reportLeftOut, int64_t(FPipeline->UnreadableDirectories().size()),
+            confirmPartial));
     });
 }
 

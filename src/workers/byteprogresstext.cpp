@@ -63,9 +63,18 @@ std::string Text(const TByteSnapshot& snapshot)
 
 std::string Bar(const TByteSnapshot& snapshot, int width)
 {
+    // Counted unsigned from the start, so no mark count can come out negative
+    // or above the width, whatever width is given.
+    const size_t slots = size_t(std::max(width, 0));
     const uint64_t done = std::min(snapshot.Done, snapshot.Total);
-    const int marks = snapshot.Total == 0 ? 0 : int(double(done) / double(snapshot.Total) * width);
-    return "[" + std::string(size_t(marks), '#') + std::string(size_t(width - marks), '.') + "]";
+    const size_t marks = snapshot.Total == 0 ? 0 : size_t(double(done) / double(snapshot.Total) * double(slots));
+    std::string bar;
+    bar.reserve(slots + 2);
+    bar += '[';
+    bar.append(marks, '#');
+    bar.append(slots - marks, '.');
+    bar += ']';
+    return bar;
 }
 
 } // namespace ByteProgress

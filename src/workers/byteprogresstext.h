@@ -29,6 +29,7 @@ std::string Text(const TByteSnapshot& snapshot);
 
 // "[#####.........]" with width marks between the brackets, a share of them
 // done (rounded down) as the done bytes are of the total; empty for no total.
+// A width below 1 gives the brackets alone.
 std::string Bar(const TByteSnapshot& snapshot, int width);
 
 } // namespace ByteProgress

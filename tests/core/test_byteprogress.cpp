@@ -66,6 +66,9 @@ TEST(ByteProgressBar, MarksTheShareDoneRoundedDown)
     EXPECT_EQ(ByteProgress::Bar({50, 100, 0, true}, 4), "[##..]");
     EXPECT_EQ(ByteProgress::Bar({100, 100, 0, true}, 4), "[####]");
     EXPECT_EQ(ByteProgress::Bar({200, 100, 0, true}, 4), "[####]");
+    // No room: the brackets alone, never a count gone negative.
+    EXPECT_EQ(ByteProgress::Bar({50, 100, 0, true}, 0), "[]");
+    EXPECT_EQ(ByteProgress::Bar({50, 100, 0, true}, -3), "[]");
 }
 
 TEST(ByteProgressCounters, CountEveryExaminersBytesAndRestBetweenPasses)

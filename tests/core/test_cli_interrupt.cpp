@@ -15,9 +15,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -65,9 +68,13 @@ struct TChild {
     int Err = -1;  // its standard error: a pipe, or a terminal's master side
 };
 
-// Starts quillon-cli scan over dir; standard error goes to errTarget.
-TChild StartScan(const std::string& dir, int errTarget, int errRead)
+// Starts quillon-cli with arguments; standard error goes to errTarget.
+TChild StartCli(const std::vector<std::string>& arguments, int errTarget, int errRead)
 {
+    std::vector<char*> argv{const_cast<char*>(QUILLON_CLI_PATH)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0)
         return {};
@@ -79,12 +86,18 @@ TChild StartScan(const std::string& dir, int errTarget, int errRead)
         close(out[1]);
         close(errTarget);
         close(errRead);
-        execl(QUILLON_CLI_PATH, QUILLON_CLI_PATH, "scan", dir.c_str(), static_cast<char*>(nullptr));
+        execv(QUILLON_CLI_PATH, argv.data());
         _exit(127);
     }
     close(out[1]);
     close(errTarget);
     return {pid, out[0], errRead};
+}
+
+// Starts quillon-cli scan over dir; standard error goes to errTarget.
+TChild StartScan(const std::string& dir, int errTarget, int errRead)
+{
+    return StartCli({"scan", dir}, errTarget, errRead);
 }
 
 int ExitCode(pid_t pid)
@@ -140,6 +153,73 @@ TEST_F(CliInterrupt, SigintPrintsTheFilesExaminedAndExits130)
         EXPECT_EQ(lines[i].rfind("{\"path\": ", 0), 0u) << lines[i];
         EXPECT_EQ(lines[i].back(), '}') << lines[i];
         EXPECT_NE(lines[i].find("\"header\": \"File header OK\""), std::string::npos) << lines[i];
+    }
+}
+
+// Every command stops on SIGINT, SIGTERM and SIGHUP alike while it examines:
+// exit 130, what it did until then as whole lines ending with one that says
+// it stopped (report, which prints no partial report, prints nothing), the
+// existing list as it was, no temporary file, and not a file deleted by a
+// confirmed mark whose verification never ended.
+TEST_F(CliInterrupt, EveryCommandStopsOnEverySignalAndKeepsEverything)
+{
+    // A list in which f0000.jpg has other figures: it is bad, so mark --yes
+    // would delete it had its verification been allowed to end.
+    ScratchDir lists;
+    fs::create_directories(lists.Path() + "/source");
+    fs::copy_file(fs::path(QUILLON_TESTDATA_DIR) / "Pillow/Tests/images/hopper.jpg",
+                  lists.Path() + "/source/f0000.jpg");
+    const std::string list = lists.Full("photos.crc");
+    ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(list) + " " + Quoted(lists.Path() + "/source")).ExitCode, 0);
+    const std::string oldList = lists.Write("old.crc", "the list the user keeps\r\n");
+
+    std::vector<std::string> examine{"examine"};
+    for (int i = 0; i < FileCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%04d.jpg", i);
+        examine.push_back((root / name).string());
+    }
+    const std::string dir = root.string();
+    const std::pair<const char*, std::vector<std::string>> commands[] = {
+        {"scan", {"scan", dir}},
+        {"verify", {"verify", "--list", list, dir}},
+        {"generate", {"generate", "--out", oldList, dir}},
+        {"report", {"report", "bad", "--list", list, dir}},
+        {"mark", {"mark", "--action", "delete", "--yes", "--list", list, dir}},
+        {"examine", examine},
+    };
+    for (const auto& [name, arguments] : commands) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(name) + " " + strsignal(signal));
+            int err[2];
+            ASSERT_EQ(pipe(err), 0);
+            const TChild child = StartCli(arguments, err[1], err[0]);
+            ASSERT_GT(child.Pid, 0);
+            for (int look = 0; look < 300000 && !ExaminesBelow(child.Pid, dir); ++look)
+                usleep(200);
+            kill(child.Pid, signal);
+            const std::string out = ReadAll(child.Out);
+            ReadAll(child.Err);
+            close(child.Out);
+            close(child.Err);
+            EXPECT_EQ(ExitCode(child.Pid), 130);
+
+            const std::vector<std::string> lines = OutputLines(out);
+            if (std::string(name) == "report") {
+                EXPECT_EQ(out, "");
+            } else {
+                ASSERT_FALSE(lines.empty());
+                EXPECT_NE(lines.back().find("\"stopped\": true"), std::string::npos) << lines.back();
+            }
+            for (const std::string& line : lines)
+                EXPECT_EQ(line.back(), '}') << line;
+            std::ifstream kept(oldList, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the list the user keeps\r\n");
+            for (const std::string& folder : {dir, lists.Path()})
+                for (const auto& item : fs::directory_iterator(folder))
+                    EXPECT_NE(item.path().filename().string().rfind(".quillon-", 0), 0u) << item.path();
+            EXPECT_TRUE(fs::exists(root / "f0000.jpg"));
+        }
     }
 }
 

@@ -90,6 +90,67 @@ TEST(GeneratorThread, TellsHowManyFilesWereLeftOut)
     EXPECT_EQ(events, (std::vector<std::string>{"left out 1 1", "done", "done"}));
 }
 
+// A list that leaves files out replaces an existing one only when the owner,
+// asked on its own thread before anything is written, says so; without
+// anyone to ask the file is kept and the owner told why. A new file gets the
+// list unasked.
+TEST(GeneratorThread, AsksBeforeAListThatIsNotCompleteReplacesAFile)
+{
+    struct TCase {
+        const char* Name;
+        bool Exists;
+        int Answer;  // -1: nobody to ask, 0: no, 1: yes
+        bool Replaced;
+        std::vector<std::string> Events;
+    };
+    const TCase cases[] = {
+        {"declined", true, 0, false, {"asked 1 left out", "done"}},
+        {"accepted", true, 1, true, {"asked 1 left out", "done"}},
+        {"nobody to ask", true, -1, false,
+         {"failed: The new list is not complete; the existing file was left as it was", "done"}},
+        {"a new file", false, 0, true, {"left out 1", "done"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        TFileList files = TwoFiles();
+        auto unreadable = std::make_unique<TJFIFHeader>();
+        unreadable->FUnreadable = true;
+        files[0]->Header = std::move(unreadable);
+        if (c.Exists)
+            dir.Write("list.crc", "old list\r\n");
+        const std::string target = dir.Full("list.crc");
+        THeadlessHost host;
+        TPassQueue queue{host};
+        TOneShotThreads oneShots(host, queue);
+        const std::thread::id owner = std::this_thread::get_id();
+        std::vector<std::string> events;
+        const auto failed = [&](const TIoResult& result) { events.push_back("failed: " + result.Message); };
+        const auto leftOut = [&](const TListSelection& selection) {
+            events.push_back("left out " + std::to_string(selection.LeftOut()));
+        };
+        TGeneratorThread::TConfirmPartial confirm;
+        if (c.Answer >= 0)
+            confirm = [&](const TListSelection& selection) {
+                EXPECT_EQ(std::this_thread::get_id(), owner);
+                // Nothing is written while the owner decides.
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+                events.push_back("asked " + std::to_string(selection.LeftOut()) + " left out");
+                return c.Answer == 1;
+            };
+        oneShots.Launch(std::make_unique<TGeneratorThread>(files, target, TGenerateOptions{}, TListStamp{}, "",
+                                                           failed, leftOut, 0, confirm),
+                        [&] { events.push_back("done"); });
+        host.RunUntil([&] { return !events.empty() && events.back() == "done" && queue.Idle(); });
+
+        EXPECT_EQ(events, c.Events);
+        std::ifstream in(target, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text != "old list\r\n", c.Replaced);
+        EXPECT_EQ(text.find("a.jpg"), std::string::npos);
+    }
+}
+
 // Closing the window stops a generator that is still writing. Whenever the
 // stop lands, the list the user had stays whole: it is either left as it was
 // or, had the run just ended, replaced by the complete new list, never by
