@@ -96,8 +96,12 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-descriptions  report no descriptions\n" SEARCH_OPTIONS_HELP},
         {"mark", MarkCommandArguments, RunMarkCommand,
          "Verifies as verify does, then renames or deletes every bad file (size, dimensions or check\n"
-         "figure differ, or with --decode the picture data is damaged). A file is only touched while its name still holds the very file that was\n"
-         "examined. Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
+         "figure differ, or with --decode the picture data is damaged). A file is only touched while\n"
+         "its name still holds the very file that was examined, unwritten since (its status-change\n"
+         "time included), and once reading it again shows that what made it bad still holds: one\n"
+         "that now agrees with its line (a good copy put back) is skipped with the reason \"agrees\n"
+         "with its line now\", a damaged one that now decodes whole with \"decodes without damage\n"
+         "now\". Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
          "action, result: \"changed\", \"would change\", \"unchanged\" or \"skipped\", new_name,\n"
          "reason), then a line with the counts. A bad file skipped or left (always so without --yes)\n"
          "needs attention.\n"

@@ -97,7 +97,8 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
         action == RenameToListAction
             ? RenameToListNames(session.Files(), session.Checks(),
                                 FilesToRenameToList(session.Files(), session.Checks()), mode)
-            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action), [] { return false; }, mode);
+            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action),
+                        session.Settings().FListCheckKind, [] { return false; }, mode);
     int64_t counts[4] = {};
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);

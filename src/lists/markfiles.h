@@ -6,9 +6,12 @@
 // A verdict is only as good as the file it was reached on: between the
 // examination and the action the user may have put a good copy back, or a
 // folder may have been swapped for a link to another one. So each bad file is
-// acted on only while its name still holds the very file that was examined.
+// acted on only while its name still holds the very file that was examined,
+// unwritten since, and only once reading it again has shown that the figure
+// that made it bad still differs.
 #pragma once
 
+#include "lists/listoptions.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
 #include "model/optioncode.h"
@@ -55,6 +58,8 @@ enum TMarkReason : uint8_t {
     mkTargetExists = 6,       // "target name exists"
     mkWriteProtected = 7,     // "write-protected"
     mkSystemError = 8,        // the system's text for the error
+    mkAgreesNow = 9,          // "agrees with its line now": read again, the figure that made it bad agrees
+    mkIntactNow = 10,         // "decodes without damage now": decoded again, no picture data is lost
     mkReasonCount
 };
 
@@ -84,9 +89,14 @@ TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TM
 // bad at the moment it is reached, until the walk ends or `terminated` returns
 // true. An entry is acted on only when its directory still opens (a link in
 // its place is not followed) and its name there still holds a regular file
-// with the device, inode, size and modification time its examination saw;
-// an entry without them is skipped. Returns one outcome per bad entry reached,
-// in list order.
+// with the device, inode, size, modification and status-change times its
+// examination saw; an entry without them is skipped. Before that the file is
+// read again: one whose size, figure of figureKind (the kind verification
+// compared) or dimensions, whichever made it bad, now agrees with its line, or
+// a damaged one that now decodes without loss, is skipped (mkAgreesNow,
+// mkIntactNow). A figure its line does not give cannot agree; the identity
+// alone then vouches for the verdict. Returns one outcome per bad entry
+// reached, in list order.
 //
 // mmAct: a renamed entry gets its new Name at once. Deleted entries leave the
 // list; the lines of `checks` linked to one lose the link (FileIndex -1), and
@@ -95,4 +105,5 @@ TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TM
 // mmDryRun: nothing on disk or in the lists changes; each outcome says what
 // acting would have done, as far as can be told beforehand.
 std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
-                                    const std::function<bool()>& terminated, TMarkMode mode = mmAct);
+                                    TListCheckKind figureKind, const std::function<bool()>& terminated,
+                                    TMarkMode mode = mmAct);

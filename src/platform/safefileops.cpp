@@ -17,6 +17,8 @@
 // forms, the descriptor of a TDirectory for its bare names.
 #include "platform/safefileops.h"
 
+#include "platform/filetimes.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -201,7 +203,8 @@ int TDirectory::Stat(const std::string& name, TNameStat& stat) const
     stat.Device = uint64_t(status.st_dev);
     stat.Inode = uint64_t(status.st_ino);
     stat.Size = int64_t(status.st_size);
-    stat.ModifiedNs = int64_t(status.st_mtim.tv_sec) * 1000000000 + int64_t(status.st_mtim.tv_nsec);
+    stat.ModifiedNs = NanosecondsOf(status.st_mtim);
+    stat.ChangedNs = NanosecondsOf(status.st_ctim);
     return 0;
 }
 

@@ -22,6 +22,7 @@ struct TNameStat {
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;       // modification time in nanoseconds since the epoch
+    int64_t ChangedNs = 0;        // status-change time in nanoseconds since the epoch
 };
 
 // A directory held open by descriptor. Its operations take bare names (one

@@ -52,5 +52,5 @@ void TFrmRecurDir::MiExecuteMarkingOptionClick()
     if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, QLatin1String(MarkQuestions[FMarkAction])))
         return;
     FPipeline->StartMarkingRun(
-        std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction));
+        std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction, FListCheckKind));
 }
