@@ -28,6 +28,7 @@
 #include "model/asciicase.h"
 #include "platform/ioresult.h"
 #include "platform/safefileops.h"
+#include "platform/trash.h"
 
 #include <cerrno>
 #include <memory>
@@ -171,10 +172,11 @@ TMarkOutcome& Foresee(TMarkOutcome& outcome, const SafeFileOps::TDirectory& dire
     return Leave(outcome, taken ? mrSkipped : mrWouldChange, taken ? mkTargetExists : mkNone);
 }
 
-// Renames the entry's file to outcome.NewName, or deletes it when that is
-// empty, once the directory and the name are seen to hold the examined file
-// and, given a verdict check, its verdict is seen to stand.
-TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMarkMode mode,
+// Renames the entry's file to outcome.NewName, or when that is empty moves it
+// to the Trash (maTrash) or deletes it, once the directory and the name are
+// seen to hold the examined file and, given a verdict check, its verdict is
+// seen to stand.
+TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMarkAction action, TMarkMode mode,
                             TVerdictCheck* verdict)
 {
     if (!entry.Header || !entry.Header->FIdentity.Known())
@@ -201,11 +203,19 @@ TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMar
 
     if (mode == mmDryRun)
         return Foresee(outcome, directory, now);
-    if (outcome.NewName.empty()) {
-        if (const int error = directory.DeleteFile(entry.Name); error != 0)
-            return SkipFor(outcome, error, mkWriteProtected, EACCES);
-    } else if (const int error = directory.RenameNoReplace(entry.Name, outcome.NewName); error != 0) {
-        return SkipFor(outcome, error, mkTargetExists, EEXIST);
+    if (!outcome.NewName.empty()) {
+        if (const int error = directory.RenameNoReplace(entry.Name, outcome.NewName); error != 0)
+            return SkipFor(outcome, error, mkTargetExists, EEXIST);
+    } else if (now.WriteProtected) {
+        // Kept like the read-only attribute elsewhere, whether it would go
+        // for good or to the Trash.
+        return Leave(outcome, mrSkipped, mkWriteProtected);
+    } else if (action == maTrash) {
+        Trash::TTrashPlace place;
+        if (const int error = Trash::MoveToTrash(directory, entry.Name, place); error != 0)
+            return SkipFor(outcome, error, mkRemoved, ENOENT);
+    } else if (const int error = directory.DeleteFile(entry.Name); error != 0) {
+        return SkipFor(outcome, error, mkWriteProtected, EACCES);
     }
     return Leave(outcome, mrChanged, mkNone);
 }
@@ -221,13 +231,13 @@ TMarkOutcome StartOutcome(const TFileEntry& entry)
 TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode, TVerdictCheck& verdict)
 {
     TMarkOutcome outcome = StartOutcome(entry);
-    if (action != maDelete) {
+    if (action == maRenameToBad || action == maAddBad) {
         const std::optional<std::string> renamed = MarkedName(entry.Name, action);
         if (!renamed)
             return Leave(outcome, mrUnchanged, mkAlreadyMarked);
         outcome.NewName = *renamed;
     }
-    return ActOnExamined(outcome, entry, mode, &verdict);
+    return ActOnExamined(outcome, entry, action, mode, &verdict);
 }
 
 // Drops the entries flagged in `deleted` and renumbers the lines' links: a line
@@ -258,11 +268,24 @@ void RemoveDeleted(TFileList& files, TCheckList& checks, const std::vector<bool>
 
 } // namespace
 
+int64_t WholeListMismatch(const TFileList& files)
+{
+    int64_t mismatches = 0;
+    for (const auto& entry : files) {
+        if (entry->ListIndex < 0 || !entry->Header || entry->Unreadable())
+            continue;
+        if (!IsListMismatch(entry->Status))
+            return 0;
+        ++mismatches;
+    }
+    return mismatches >= MinSuspectMismatches ? mismatches : 0;
+}
+
 TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TMarkMode mode)
 {
     TMarkOutcome outcome = StartOutcome(entry);
     outcome.NewName = std::move(newName);
-    return ActOnExamined(outcome, entry, mode, nullptr);
+    return ActOnExamined(outcome, entry, maRenameToBad, mode, nullptr);
 }
 
 std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
@@ -279,7 +302,7 @@ std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkA
         outcomes.push_back(MarkOne(entry, action, mode, verdict));
         if (outcomes.back().Result != mrChanged)
             continue;
-        if (action != maDelete) {
+        if (!outcomes.back().NewName.empty()) {
             entry.Name = outcomes.back().NewName;
             continue;
         }

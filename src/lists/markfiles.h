@@ -1,6 +1,7 @@
 // The actions on marked files: every file whose verification found it bad
 // (size, dimension or check figure differs) is renamed to *.BAD, has ".BAD"
-// appended, or is deleted. Files of any other status are never touched, and a
+// appended, is moved to the user's Trash (from where the desktop can put it
+// back), or is deleted for good. Files of any other status are never touched, and a
 // file that cannot be renamed or deleted keeps its entry as it was.
 //
 // A verdict is only as good as the file it was reached on: between the
@@ -26,11 +27,12 @@ enum TMarkAction : uint8_t {
     maRenameToBad = 0,
     maAddBad = 1,
     maDelete = 2,
+    maTrash = 3,
 };
 
 constexpr std::optional<TMarkAction> MarkActionFromCode(int code)
 {
-    return EnumFromCode(code, maRenameToBad, maDelete);
+    return EnumFromCode(code, maRenameToBad, maTrash);
 }
 
 // Whether the walk acts or only tells what it would do.
@@ -41,7 +43,7 @@ enum TMarkMode : uint8_t {
 
 // What became of one bad file.
 enum TMarkResult : uint8_t {
-    mrChanged = 0,      // renamed or deleted
+    mrChanged = 0,      // renamed, moved to the Trash or deleted
     mrWouldChange = 1,  // a dry run found nothing in the way
     mrUnchanged = 2,    // its name already says it is bad (".BAD" appended before)
     mrSkipped = 3,      // left as it was; Reason says why
@@ -69,7 +71,7 @@ extern const char* const MarkReasonTexts[mkReasonCount];
 struct TMarkOutcome {
     std::string Path;     // the file's directory, as its entry has it
     std::string Name;     // the name the file had when the walk reached it
-    std::string NewName;  // the name a rename gives (or would give); empty for a delete
+    std::string NewName;  // the name a rename gives (or would give); empty for a delete or the Trash
     TMarkResult Result = mrSkipped;
     TMarkReason Reason = mkNone;
     std::string SystemError;  // the system's text, for mkSystemError
@@ -77,6 +79,17 @@ struct TMarkOutcome {
     // The reason as the user reads it: its catalogue text or the system's text.
     std::string ReasonText() const;
 };
+
+// The fewest files that, all differing from their lines, make a list suspect.
+inline constexpr int64_t MinSuspectMismatches = 3;
+
+// A list read as the wrong kind or layout makes every file differ from its
+// line, and marking would then take every intact photo for a bad one. Returns
+// the number of examined files with a line when each of them differs from it
+// (size, dimensions or check figure) and there are at least
+// MinSuspectMismatches; else 0. A file that agrees with its line in any way
+// (verified, found renamed, metadata changed) clears the suspicion.
+int64_t WholeListMismatch(const TFileList& files);
 
 // Renames the file of `entry` to newName, a bare name in the same directory,
 // under the rules MarkFiles keeps for its renames: only while the name still
@@ -98,8 +111,8 @@ TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TM
 // alone then vouches for the verdict. Returns one outcome per bad entry
 // reached, in list order.
 //
-// mmAct: a renamed entry gets its new Name at once. Deleted entries leave the
-// list; the lines of `checks` linked to one lose the link (FileIndex -1), and
+// mmAct: a renamed entry gets its new Name at once. Deleted and trashed
+// entries leave the list; the lines of `checks` linked to one lose the link (FileIndex -1), and
 // links to later entries follow them, so no line names another file than
 // before. Duplicate chains and grid rows go stale until their next refresh.
 // mmDryRun: nothing on disk or in the lists changes; each outcome says what
