@@ -30,21 +30,6 @@ namespace {
 
 constexpr size_t TrailingBytes = 48 << 20;
 
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got > 0)
-            text.append(chunk, size_t(got));
-        else if (got < 0 && errno == EINTR)
-            continue;
-        else
-            return text;
-    }
-}
-
 // The read position of the process's descriptor open on path, or -1 when it
 // has none open on it.
 long long ReadPosition(pid_t pid, const fs::path& path)
@@ -87,18 +72,17 @@ TEST_F(CliMarkRestored, AGoodCopyPutBackWithItsTimesIsNotDeleted)
     const fs::path photo = root / "tree/photo.jpg";
     const std::string list = (root / "list.crc").string();
     const std::string tree = (root / "tree").string();
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    const std::string outPath = (root / "out.jsonl").string();
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        dup2(out, STDOUT_FILENO);
         execl(QUILLON_CLI_PATH, QUILLON_CLI_PATH, "mark", "--yes", "--action", "delete", "--list", list.c_str(),
               tree.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(out[1]);
+    close(out);
     ASSERT_GT(pid, 0);
 
     bool caught = false;
@@ -115,10 +99,11 @@ TEST_F(CliMarkRestored, AGoodCopyPutBackWithItsTimesIsNotDeleted)
         }
         kill(pid, SIGCONT);
     }
-    const std::string output = ReadAll(out[0]);
-    close(out[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::ifstream in(outPath);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!caught)
         GTEST_SKIP() << "the photo was read too quickly to be seen open";
 
