@@ -223,7 +223,7 @@ void TFrmRecurDir::UpdateStatusCounters()
     LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
     LbUnreadable->setVisible(unreadable > 0);
     const int64_t suspect = WholeListMismatch(FFileList);
-    LbListSuspect->setText(QStringLiteral("all %1 differ: list of another kind?").arg(suspect));
+    LbListSuspect->setText(suspect > 0 ? QStringLiteral("all %1 differ: list of another kind?").arg(suspect) : QString());
     LbListSuspect->setVisible(suspect > 0);
     // The counters are sized for their numbers; the renamed files, neither bad
     // nor missing, are told in the status line's hint instead of another panel.

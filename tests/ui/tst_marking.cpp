@@ -315,6 +315,11 @@ void TstMarking::everyFileDifferingWarnsAndAsksAgain()
     Search();
     QVERIFY(w.LbListSuspect->isVisibleTo(&w));
     QVERIFY(w.LbListSuspect->text().contains(QStringLiteral("3")));
+    w.show();
+    QTRY_VERIFY(w.LbListSuspect->isVisible());
+    const QFontMetrics metrics(w.LbListSuspect->font());
+    QVERIFY2(metrics.horizontalAdvance(w.LbListSuspect->text()) <= w.LbListSuspect->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 pixels").arg(w.LbListSuspect->contentsRect().width())));
 
     w.MiDeleteBadFiles->trigger();
     QStringList asked;
