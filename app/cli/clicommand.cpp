@@ -103,19 +103,31 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-size          report no sizes\n"
          "  --no-descriptions  report no descriptions\n" SEARCH_OPTIONS_HELP},
         {"mark", MarkCommandArguments, RunMarkCommand,
-         "Verifies as verify does, then renames or deletes every bad file (size, dimensions or check\n"
-         "figure differ, or with --decode the picture data is damaged). A file is only touched while its name still holds the very file that was\n"
-         "examined. Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
+         "Verifies as verify does, then renames, moves to the Trash or deletes every bad file (size,\n"
+         "dimensions or check figure differ, or with --decode the picture data is damaged). A file is\n"
+         "only touched while its name still holds the very file that was examined, unwritten since (its\n"
+         "status-change time included), and once reading it again shows that what made it bad still\n"
+         "holds: one that now agrees with its line (a good copy put back) is skipped with the reason\n"
+         "\"agrees with its line now\", a damaged one that now decodes whole with \"decodes without\n"
+         "damage now\". Without --yes nothing changes. Prints one JSON line per bad file (path, name,\n"
          "action, result: \"changed\", \"would change\", \"unchanged\" or \"skipped\", new_name,\n"
          "reason), then a line with the counts. A bad file skipped or left (always so without --yes)\n"
          "needs attention.\n"
          "  --action rename    rename to *.BAD (photo.jpg becomes photo.BAD)\n"
          "  --action add-bad   add .BAD to the name (photo.jpg becomes photo.jpg.BAD)\n"
-         "  --action delete    delete the file (write-protected files stay)\n"
+         "  --action trash     move the file to the user's Trash, where the desktop's file manager\n"
+         "                     can restore it (the home Trash, or the one at the top of the file\n"
+         "                     system the file is on; write-protected files stay)\n"
+         "  --action delete    delete the file for good: it does not go to the Trash\n"
+         "                     (write-protected files stay)\n"
          "  --action rename-to-list\n"
          "                     give each renamed or metadata-changed file its line's name, in the\n"
          "                     folder where it is, never in place of another file (one line per file)\n"
-         "  --yes              act; without it, only tell what would be done\n" READ_OPTIONS_HELP
+         "  --yes              act; without it, only tell what would be done\n"
+         "  --force            act even when every examined file with a line differs from it (at\n"
+         "                     least three): such a list is likely of another kind (--kind) or\n"
+         "                     layout (--layout), so without --force --yes then refuses (exit 2)\n"
+         READ_OPTIONS_HELP
          DECODE_BAD_HELP SEARCH_OPTIONS_HELP},
     };
     return commands;

@@ -21,22 +21,23 @@ namespace {
 
 // The TMarkAction names, then the action on files paired with a line of
 // another name.
-const char* const ActionNames[] = {"rename", "add-bad", "delete", "rename-to-list"};
-constexpr int RenameToListAction = maDelete + 1;
+const char* const ActionNames[] = {"rename", "add-bad", "delete", "trash", "rename-to-list"};
+constexpr int RenameToListAction = maTrash + 1;
 const char* const ResultNames[] = {"changed", "would change", "unchanged", "skipped"};
 
 struct TMarkOptions {
     TListCommandOptions List;
     int Action = -1;  // a TMarkAction once given
     bool Yes = false;
+    bool Force = false;  // act even when every file differs from the list
 };
 
 bool ParseMarkArguments(const std::vector<std::string>& arguments, TMarkOptions& options)
 {
     auto takeOption = [&](const std::string& option, TOptionValue& value) {
         std::string text;
-        if (option == "--yes") {
-            options.Yes = true;
+        if (option == "--yes" || option == "--force") {
+            (option == "--yes" ? options.Yes : options.Force) = true;
             return true;
         }
         if (option != "--action" || !value.Take(text))
@@ -98,13 +99,26 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
 
     const int action = options.Action;
     const TMarkMode mode = options.Yes ? mmAct : mmDryRun;
+    // A list of another kind or layout makes every photo differ from it; the
+    // files are then no evidence of damage, and acting would take them all.
+    if (const int64_t suspect = action == RenameToListAction ? 0 : WholeListMismatch(session.Files())) {
+        std::fprintf(stderr,
+                     "quillon-cli mark: all %lld examined files with a line differ from it: the list may be "
+                     "of another kind or layout (see --kind and --layout)\n",
+                     static_cast<long long>(suspect));
+        if (mode == mmAct && !options.Force) {
+            std::fprintf(stderr, "quillon-cli mark: nothing was changed; give --force to act on them all\n");
+            return ceFailed;
+        }
+    }
     const std::vector<TMarkOutcome> outcomes =
         interruption.Requested() ? std::vector<TMarkOutcome>{}
         : action == RenameToListAction
             ? RenameToListNames(session.Files(), session.Checks(),
                                 FilesToRenameToList(session.Files(), session.Checks()), mode)
             : MarkFiles(session.Files(), session.Checks(), TMarkAction(action),
-                        [&interruption] { return interruption.Requested(); }, mode);
+                        session.Settings().FListCheckKind, [&interruption] { return interruption.Requested(); },
+                        mode);
     int64_t counts[4] = {};
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);

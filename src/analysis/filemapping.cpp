@@ -41,7 +41,7 @@ TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, con
     if (!opened.Ok())
         throw TMappingError(mfNotFound, OpenFailure(FileName, opened));
     m_size = m_file.Size();
-    m_identity = {m_file.Device(), m_file.Inode(), m_size, m_file.ModifiedNs()};
+    m_identity = {m_file.Device(), m_file.Inode(), m_size, m_file.ModifiedNs(), m_file.ChangedNs()};
     // An empty file has nothing to map, and the figures of nothing are no
     // examination; it fails here as it always has.
     if (m_size == 0) {

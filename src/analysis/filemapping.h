@@ -56,7 +56,8 @@ public:
     int64_t Position = 0;
     // Length of the file in bytes, taken once at opening (or listed).
     int64_t Size() const { return m_size; }
-    // The file as opened (or listed): device, inode, Size and modification time.
+    // The file as opened (or listed): device, inode, Size, modification and
+    // status-change times.
     const TFileIdentity& Identity() const { return m_identity; }
 
     // Raises "Would read past End Of File" unless Position + Count <= Size and

@@ -14,13 +14,24 @@
 // that now leads elsewhere finds another file, which the identity refuses.
 // What cannot be closed is the moment between the look-up and the action; a
 // file replaced within it is as good as replaced after the action.
+//
+// The identity says the file was not written since its examination; reading
+// it again says whether what made it bad still holds. Both are needed: a good
+// copy restored over a bad one may carry the old times, and a line corrected
+// since (or a verdict reached on a read that went wrong) leaves the identity
+// as it was. A bad file is read whole once more before it goes; marking is
+// rare and bad files are few, and a verdict that cost a read is worth one.
 #include "lists/markfiles.h"
 
+#include "analysis/jfifparser.h"
+#include "analysis/readbuffer.h"
 #include "model/asciicase.h"
 #include "platform/ioresult.h"
 #include "platform/safefileops.h"
+#include "platform/trash.h"
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +46,8 @@ const char* const MarkReasonTexts[mkReasonCount] = {
     "target name exists",
     "write-protected",
     "",
+    "agrees with its line now",
+    "decodes without damage now",
 };
 
 std::string TMarkOutcome::ReasonText() const
@@ -71,8 +84,62 @@ std::optional<std::string> MarkedName(const std::string& name, TMarkAction actio
 bool IsExaminedFile(const SafeFileOps::TNameStat& now, const TFileIdentity& examined)
 {
     return now.Regular && now.Device == examined.Device && now.Inode == examined.Inode
-        && now.Size == examined.Size && now.ModifiedNs == examined.ModifiedNs;
+        && now.Size == examined.Size && now.ModifiedNs == examined.ModifiedNs
+        && now.ChangedNs == examined.ChangedNs;
 }
+
+// Reading bad files again to see that their verdicts still hold.
+class TVerdictCheck final {
+public:
+    TVerdictCheck(const TCheckList& checks, TListCheckKind figureKind) : m_checks(checks), m_figureKind(figureKind) {}
+
+    // Reads entry's file again. Returns mkNone when the verdict stands: the
+    // file is the one examined and what made it bad still holds. Otherwise the
+    // reason to leave it, with systemError set for mkSystemError.
+    TMarkReason Confirm(const TFileEntry& entry, std::string& systemError)
+    {
+        if (!m_buffer)
+            m_buffer = std::make_unique<TReadBuffer>();
+        const bool damaged = entry.Status == fsDamaged;
+        const TJFIFParser reread(entry.FullPath(), *m_buffer, damaged);
+        const TJFIFHeader& now = reread.Result;
+        if (now.FUnreadable) {
+            systemError = now.FReadError;
+            return mkSystemError;
+        }
+        // Told first: a good copy put back is the likeliest change of all,
+        // and the one the user most needs to hear of.
+        if (damaged && !now.Damaged())
+            return mkIntactNow;
+        if (!damaged && AgreesWithLine(entry, now))
+            return mkAgreesNow;
+        return now.FIdentity == entry.Header->FIdentity ? mkNone : mkChangedSinceExamined;
+    }
+
+private:
+    // Whether the figure that made entry a mismatch agrees with its line in
+    // now; false when the line does not give that figure.
+    bool AgreesWithLine(const TFileEntry& entry, const TJFIFHeader& now) const
+    {
+        if (!m_checks.ValidIndex(entry.ListIndex))
+            return false;
+        const TCheckEntry& line = m_checks.Entry(entry.ListIndex);
+        switch (entry.Status) {
+        case fsSizeDiffers:
+            return line.Size != SizeNotListed && now.FFileSize == line.Size;
+        case fsCheckDiffers:
+            return CheckFigureOf(now, m_figureKind) == line.CheckFigure;
+        case fsDimensionDiffers:
+            return line.Width > 0 && now.FWidth == line.Width && now.FHeight == line.Height;
+        default:
+            return false;
+        }
+    }
+
+    const TCheckList& m_checks;
+    TListCheckKind m_figureKind;
+    std::unique_ptr<TReadBuffer> m_buffer;  // made for the first file read again
+};
 
 TMarkOutcome& Leave(TMarkOutcome& outcome, TMarkResult result, TMarkReason reason)
 {
@@ -105,9 +172,12 @@ TMarkOutcome& Foresee(TMarkOutcome& outcome, const SafeFileOps::TDirectory& dire
     return Leave(outcome, taken ? mrSkipped : mrWouldChange, taken ? mkTargetExists : mkNone);
 }
 
-// Renames the entry's file to outcome.NewName, or deletes it when that is
-// empty, once the directory and the name are seen to hold the examined file.
-TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMarkMode mode)
+// Renames the entry's file to outcome.NewName, or when that is empty moves it
+// to the Trash (maTrash) or deletes it, once the directory and the name are
+// seen to hold the examined file and, given a verdict check, its verdict is
+// seen to stand.
+TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMarkAction action, TMarkMode mode,
+                            TVerdictCheck* verdict)
 {
     if (!entry.Header || !entry.Header->FIdentity.Known())
         return Leave(outcome, mrSkipped, mkNotExamined);
@@ -118,16 +188,34 @@ TMarkOutcome& ActOnExamined(TMarkOutcome& outcome, const TFileEntry& entry, TMar
     SafeFileOps::TNameStat now;
     if (const int error = directory.Stat(entry.Name, now); error != 0)
         return SkipFor(outcome, error, mkRemoved, ENOENT);
+    if (!now.Regular)
+        return Leave(outcome, mrSkipped, mkChangedSinceExamined);
+    if (verdict) {
+        if (const TMarkReason reason = verdict->Confirm(entry, outcome.SystemError); reason != mkNone)
+            return Leave(outcome, mrSkipped, reason);
+        // The name once more, as near the action as can be: the read above
+        // went through the path, and the name may have changed hands meanwhile.
+        if (const int error = directory.Stat(entry.Name, now); error != 0)
+            return SkipFor(outcome, error, mkRemoved, ENOENT);
+    }
     if (!IsExaminedFile(now, entry.Header->FIdentity))
         return Leave(outcome, mrSkipped, mkChangedSinceExamined);
 
     if (mode == mmDryRun)
         return Foresee(outcome, directory, now);
-    if (outcome.NewName.empty()) {
-        if (const int error = directory.DeleteFile(entry.Name); error != 0)
-            return SkipFor(outcome, error, mkWriteProtected, EACCES);
-    } else if (const int error = directory.RenameNoReplace(entry.Name, outcome.NewName); error != 0) {
-        return SkipFor(outcome, error, mkTargetExists, EEXIST);
+    if (!outcome.NewName.empty()) {
+        if (const int error = directory.RenameNoReplace(entry.Name, outcome.NewName); error != 0)
+            return SkipFor(outcome, error, mkTargetExists, EEXIST);
+    } else if (now.WriteProtected) {
+        // Kept like the read-only attribute elsewhere, whether it would go
+        // for good or to the Trash.
+        return Leave(outcome, mrSkipped, mkWriteProtected);
+    } else if (action == maTrash) {
+        Trash::TTrashPlace place;
+        if (const int error = Trash::MoveToTrash(directory, entry.Name, place); error != 0)
+            return SkipFor(outcome, error, mkRemoved, ENOENT);
+    } else if (const int error = directory.DeleteFile(entry.Name); error != 0) {
+        return SkipFor(outcome, error, mkWriteProtected, EACCES);
     }
     return Leave(outcome, mrChanged, mkNone);
 }
@@ -140,16 +228,16 @@ TMarkOutcome StartOutcome(const TFileEntry& entry)
     return outcome;
 }
 
-TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode)
+TMarkOutcome MarkOne(const TFileEntry& entry, TMarkAction action, TMarkMode mode, TVerdictCheck& verdict)
 {
     TMarkOutcome outcome = StartOutcome(entry);
-    if (action != maDelete) {
+    if (action == maRenameToBad || action == maAddBad) {
         const std::optional<std::string> renamed = MarkedName(entry.Name, action);
         if (!renamed)
             return Leave(outcome, mrUnchanged, mkAlreadyMarked);
         outcome.NewName = *renamed;
     }
-    return ActOnExamined(outcome, entry, mode);
+    return ActOnExamined(outcome, entry, action, mode, &verdict);
 }
 
 // Drops the entries flagged in `deleted` and renumbers the lines' links: a line
@@ -180,26 +268,41 @@ void RemoveDeleted(TFileList& files, TCheckList& checks, const std::vector<bool>
 
 } // namespace
 
+int64_t WholeListMismatch(const TFileList& files)
+{
+    int64_t mismatches = 0;
+    for (const auto& entry : files) {
+        if (entry->ListIndex < 0 || !entry->Header || entry->Unreadable())
+            continue;
+        if (!IsListMismatch(entry->Status))
+            return 0;
+        ++mismatches;
+    }
+    return mismatches >= MinSuspectMismatches ? mismatches : 0;
+}
+
 TMarkOutcome RenameExaminedFile(const TFileEntry& entry, std::string newName, TMarkMode mode)
 {
     TMarkOutcome outcome = StartOutcome(entry);
     outcome.NewName = std::move(newName);
-    return ActOnExamined(outcome, entry, mode);
+    return ActOnExamined(outcome, entry, maRenameToBad, mode, nullptr);
 }
 
 std::vector<TMarkOutcome> MarkFiles(TFileList& files, TCheckList& checks, TMarkAction action,
-                                    const std::function<bool()>& terminated, TMarkMode mode)
+                                    TListCheckKind figureKind, const std::function<bool()>& terminated,
+                                    TMarkMode mode)
 {
+    TVerdictCheck verdict(checks, figureKind);
     std::vector<TMarkOutcome> outcomes;
     std::vector<bool> deleted;
     for (size_t i = 0; i < files.size() && !terminated(); ++i) {
         TFileEntry& entry = *files[i];
         if (!IsBadStatus(entry.Status))
             continue;
-        outcomes.push_back(MarkOne(entry, action, mode));
+        outcomes.push_back(MarkOne(entry, action, mode, verdict));
         if (outcomes.back().Result != mrChanged)
             continue;
-        if (action != maDelete) {
+        if (!outcomes.back().NewName.empty()) {
             entry.Name = outcomes.back().NewName;
             continue;
         }

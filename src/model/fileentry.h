@@ -82,10 +82,11 @@ struct TFileEntry {
     // spinning disk is read in inode order, near enough to the order on disk.
     uint64_t Device = 0;
     uint64_t Inode = 0;
-    // Its modification time then, in ns since the epoch: with the above and
-    // Size, the file as listed (Listed), which a small file's examination can
-    // take for its own identity.
+    // Its modification and status-change times then, in ns since the epoch:
+    // with the above and Size, the file as listed (Listed), which a small
+    // file's examination can take for its own identity.
     int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;
     std::unique_ptr<const TJFIFHeader> Header;  // none until examined
 
     // Path, the separator and Name.
@@ -93,7 +94,7 @@ struct TFileEntry {
     // The file as the search found it; not Known when no search listed it.
     TFileIdentity Listed() const
     {
-        return Inode != 0 ? TFileIdentity{Device, Inode, Size, ModifiedNs} : TFileIdentity{};
+        return Inode != 0 ? TFileIdentity{Device, Inode, Size, ModifiedNs, ChangedNs} : TFileIdentity{};
     }
     // Examined, and the file could not be read.
     bool Unreadable() const { return Header && Header->FUnreadable; }

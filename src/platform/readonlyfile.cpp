@@ -1,5 +1,7 @@
 #include "platform/readonlyfile.h"
 
+#include "platform/filetimes.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,7 +106,8 @@ TIoResult TReadOnlyFile::Open(const std::string& Path)
     m_size = int64_t(info.st_size);
     m_device = uint64_t(info.st_dev);
     m_inode = uint64_t(info.st_ino);
-    m_modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+    m_modifiedNs = NanosecondsOf(info.st_mtim);
+    m_changedNs = NanosecondsOf(info.st_ctim);
     return TIoResult::Success();
 }
 
@@ -124,6 +127,7 @@ void TReadOnlyFile::Close()
     m_device = 0;
     m_inode = 0;
     m_modifiedNs = 0;
+    m_changedNs = 0;
 }
 
 void TReadOnlyFile::AdviseSequential() const

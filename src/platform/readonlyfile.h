@@ -21,7 +21,8 @@ public:
     TReadOnlyFile(const TReadOnlyFile&) = delete;
     TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
-    // Opens Path and takes its size, device, inode and modification time.
+    // Opens Path and takes its size, device, inode, modification and
+    // status-change times.
     // Fails with the system's error when it cannot be opened, and with EINVAL
     // and "Not a regular file" (EISDIR for a directory) when it is no regular
     // file; nothing stays open then.
@@ -37,11 +38,13 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     // What fstat gave at opening: the length in bytes, the device and inode
-    // the file lives on, and its modification time in ns since the epoch.
+    // the file lives on, and its modification and status-change times in ns
+    // since the epoch.
     int64_t Size() const { return m_size; }
     uint64_t Device() const { return m_device; }
     uint64_t Inode() const { return m_inode; }
     int64_t ModifiedNs() const { return m_modifiedNs; }
+    int64_t ChangedNs() const { return m_changedNs; }
 
     // Tells the kernel the file will be read front to back (larger read-ahead).
     void AdviseSequential() const;
@@ -64,4 +67,5 @@ private:
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
     int64_t m_modifiedNs = 0;
+    int64_t m_changedNs = 0;
 };

@@ -17,6 +17,8 @@
 // forms, the descriptor of a TDirectory for its bare names.
 #include "platform/safefileops.h"
 
+#include "platform/filetimes.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -39,29 +41,35 @@ bool IsBareName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos && !HasNul(name);
 }
 
-int LinkAndUnlink(int dir, const std::string& from, const std::string& to)
+int LinkAndUnlink(int fromDir, const std::string& from, int toDir, const std::string& to)
 {
-    if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0)
+    if (linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0)
         return errno;
-    if (unlinkat(dir, from.c_str(), 0) != 0) {
+    if (unlinkat(fromDir, from.c_str(), 0) != 0) {
         const int error = errno;
-        unlinkat(dir, to.c_str(), 0);  // the old name still holds the file
+        unlinkat(toDir, to.c_str(), 0);  // the old name still holds the file
         return error;
     }
     return 0;
 }
 
-// One no-replace rename step; 0 or an errno value.
-int RenameStep(int dir, const std::string& from, const std::string& to)
+// One no-replace rename step, from one directory to another (or the same);
+// 0 or an errno value.
+int MoveStep(int fromDir, const std::string& from, int toDir, const std::string& to)
 {
 #ifdef SYS_renameat2
-    if (syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (syscall(SYS_renameat2, fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
     if (error != ENOSYS && error != EINVAL)
         return error;
 #endif
-    return LinkAndUnlink(dir, from, to);
+    return LinkAndUnlink(fromDir, from, toDir, to);
+}
+
+int RenameStep(int dir, const std::string& from, const std::string& to)
+{
+    return MoveStep(dir, from, dir, to);
 }
 
 int StatName(int dir, const std::string& name, struct stat& status)
@@ -201,7 +209,8 @@ int TDirectory::Stat(const std::string& name, TNameStat& stat) const
     stat.Device = uint64_t(status.st_dev);
     stat.Inode = uint64_t(status.st_ino);
     stat.Size = int64_t(status.st_size);
-    stat.ModifiedNs = int64_t(status.st_mtim.tv_sec) * 1000000000 + int64_t(status.st_mtim.tv_nsec);
+    stat.ModifiedNs = NanosecondsOf(status.st_mtim);
+    stat.ChangedNs = NanosecondsOf(status.st_ctim);
     return 0;
 }
 
@@ -217,6 +226,26 @@ int TDirectory::DeleteFile(const std::string& name) const
     if (!IsBareName(name))
         return EINVAL;
     return DeleteIn(m_fd, name);
+}
+
+int TDirectory::MoveNoReplace(const std::string& from, const TDirectory& target, const std::string& to) const
+{
+    if (!IsBareName(from) || !IsBareName(to))
+        return EINVAL;
+    return MoveStep(m_fd, from, target.m_fd, to);
+}
+
+std::string TDirectory::AbsolutePath() const
+{
+    // The kernel keeps the path of every open descriptor; /proc shows it.
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_fd);
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink(link, path.data(), path.size());
+    if (m_fd < 0 || length <= 0 || size_t(length) >= path.size() || path[0] != '/')
+        return {};
+    path.resize(size_t(length));
+    return path;
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to)

@@ -22,6 +22,7 @@ struct TNameStat {
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;       // modification time in nanoseconds since the epoch
+    int64_t ChangedNs = 0;        // status-change time in nanoseconds since the epoch
 };
 
 // A directory held open by descriptor. Its operations take bare names (one
@@ -50,6 +51,16 @@ public:
     int RenameNoReplace(const std::string& from, const std::string& to) const;
     // DeleteFile below, for a name in this directory.
     int DeleteFile(const std::string& name) const;
+    // Moves the file `from` of this directory to `to` in `target`, never
+    // replacing a file there; both on one file system (EXDEV otherwise).
+    // Returns 0 or an errno value; on failure the file stays where it was.
+    int MoveNoReplace(const std::string& from, const TDirectory& target, const std::string& to) const;
+
+    // The absolute path the kernel knows the open directory by (links
+    // resolved), or "" when it cannot tell (the directory was removed).
+    std::string AbsolutePath() const;
+    // The descriptor, for the platform's own *at calls; -1 when not open.
+    int Descriptor() const { return m_fd; }
 
 private:
     int m_fd = -1;

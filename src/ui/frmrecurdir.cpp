@@ -137,6 +137,13 @@ void TFrmRecurDir::BuildLayout()
     LbUnreadable->setToolTip(QStringLiteral("files that could not be read: their hint names the cause"));
     LbUnreadable->hide();
     SbStatus->addPermanentWidget(LbUnreadable);
+    LbListSuspect = new QLabel(SbStatus);
+    LbListSuspect->setObjectName(QStringLiteral("LbListSuspect"));
+    LbListSuspect->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    LbListSuspect->setToolTip(QStringLiteral("every examined file with a line differs from it: the list may be of "
+                                             "another kind or layout; marking asks again before it acts"));
+    LbListSuspect->hide();
+    SbStatus->addPermanentWidget(LbListSuspect);
 }
 
 void TFrmRecurDir::FormCreate()

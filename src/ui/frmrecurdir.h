@@ -121,6 +121,9 @@ public:
     // Beside the counters, shown only while some file could not be read:
     // such files are neither bad nor good, and must not hide among "other".
     QLabel* LbUnreadable = nullptr;
+    // Beside it, shown only while every examined file with a line differs
+    // from it: the list is then likelier of another kind than all damaged.
+    QLabel* LbListSuspect = nullptr;
     QMenu* PmGrid = nullptr;
 
     // ---- Menu tree: top menus and submenus ---------------------------------
@@ -172,6 +175,7 @@ public:
     QAction* MiRenameToBAD = nullptr;
     QAction* MiAddBADToName = nullptr;
     QAction* MiDeleteBadFiles = nullptr;
+    QAction* MiMoveToTrash = nullptr;
     QAction* MiExecuteMarkingOption = nullptr;
     QAction* MiSortName = nullptr;
     QAction* MiSortPath = nullptr;

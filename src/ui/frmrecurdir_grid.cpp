@@ -11,6 +11,8 @@
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 
+#include "lists/markfiles.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -220,6 +222,9 @@ void TFrmRecurDir::UpdateStatusCounters()
     }
     LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
     LbUnreadable->setVisible(unreadable > 0);
+    const int64_t suspect = WholeListMismatch(FFileList);
+    LbListSuspect->setText(suspect > 0 ? QStringLiteral("all %1 differ: list of another kind?").arg(suspect) : QString());
+    LbListSuspect->setVisible(suspect > 0);
     // The counters are sized for their numbers; the renamed files, neither bad
     // nor missing, are told in the status line's hint instead of another panel.
     SbStatus->setToolTip(renamed + metadataChanged > 0 ? StatusCounters::ReconciledText(renamed, metadataChanged)

@@ -155,6 +155,8 @@ void TFrmRecurDir::BuildMenus()
         AddRadioItem(Marking1, markActions, "MiAddBADToName", "&Add '.BAD' to marked names", maAddBad, false);
     MiDeleteBadFiles =
         AddRadioItem(Marking1, markActions, "MiDeleteBadFiles", "&Delete marked bad files", maDelete, false);
+    MiMoveToTrash =
+        AddRadioItem(Marking1, markActions, "MiMoveToTrash", "Move marked files to the Trash", maTrash, false);
     Marking1->addSeparator();
     MiExecuteMarkingOption = AddItem(Marking1, "MiExecuteMarkingOption", "&Execute selected action on marked files");
 

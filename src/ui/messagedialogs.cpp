@@ -30,6 +30,7 @@ bool TMessageDialogs::Show(QWidget* parent, TKind kind, const QString& text) con
     }
     box.setText(text);
     box.setStandardButtons(buttons);
-    box.setDefaultButton(QMessageBox::Ok);
+    // A question's safe answer is the one Enter gives: nothing happens.
+    box.setDefaultButton(kind == mdConfirmation ? QMessageBox::Cancel : QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -12,7 +12,7 @@ class QWidget;
 class TMessageDialogs final {
 public:
     enum TKind {
-        mdConfirmation,  // a question: OK and Cancel
+        mdConfirmation,  // a question: OK and Cancel, Cancel the default button
         mdWarning,       // OK and Cancel, either of which just closes it
         mdInformation,   // OK only
         mdError,         // OK only

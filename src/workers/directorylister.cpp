@@ -3,6 +3,7 @@
 #include "workers/wildcard.h"
 
 #include "platform/dosdatetime.h"
+#include "platform/filetimes.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -115,7 +116,8 @@ std::unique_ptr<TFileEntry> TDirectoryLister::NewFileEntry(const std::string& Di
     entry->Time = DosDateTime(info.st_mtim.tv_sec);
     entry->Device = uint64_t(info.st_dev);
     entry->Inode = uint64_t(info.st_ino);
-    entry->ModifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + int64_t(info.st_mtim.tv_nsec);
+    entry->ModifiedNs = NanosecondsOf(info.st_mtim);
+    entry->ChangedNs = NanosecondsOf(info.st_ctim);
     int32_t attr = faArchive;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         attr |= faReadOnly;

@@ -11,8 +11,9 @@
 class TMarkerThread final : public TOneShotThread {
 public:
     // Keeps references to the owner's lists, which outlive the thread.
-    TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action)
-        : TOneShotThread("marker"), FAction(action), FFiles(files), FChecks(checks)
+    // figureKind: the figure the verification compared (MarkFiles).
+    TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action, TListCheckKind figureKind)
+        : TOneShotThread("marker"), FAction(action), FFigureKind(figureKind), FFiles(files), FChecks(checks)
     {
     }
 
@@ -22,6 +23,7 @@ protected:
 
 private:
     TMarkAction FAction;
+    TListCheckKind FFigureKind;
     TFileList& FFiles;
     TCheckList& FChecks;
 };

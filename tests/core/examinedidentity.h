@@ -1,10 +1,11 @@
-// The identity the examination records of a file (device, inode, size and
-// modification time, from fstat of the file it read), taken here with lstat, so
+// The identity the examination records of a file (device, inode, size,
+// modification and status-change times, from fstat of the file it read), taken here with lstat, so
 // that a test can build an entry as an examination leaves it without running
 // one. Marking acts only on entries that carry it.
 #pragma once
 
 #include "model/fileentry.h"
+#include "platform/filetimes.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ inline TFileIdentity IdentityOf(const std::string& path)
     identity.Device = uint64_t(status.st_dev);
     identity.Inode = uint64_t(status.st_ino);
     identity.Size = int64_t(status.st_size);
-    identity.ModifiedNs = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.ModifiedNs = NanosecondsOf(status.st_mtim);
+    identity.ChangedNs = NanosecondsOf(status.st_ctim);
     return identity;
 }
 

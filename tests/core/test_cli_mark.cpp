@@ -189,6 +189,67 @@ TEST_F(CliMark, UnlistedFilesAndMissingLinesNeedAttention)
     EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{Summary(0, 0, 0, 0, 1, 0)}));
 }
 
+// The Trash of a user whose data folder is root/share: each bad file goes to
+// its files/ with an info naming where it was, so it can be put back.
+TEST_F(CliMark, TrashMovesTheBadFilesWhereTheyCanBeRestored)
+{
+    const Files before = Tree();
+    const TCliRun run = RunShellCommand("XDG_DATA_HOME=" + Quoted(root / "share") + " " + Quoted(QUILLON_CLI_PATH) +
+                                        " mark --yes --action trash --list " + Quoted(root / "list.crc") + " " +
+                                        Quoted(root / "tree") + " 2>/dev/null");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                  Line("c.jpg", "trash", "changed", nullptr, nullptr),
+                                  Line("sub/b.jpg", "trash", "changed", nullptr, nullptr),
+                                  Summary(2, 2, 0, 0),
+                              }));
+    const fs::path trash = root / "share/Trash";
+    const fs::path tree = fs::canonical(root / "tree");
+    for (const char* relative : {"c.jpg", "sub/b.jpg"}) {
+        SCOPED_TRACE(relative);
+        const std::string name = fs::path(relative).filename().string();
+        ASSERT_TRUE(fs::exists(trash / "files" / name));
+        EXPECT_EQ(std::to_string(fs::file_size(trash / "files" / name)), before.at(relative));
+        std::ifstream info(trash / "info" / (name + ".trashinfo"));
+        std::string heading, path;
+        std::getline(info, heading);
+        std::getline(info, path);
+        EXPECT_EQ(heading, "[Trash Info]");
+        EXPECT_EQ(path, "Path=" + (tree / relative).string());
+        fs::rename(trash / "files" / name, tree / relative);
+    }
+    EXPECT_EQ(Tree(), before);
+}
+
+// Every examined file differs from its line: likelier a list read the wrong
+// way than a tree of damaged photos. --yes refuses (exit 2, nothing changed)
+// until --force says the files are bad all the same; a dry run still tells.
+TEST_F(CliMark, EveryFileDifferingFromItsLineNeedsForce)
+{
+    for (const char* intact : {"tree/a.jpg", "tree/sub/keep.jpg"})
+        std::ofstream(root / intact, std::ios::app | std::ios::binary) << "x";
+    const Files before = Tree();
+
+    const TCliRun refused = Mark("--yes --action delete");
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(Tree(), before);
+    const TCliRun told = RunShellCommand(Quoted(QUILLON_CLI_PATH) + " mark --yes --action delete --list " +
+                                         Quoted(root / "list.crc") + " " + Quoted(root / "tree") + " 2>&1 >/dev/null");
+    EXPECT_NE(told.Out.find("all 4 examined files with a line differ from it"), std::string::npos) << told.Out;
+    EXPECT_NE(told.Out.find("--force"), std::string::npos) << told.Out;
+
+    const TCliRun dryRun = Mark("--action delete");
+    EXPECT_EQ(dryRun.ExitCode, 1);
+    EXPECT_EQ(Lines(dryRun.Out).back(), Summary(4, 0, 4, 0));
+    EXPECT_EQ(Tree(), before);
+
+    const TCliRun forced = Mark("--yes --force --action delete");
+    EXPECT_EQ(forced.ExitCode, 0);
+    EXPECT_EQ(Lines(forced.Out).back(), Summary(4, 4, 0, 0));
+    EXPECT_EQ(Tree(), Files{});
+}
+
 TEST_F(CliMark, CommandsThatCannotDoTheirJobExitTwoAndChangeNothing)
 {
     const Files before = Tree();
@@ -222,8 +283,11 @@ TEST_F(CliMark, AnswersHelpAndVersion)
 {
     const TCliRun help = RunQuillonCli("mark --help");
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_EQ(help.Out.rfind("usage: quillon-cli mark --action rename|add-bad|delete|rename-to-list --list FILE", 0), 0u);
-    for (const char* mention : {"--yes", "Exit codes:", "\n  0  ", "\n  1  ", "\n  2  "})
+    EXPECT_EQ(help.Out.rfind("usage: quillon-cli mark --action rename|add-bad|delete|trash|rename-to-list --list FILE",
+                             0),
+              0u);
+    for (const char* mention : {"--yes", "--force", "--action trash", "for good", "Exit codes:", "\n  0  ", "\n  1  ",
+                                "\n  2  "})
         EXPECT_NE(help.Out.find(mention), std::string::npos) << mention;
     const TCliRun version = RunQuillonCli("mark --version");
     EXPECT_EQ(version.ExitCode, 0);

@@ -100,7 +100,8 @@ TEST(FileMapping, IdentityIsTheOpenedFile)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     const TFileMapping mapping(path, buffer);
     const TFileIdentity expected{uint64_t(info.st_dev), uint64_t(info.st_ino), 5,
-                                 int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+                                 int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                                 int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
     EXPECT_EQ(mapping.Identity(), expected);
 }
 
@@ -127,7 +128,7 @@ TEST(FileMapping, AListedSmallFileKeepsItsListingOnlyWhenItEndsThere)
         SCOPED_TRACE(c.Case);
         const std::vector<uint8_t> bytes = RandomBytes(size_t(c.Actual), uint32_t(c.Actual));
         const std::string path = dir.WriteBytes("f", bytes);
-        const TFileIdentity listed{7, 8, c.Listed, 9};
+        const TFileIdentity listed{7, 8, c.Listed, 9, 10};
         const size_t descriptors = OpenDescriptorCount();
         {
             const TFileMapping careful(path, buffer);

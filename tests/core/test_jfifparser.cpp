@@ -380,6 +380,7 @@ TEST(JFIFParser, IdentityIsThatOfTheFileRead)
     EXPECT_EQ(parser.Result.FIdentity.Inode, uint64_t(info.st_ino));
     EXPECT_EQ(parser.Result.FIdentity.Size, 4);
     EXPECT_EQ(parser.Result.FIdentity.ModifiedNs, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+    EXPECT_EQ(parser.Result.FIdentity.ChangedNs, int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec);
 }
 
 // A header longer than the chunk the reader keeps: three full APP1 segments,

@@ -335,7 +335,7 @@ TEST(RenameToList, AfterDeletingNeverRenamesAnotherFileAfterAFreedLine)
     for (const auto& entry : files)
         RecordIdentity(*entry);
 
-    MarkFiles(files, checks, maDelete, [] { return false; });
+    MarkFiles(files, checks, maDelete, lkCRC32, [] { return false; });
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(RenameToList(files, checks), 1);
     EXPECT_EQ(dir.Snapshot(), (Files{{"Zed.jpg", "c.jpg"}}));

@@ -2,7 +2,8 @@
 // they guard against: renaming or deleting a file that is not bad, replacing
 // another file with a renamed one, skipping the second of two adjacent deleted
 // entries, verification-list lines that name another file after a delete, and
-// acting on whatever a name holds now instead of the file that was examined.
+// acting on whatever a name holds now instead of the file that was examined,
+// and acting on a verdict that no longer holds for the file as it is now.
 #include "lists/markfiles.h"
 #include "workers/headlesshost.h"
 #include "workers/markerthread.h"
@@ -13,6 +14,12 @@
 #include "model/asciicase.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <map>
 #include <memory>
@@ -66,7 +73,7 @@ TEST_P(MarkedName, RenamesTheBadFileOnDiskAndInItsEntry)
     files.push_back(MakeEntry(dir.Path(), c.name, fsSizeDiffers));
     TCheckList checks;
 
-    MarkFiles(files, checks, c.action, NeverTerminated);
+    MarkFiles(files, checks, c.action, lkCRC32, NeverTerminated);
 
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0]->Name, c.renamed);
@@ -110,7 +117,7 @@ TEST(MarkFiles, TouchesOnlyFilesWhoseStatusIsBad)
             files.push_back(MakeEntry(dir.Path(), name, status));
         }
         TCheckList checks;
-        MarkFiles(files, checks, action, NeverTerminated);
+        MarkFiles(files, checks, action, lkCRC32, NeverTerminated);
 
         EXPECT_EQ(NamesOf(files), names) << "action " << int(action);
         Files onDisk;
@@ -131,7 +138,7 @@ TEST(MarkFiles, RenameOntoAnExistingNameLeavesBothFiles)
         TFileList files;
         files.push_back(MakeEntry(dir.Path(), "photo.jpg", fsCheckDiffers));
         TCheckList checks;
-        MarkFiles(files, checks, action, NeverTerminated);
+        MarkFiles(files, checks, action, lkCRC32, NeverTerminated);
         EXPECT_EQ(files[0]->Name, "photo.jpg");
         EXPECT_EQ(dir.Snapshot(), before);
     }
@@ -176,7 +183,7 @@ struct AdjacentDeletes : ::testing::Test {
 
 TEST_F(AdjacentDeletes, DeletesBothAndKeepsEveryLineOnItsFile)
 {
-    MarkFiles(files, checks, maDelete, NeverTerminated);
+    MarkFiles(files, checks, maDelete, lkCRC32, NeverTerminated);
 
     EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"a.jpg", "d.jpg", "e.jpg"}));
     EXPECT_EQ(dir.Snapshot(), (Files{{"a.jpg", "a.jpg"}, {"d.jpg", "d.jpg"}, {"e.jpg", "e.jpg"},
@@ -200,7 +207,7 @@ TEST_F(AdjacentDeletes, SkipsWriteProtectedAndVanishedFilesSilently)
     ASSERT_EQ(chmod(dir.Full("b.jpg").c_str(), 0444), 0);
     ASSERT_EQ(unlink(dir.Full("c.jpg").c_str()), 0);
 
-    MarkFiles(files, checks, maDelete, NeverTerminated);
+    MarkFiles(files, checks, maDelete, lkCRC32, NeverTerminated);
 
     EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
     EXPECT_EQ(dir.Snapshot(), (Files{{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"d.jpg", "d.jpg"},
@@ -214,7 +221,7 @@ TEST_F(AdjacentDeletes, SkipsWriteProtectedAndVanishedFilesSilently)
 TEST_F(AdjacentDeletes, RenamesSkipVanishedFilesSilently)
 {
     ASSERT_EQ(unlink(dir.Full("b.jpg").c_str()), 0);
-    MarkFiles(files, checks, maRenameToBad, NeverTerminated);
+    MarkFiles(files, checks, maRenameToBad, lkCRC32, NeverTerminated);
     EXPECT_EQ(NamesOf(files),
               (std::vector<std::string>{"a.jpg", "b.jpg", "c.BAD", "d.jpg", "e.jpg", "f.BAD"}));
 }
@@ -226,7 +233,7 @@ TEST_F(AdjacentDeletes, UnwritableDirectoryChangesNothing)
     const Files before = dir.Snapshot();
     const auto linksBefore = Links();
     for (const TMarkAction action : {maRenameToBad, maAddBad, maDelete}) {
-        MarkFiles(files, checks, action, NeverTerminated);
+        MarkFiles(files, checks, action, lkCRC32, NeverTerminated);
         EXPECT_EQ(NamesOf(files),
                   (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
         EXPECT_EQ(Links(), linksBefore);
@@ -237,7 +244,7 @@ TEST_F(AdjacentDeletes, UnwritableDirectoryChangesNothing)
 TEST_F(AdjacentDeletes, StopsWhenAskedAndKeepsTheLinksOfWhatItDid)
 {
     int asked = 0;
-    MarkFiles(files, checks, maDelete, [&] { return ++asked > 2; });  // visits a and b only
+    MarkFiles(files, checks, maDelete, lkCRC32, [&] { return ++asked > 2; });  // visits a and b only
 
     EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
     EXPECT_EQ(Links().at("B.JPG"), -1);
@@ -249,7 +256,7 @@ TEST(MarkFiles, EmptyListIsNoWork)
 {
     TFileList files;
     TCheckList checks;
-    MarkFiles(files, checks, maDelete, NeverTerminated);
+    MarkFiles(files, checks, maDelete, lkCRC32, NeverTerminated);
     EXPECT_TRUE(files.empty());
 }
 
@@ -270,8 +277,10 @@ TEST(MarkerThread, WalksInItsTurnAndCompletesOnce)
     TOneShotThreads oneShots(host, queue);
     std::vector<int> completions;
 
-    oneShots.Launch(std::make_unique<TMarkerThread>(files, checks, maAddBad), [&] { completions.push_back(1); });
-    oneShots.Launch(std::make_unique<TMarkerThread>(none, checks, maDelete), [&] { completions.push_back(2); });
+    oneShots.Launch(std::make_unique<TMarkerThread>(files, checks, maAddBad, lkCRC32),
+                    [&] { completions.push_back(1); });
+    oneShots.Launch(std::make_unique<TMarkerThread>(none, checks, maDelete, lkCRC32),
+                    [&] { completions.push_back(2); });
     host.RunUntil([&] { return completions.size() == 2 && queue.Idle(); });
 
     EXPECT_EQ(completions, (std::vector<int>{1, 2}));
@@ -375,7 +384,7 @@ TEST_P(StaleVerdict, LeavesEveryFileAloneAndSaysWhy)
             const Files before = dir.Snapshot();
             TCheckList checks;
 
-            const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, action, NeverTerminated, mode);
+            const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, action, lkCRC32, NeverTerminated, mode);
 
             EXPECT_EQ(dir.Snapshot(), before);
             ASSERT_EQ(files.size(), 1u);
@@ -436,7 +445,7 @@ TEST_P(MarkOutcome, TellsWhatBecameOfTheFile)
         TCheckList checks;
         const Files before = dir.Snapshot();
 
-        const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, c.action, NeverTerminated, mode);
+        const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, c.action, lkCRC32, NeverTerminated, mode);
 
         ASSERT_EQ(outcomes.size(), 1u);
         const bool acted = mode == mmAct && c.result == mrChanged;
@@ -473,12 +482,139 @@ TEST(MarkOutcome, CarriesTheSystemsTextForOtherFailures)
     if (!dir.MakeUnwritable(dir.Full("locked")))
         GTEST_SKIP() << "cannot make a directory unwritable here (no immutable flag, running as root)";
     TCheckList checks;
-    const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, maRenameToBad, NeverTerminated);
+    const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, maRenameToBad, lkCRC32, NeverTerminated);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].Result, mrSkipped);
     EXPECT_EQ(outcomes[0].Reason, mkSystemError);
     EXPECT_FALSE(outcomes[0].ReasonText().empty());
     EXPECT_EQ(outcomes[0].ReasonText(), outcomes[0].SystemError);
+}
+
+// What `cp -p` of a backup over path does: the bytes replaced in the same
+// inode, the modification time put back as it was. Only the status-change
+// time moves; the clock that stamps it may be coarse, so the write is made
+// again until it has.
+void RestoreKeepingTimes(const std::string& path, const std::string& bytes)
+{
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    FAIL() << "the status-change time of " << path << " never moved";
+}
+
+uint32_t Crc32Of(const std::string& bytes)
+{
+    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+}
+
+constexpr const char* GoodBytes = "good bytes";  // what the line lists
+
+// A bad file read again just before the action: what happened to it (or to
+// its line) since its examination decides whether the verdict still holds.
+struct RereadCase {
+    const char* label;
+    uint8_t status;
+    const char* examined;  // the bytes the examination saw
+    void (*change)(const std::string& path, TCheckEntry& line);
+    TMarkResult result;  // when acting; a dry run says mrWouldChange for mrChanged
+    TMarkReason reason;
+};
+
+const RereadCase RereadCases[] = {
+    {"good_copy_put_back_with_its_times", fsCheckDiffers, "bad  bytes",
+     [](const std::string& path, TCheckEntry&) { RestoreKeepingTimes(path, GoodBytes); }, mrSkipped, mkAgreesNow},
+    {"good_copy_of_the_listed_size_put_back", fsSizeDiffers, "bad",
+     [](const std::string& path, TCheckEntry&) { RestoreKeepingTimes(path, GoodBytes); }, mrSkipped, mkAgreesNow},
+    {"line_corrected_since", fsCheckDiffers, "bad  bytes",
+     [](const std::string&, TCheckEntry& line) { line.CheckFigure = Crc32Of("bad  bytes"); }, mrSkipped,
+     mkAgreesNow},
+    {"another_bad_copy_put_back_with_its_times", fsCheckDiffers, "bad  bytes",
+     [](const std::string& path, TCheckEntry&) { RestoreKeepingTimes(path, "BAD  BYTES"); }, mrSkipped,
+     mkChangedSinceExamined},
+    {"unchanged_and_still_bad", fsCheckDiffers, "bad  bytes", [](const std::string&, TCheckEntry&) {}, mrChanged,
+     mkNone},
+    {"size_still_differs", fsSizeDiffers, "bad", [](const std::string&, TCheckEntry&) {}, mrChanged, mkNone},
+};
+
+class ReadAgain : public ::testing::TestWithParam<RereadCase> {};
+
+TEST_P(ReadAgain, ActsOnlyWhileTheVerdictStillHolds)
+{
+    const RereadCase& c = GetParam();
+    for (const TMarkAction action : {maRenameToBad, maAddBad, maDelete}) {
+        for (const TMarkMode mode : {mmAct, mmDryRun}) {
+            SCOPED_TRACE("action " + std::to_string(action) + " mode " + std::to_string(mode));
+            ScratchDir dir;
+            const std::string path = dir.Write("photo.jpg", c.examined);
+            TFileList files;
+            files.push_back(MakeEntry(dir.Path(), "photo.jpg", c.status));
+            files[0]->ListIndex = 0;
+            TCheckList checks;
+            auto line = std::make_unique<TCheckEntry>();
+            line->Size = int64_t(std::string(GoodBytes).size());
+            line->CheckFigure = Crc32Of(GoodBytes);
+            line->FileIndex = 0;
+            checks.Append("PHOTO.JPG", std::move(line));
+            c.change(path, checks.Entry(0));
+            const Files before = dir.Snapshot();
+
+            const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, action, lkCRC32, NeverTerminated, mode);
+
+            ASSERT_EQ(outcomes.size(), 1u);
+            const TMarkResult expected = mode == mmDryRun && c.result == mrChanged ? mrWouldChange : c.result;
+            EXPECT_EQ(outcomes[0].Result, expected);
+            EXPECT_EQ(outcomes[0].Reason, c.reason) << outcomes[0].ReasonText();
+            if (mode == mmDryRun || c.result != mrChanged) {
+                EXPECT_EQ(dir.Snapshot(), before);
+                ASSERT_EQ(files.size(), 1u);
+                EXPECT_EQ(files[0]->Name, "photo.jpg");
+            } else {
+                EXPECT_EQ(dir.Snapshot().count("photo.jpg"), 0u);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Marking, ReadAgain, ::testing::ValuesIn(RereadCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A file found damaged by the deep check is decoded again: one that now
+// decodes whole (a good copy put back) stays, one still damaged goes.
+TEST(ReadAgain, DecodesADamagedFileAgain)
+{
+    const std::filesystem::path photo =
+        std::filesystem::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages/testorig.jpg";
+    std::ifstream in(photo, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    ScratchDir dir;
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    dir.Write("restored.jpg", damaged);
+    dir.Write("damaged.jpg", damaged);
+    TFileList files;
+    files.push_back(MakeEntry(dir.Path(), "damaged.jpg", fsDamaged));
+    files.push_back(MakeEntry(dir.Path(), "restored.jpg", fsDamaged));
+    RestoreKeepingTimes(dir.Full("restored.jpg"), whole);
+    TCheckList checks;
+
+    const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, maDelete, lkCRC32, NeverTerminated);
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].Result, mrChanged) << outcomes[0].ReasonText();
+    EXPECT_EQ(outcomes[1].Result, mrSkipped);
+    EXPECT_EQ(outcomes[1].Reason, mkIntactNow) << outcomes[1].ReasonText();
+    EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"restored.jpg"}));
+    EXPECT_EQ(dir.Snapshot(), (Files{{"restored.jpg", whole}}));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ const TCodeSpan Spans[] = {
     {"ListFormat", lfText, lfSfv, AsInt(&ListFormatFromCode)},
     {"ListCheckKind", lkNone, lkChecksum32K, AsInt(&ListCheckKindFromCode)},
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
-    {"MarkAction", maRenameToBad, maDelete, AsInt(&MarkActionFromCode)},
+    {"MarkAction", maRenameToBad, maTrash, AsInt(&MarkActionFromCode)},
     {"SortOrder", soNameThenPath, soSizeDescending, AsInt(&SortOrderFromCode)},
 };
 

@@ -227,6 +227,7 @@ TEST(HeldDirectory, StatTellsTheNameNotWhatALinkLeadsTo)
     EXPECT_EQ(stat.Inode, uint64_t(expected.st_ino));
     EXPECT_EQ(stat.Size, 5);
     EXPECT_EQ(stat.ModifiedNs, int64_t(expected.st_mtim.tv_sec) * 1000000000 + expected.st_mtim.tv_nsec);
+    EXPECT_EQ(stat.ChangedNs, int64_t(expected.st_ctim.tv_sec) * 1000000000 + expected.st_ctim.tv_nsec);
     ASSERT_EQ(directory.Stat("link.jpg", stat), 0);
     EXPECT_FALSE(stat.Regular);
     EXPECT_NE(stat.Inode, uint64_t(expected.st_ino));

@@ -144,13 +144,18 @@ private slots:
         // A file of album A, not a photo, already there under one of those names.
         QTest::addColumn<QString>("inTheWay");
 
-        const QString renameQuestion = QStringLiteral("Rename marked (other than unknown) files to *.BAD");
+        // Each question names the three bad files.
+        const QString files = QStringLiteral("\n\n3 files: A02.JPG, A03.JPG, A04.JPG");
+        const QString renameQuestion = QStringLiteral("Rename marked (other than unknown) files to *.BAD") + files;
         const QStringList renamed{"A02.BAD", "A03.BAD", "A04.BAD"};
         QTest::addRow("rename to *.BAD") << "MiRenameToBAD" << renameQuestion << renamed << QString();
         QTest::addRow("rename to *.BAD, a name taken") << "MiRenameToBAD" << renameQuestion << renamed << "A02.BAD";
-        QTest::addRow("add .BAD") << "MiAddBADToName" << "Add '.BAD' to marked (other than unknown) files' names"
+        QTest::addRow("add .BAD") << "MiAddBADToName"
+                                  << QStringLiteral("Add '.BAD' to marked (other than unknown) files' names") + files
                                   << QStringList{"A02.JPG.BAD", "A03.JPG.BAD", "A04.JPG.BAD"} << QString();
-        QTest::addRow("delete") << "MiDeleteBadFiles" << "Delete all marked (other than unknown) files"
+        QTest::addRow("delete") << "MiDeleteBadFiles"
+                                << QStringLiteral("Delete all marked (other than unknown) files") + files +
+                                       QStringLiteral("\nThey are removed for good: they do not go to the Trash.")
                                 << QStringList{} << QString();
     }
 
@@ -176,7 +181,7 @@ private slots:
 
         QAction* action = w.findChild<QAction*>(item);
         QVERIFY(user.Pick(action));
-        for (QAction* choice : {w.MiRenameToBAD, w.MiAddBADToName, w.MiDeleteBadFiles})
+        for (QAction* choice : {w.MiRenameToBAD, w.MiAddBADToName, w.MiDeleteBadFiles, w.MiMoveToTrash})
             QCOMPARE(choice->isChecked(), choice == action);
 
         // No: asked, and nothing happens.

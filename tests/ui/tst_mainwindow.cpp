@@ -107,6 +107,7 @@ const QStringList ExpectedMenuTree{
     R"-(  MiRenameToBAD "&Rename marked to *.BAD*" tag=0 radio=MarkActionGroup [x])-",
     R"-(  MiAddBADToName "&Add '.BAD' to marked names" tag=1 radio=MarkActionGroup [ ])-",
     R"-(  MiDeleteBadFiles "&Delete marked bad files" tag=2 radio=MarkActionGroup [ ])-",
+    R"-(  MiMoveToTrash "Move marked files to the Trash" tag=3 radio=MarkActionGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiExecuteMarkingOption "&Execute selected action on marked files")-",
     R"-(MiOptions "O&ptions")-",

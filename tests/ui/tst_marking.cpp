@@ -12,8 +12,15 @@
 #include "lists/markfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -35,12 +42,17 @@ class TstMarking : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
     void executeAction_data();
     void executeAction();
     void cancelStartsNothing();
+    void enterInTheRealQuestionChangesNothing();
+    void trashedFileCanBeRestored();
+    void everyFileDifferingWarnsAndAsksAgain();
     void deepCheckFindsTheDamagedFileWithoutAList();
     void vanishedAndProtectedFilesAreSkipped();
     void markBadFilesVerifiesAgain();
@@ -60,10 +72,30 @@ private:
     QStringList NamesOnDisk() const;
 
     TPhotoFolderWindow m_photos;
+    // The user's data folder while a test runs, so that the Trash is one of its own.
+    std::unique_ptr<QTemporaryDir> m_dataHome;
+    QByteArray m_oldDataHome;
 };
+
+void TstMarking::initTestCase()
+{
+    m_oldDataHome = qgetenv("XDG_DATA_HOME");
+}
+
+void TstMarking::cleanupTestCase()
+{
+    if (m_oldDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    m_dataHome.reset();
+}
 
 void TstMarking::init()
 {
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataHome->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
     m_photos.Open(Sources);
 }
 
@@ -110,12 +142,20 @@ void TstMarking::executeAction_data()
     QTest::addColumn<QStringList>("onDisk");
     QTest::addColumn<int>("entries");
 
-    QTest::addRow("rename to BAD") << "MiRenameToBAD" << "Rename marked (other than unknown) files to *.BAD"
+    QTest::addRow("rename to BAD") << "MiRenameToBAD"
+                                   << "Rename marked (other than unknown) files to *.BAD\n\n1 file: b.jpg"
                                    << QStringList{"a.jpg", "b.BAD", "c.jpg", "d.jpg"} << 4;
-    QTest::addRow("add BAD") << "MiAddBADToName" << "Add '.BAD' to marked (other than unknown) files' names"
+    QTest::addRow("add BAD") << "MiAddBADToName"
+                             << "Add '.BAD' to marked (other than unknown) files' names\n\n1 file: b.jpg"
                              << QStringList{"a.jpg", "b.jpg.BAD", "c.jpg", "d.jpg"} << 4;
-    QTest::addRow("delete") << "MiDeleteBadFiles" << "Delete all marked (other than unknown) files"
+    QTest::addRow("delete") << "MiDeleteBadFiles"
+                            << "Delete all marked (other than unknown) files\n\n1 file: b.jpg\n"
+                               "They are removed for good: they do not go to the Trash."
                             << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3;
+    QTest::addRow("trash") << "MiMoveToTrash"
+                           << "Move all marked (other than unknown) files to the Trash\n\n1 file: b.jpg\n"
+                              "The desktop's file manager can restore them from there."
+                           << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3;
 }
 
 void TstMarking::executeAction()
@@ -198,6 +238,107 @@ void TstMarking::cancelStartsNothing()
     QVERIFY(w.AtRest());
     QVERIFY(w.MiExecuteMarkingOption->isEnabled());
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+// The question as the user sees it: Enter gives its default button, which
+// must be the one that changes nothing.
+void TstMarking::enterInTheRealQuestionChangesNothing()
+{
+    TFrmRecurDir& w = *m_photos.Window;
+    LoadList();
+    Search();
+    w.MiDeleteBadFiles->trigger();
+    w.Dialogs.Answer = nullptr;
+    QString text;
+    QString defaultButton;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        text = box->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(10);
+    w.MiExecuteMarkingOption->trigger();
+
+    QVERIFY(text.startsWith(QStringLiteral("Delete all marked (other than unknown) files")));
+    QVERIFY(text.contains(QStringLiteral("removed for good")));
+    const QMessageBox reference(QMessageBox::Question, {}, {}, QMessageBox::Cancel);
+    QCOMPARE(defaultButton, reference.button(QMessageBox::Cancel)->text());
+    QVERIFY(w.AtRest());
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+// The file moved to the Trash lies in its files/ with an info naming where it
+// was; put back there, it is the file it was.
+void TstMarking::trashedFileCanBeRestored()
+{
+    TFrmRecurDir& w = *m_photos.Window;
+    LoadList();
+    Search();
+    const QByteArray bytes = [&] {
+        QFile b(m_photos.Dir->filePath("b.jpg"));
+        return b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+    }();
+    w.MiMoveToTrash->trigger();
+    QCOMPARE(w.FMarkAction, maTrash);
+    w.MiExecuteMarkingOption->trigger();
+    m_photos.WaitIdle();
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
+
+    const QDir trash(m_dataHome->filePath(QStringLiteral("Trash")));
+    QFile info(trash.filePath(QStringLiteral("info/b.jpg.trashinfo")));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = info.readAll().split('\n');
+    QCOMPARE(lines.value(0), QByteArray("[Trash Info]"));
+    const QByteArray origin = QByteArray::fromPercentEncoding(lines.value(1).mid(int(qstrlen("Path="))));
+    QCOMPARE(QFile::decodeName(origin),
+             QFileInfo(m_photos.Dir->path()).canonicalFilePath() + QStringLiteral("/b.jpg"));
+    QVERIFY(QFile::rename(trash.filePath(QStringLiteral("files/b.jpg")), QFile::decodeName(origin)));
+    QFile restored(m_photos.Dir->filePath("b.jpg"));
+    QVERIFY(restored.open(QIODevice::ReadOnly));
+    QCOMPARE(restored.readAll(), bytes);
+}
+
+// A list every examined file differs from is likelier read the wrong way than
+// a folder of damaged photos: the window says so beside the counters, and
+// marking asks a second time, naming the count, before it acts.
+void TstMarking::everyFileDifferingWarnsAndAsksAgain()
+{
+    TFrmRecurDir& w = *m_photos.Window;
+    LoadList();
+    for (const char* line : {"A.JPG", "C.JPG"})
+        w.FCheckList.Entry(w.FCheckList.Find(line)).Size += 1;
+    Search();
+    QVERIFY(w.LbListSuspect->isVisibleTo(&w));
+    QVERIFY(w.LbListSuspect->text().contains(QStringLiteral("3")));
+    w.show();
+    QTRY_VERIFY(w.LbListSuspect->isVisible());
+    const QFontMetrics metrics(w.LbListSuspect->font());
+    QVERIFY2(metrics.horizontalAdvance(w.LbListSuspect->text()) <= w.LbListSuspect->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 pixels").arg(w.LbListSuspect->contentsRect().width())));
+
+    w.MiDeleteBadFiles->trigger();
+    QStringList asked;
+    w.Dialogs.Answer = [&](TMessageDialogs::TKind, const QString& text) {
+        asked << text;
+        return asked.size() < 2;  // yes to the first question, no to the second
+    };
+    w.MiExecuteMarkingOption->trigger();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[0].contains(QStringLiteral("3 files: a.jpg, b.jpg, c.jpg")));
+    QVERIFY(asked[1].contains(QStringLiteral("All 3 examined files with a line differ from it")));
+    QVERIFY(w.AtRest());
+    QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+
+    w.Dialogs.Answer = [](TMessageDialogs::TKind, const QString&) { return true; };
+    w.MiExecuteMarkingOption->trigger();
+    m_photos.WaitIdle();
+    QCOMPARE(NamesOnDisk(), (QStringList{"d.jpg"}));
+    QVERIFY(!w.LbListSuspect->isVisibleTo(&w));
 }
 
 // Bad files that cannot go (one removed behind the tool's back, one

@@ -23,7 +23,8 @@ private slots:
         QTest::addRow("list format") << QStringList{"MiListIsTableHTML", "MiListIsCSV", "MiListIsTabDelimited",
                                                     "MiListIsText"}
                                      << TFieldOf([](const TFrmRecurDir& w) { return int(w.FListFormat); });
-        QTest::addRow("mark action") << QStringList{"MiAddBADToName", "MiDeleteBadFiles", "MiRenameToBAD"}
+        QTest::addRow("mark action") << QStringList{"MiAddBADToName", "MiDeleteBadFiles", "MiMoveToTrash",
+                                                    "MiRenameToBAD"}
                                      << TFieldOf([](const TFrmRecurDir& w) { return int(w.FMarkAction); });
         QTest::addRow("path display") << QStringList{"MiShowFullPathnames", "MiShowNameOnly", "MiHideCommonPathParts"}
                                       << TFieldOf([](const TFrmRecurDir& w) { return int(w.FPathDisplay); });

@@ -243,7 +243,7 @@ private slots:
         w.LbUnreadable->show();
         LayOut();
         const QList<QLabel*> labels = w.SbStatus->findChildren<QLabel*>();
-        QCOMPARE(labels.size(), 8);
+        QCOMPARE(labels.size(), 9);  // seven panels, the unreadable counter and the hidden list warning
         for (const QLabel* label : labels)
             VerifyLabelShowsWhole(*label, *w.SbStatus);
         // The unreadable counter does not cover the last panel.
