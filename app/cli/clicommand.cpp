@@ -82,7 +82,7 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-size          write no sizes\n"
          "  --no-dimension     write no widths and heights\n"
          "  --no-descriptions  write no descriptions\n"
-         "  --image-crc        write each file's image-data CRC after its check figure (image:XXXXXXXX);\n"
+         "  --image-crc        write each file's image-data CRC after its check figure (image2:XXXXXXXX);\n"
          "                     not in sfv\n"
          "  --decode           decode every file (csv-results then has its decode verdict)\n" SEARCH_OPTIONS_HELP},
         {"report",

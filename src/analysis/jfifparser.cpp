@@ -292,6 +292,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
         Result.FChecksum32K = mapping.WordSum(TFileMapping::Checksum32KLimit);
         Result.FHasImageCRC = mapping.ImageData().Known();
         Result.FImageCRC32 = mapping.ImageData().Value();
+        Result.FScanDataCRC32 = mapping.ImageData().ScanDataValue();
         try {
             TMarkerScan(mapping, Result).ScanHeader();
             Result.FStatus = jsHeaderOK;

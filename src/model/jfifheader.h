@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ static_assert(
         return true;
     }(),
     "StatusMessages lists every status once, in code order, each with a text");
+
+// The two image-data CRCs a list line may carry.
+enum TImageCRCKind : uint8_t {
+    icImageData = 0,  // every byte but the metadata segments (APP1 to APP13, APP15, COM)
+    icScanData = 1,   // the entropy-coded data alone, as lists of earlier versions carry it
+};
 
 // What decoding the image data found, worst last but one: a kind the decoder
 // does not handle says nothing about damage.
@@ -108,19 +115,29 @@ struct TJFIFHeader {
     // The file as it was while read; not known when it could not be opened.
     TFileIdentity FIdentity;
 
-    // CRC-32 of the entropy-coded data of every scan as stored (what follows
-    // each scan header up to the next marker that is not a restart marker),
-    // taken with the other figures. It stays the same when only metadata
-    // changes. Taken with the deep check (FDecoded), for files that begin
-    // with SOI and reach a scan.
+    // CRC-32 of every byte of the file but its metadata segments (APP1 to
+    // APP13, APP15, COM; analysis/imagedatacrc.h), taken with the other
+    // figures by every examination, for files that begin with SOI and reach a
+    // scan. It stays the same when only metadata changes.
     bool FHasImageCRC = false;
     uint32_t FImageCRC32 = 0;
+    // With it, the CRC-32 of the entropy-coded data alone, which lists of
+    // earlier versions carry as their image-data CRC.
+    uint32_t FScanDataCRC32 = 0;
     // Set only when the examination decoded the image data.
     bool FDecoded = false;
     TDecodeResult FDecode;
 
     // Decoded, and picture data was lost.
     bool Damaged() const { return FDecoded && FDecode.Verdict == dvDamaged; }
+
+    // The image-data CRC of Kind (TImageCRCKind); none when the file has none.
+    std::optional<uint32_t> ImageCRC(uint8_t Kind) const
+    {
+        if (!FHasImageCRC || FUnreadable)
+            return std::nullopt;
+        return Kind == icScanData ? FScanDataCRC32 : FImageCRC32;
+    }
 
     // The entry of StatusMessages for FStatus ("" for a code outside the table).
     const char* StatusText() const;
