@@ -57,24 +57,26 @@ enum TImageCRCKind : uint8_t {
     icScanData = 1,   // the entropy-coded data alone, as lists of earlier versions carry it
 };
 
-// What decoding the image data found, worst last but one: a kind the decoder
-// does not handle says nothing about damage.
+// What decoding the image data found. A kind the decoder does not handle
+// says nothing about damage; a file that is no JPEG file at all, where a
+// photo was looked for, needs looking at but is no damaged photo.
 enum TDecodeVerdict : uint8_t {
     dvClean = 0,         // decoded without a single warning
     dvIrregular = 1,     // only warnings that lose no picture data
-    dvDamaged = 2,       // picture data lost: cut short, corrupt, or a decode error
-    dvNotDecodable = 3,  // a kind the decoder does not decode (12-bit, lossless, no JPEG)
+    dvDamaged = 2,       // picture data lost: cut short, corrupt, a file breaking the rules of its kind
+    dvNotDecodable = 3,  // a valid kind the decoder does not decode (12-bit, lossless, too large)
+    dvNotJPEG = 4,       // not a JPEG file: empty, zero-filled, or some other kind of file
     dvVerdictCount
 };
 
-// "clean", "irregular", "damaged", "not decodable".
+// "clean", "irregular", "damaged", "not decodable", "not a JPEG".
 extern const char* const DecodeVerdictNames[dvVerdictCount];
 
 // The outcome of decoding one file's image data.
 struct TDecodeResult {
     uint8_t Verdict = dvNotDecodable;
     std::string Message;     // the decoder's own text of the warning or error that decided; empty when clean
-    int32_t IntactRows = 0;  // rows from the top known whole: ImageRows unless damaged
+    int32_t IntactRows = 0;  // rows from the top known whole, never more: ImageRows unless damaged
     int32_t ImageRows = 0;   // the frame's height; 0 when the header was never read
 
     const char* VerdictName() const;
@@ -130,6 +132,12 @@ struct TJFIFHeader {
 
     // Decoded, and picture data was lost.
     bool Damaged() const { return FDecoded && FDecode.Verdict == dvDamaged; }
+    // Decoded, and no JPEG file at all: not bad against a list (it may be a
+    // sidecar the pattern matched) and never acted on, but not to be passed
+    // over in silence either.
+    bool NotJPEG() const { return FDecoded && FDecode.Verdict == dvNotJPEG; }
+    // What the deep check found needs the user's attention.
+    bool DecodeNeedsAttention() const { return Damaged() || NotJPEG(); }
 
     // The image-data CRC of Kind (TImageCRCKind); none when the file has none.
     std::optional<uint32_t> ImageCRC(uint8_t Kind) const

@@ -82,7 +82,7 @@ const char* const Originals[] = {
     "libjpeg-turbo/testimages/testimgari.jpg",
 };
 
-enum TExpect { exDamaged, exIrregular, exAsOriginal, exAsDjpeg };
+enum TExpect { exDamaged, exIrregular, exNoEndMarker, exAsOriginal, exAsDjpeg };
 
 struct TDamage {
     const char* Name;
@@ -107,7 +107,9 @@ const TDamage Damages[] = {
     {"cut_in_first_scan_rows", [](TBytes b) { return CutTo(b, InScan(b, 0.05)); }, exDamaged},
     {"cut_half_way", [](TBytes b) { return CutTo(b, InScan(b, 0.5)); }, exDamaged},
     {"cut_near_end", [](TBytes b) { return CutTo(b, InScan(b, 0.95)); }, exDamaged},
-    {"cut_before_eoi", [](TBytes b) { return CutTo(b, b.size() - 2); }, exDamaged},
+    {"cut_at_eoi", [](TBytes b) { return CutTo(b, b.size() - 2); }, exNoEndMarker},
+    {"cut_in_eoi", [](TBytes b) { return CutTo(b, b.size() - 1); }, exNoEndMarker},
+    {"cut_before_last_byte", [](TBytes b) { return CutTo(b, b.size() - 3); }, exDamaged},
     {"overwritten_run",
      [](TBytes b) {
          const size_t at = InScan(b, 0.4);
@@ -170,10 +172,19 @@ protected:
         const TDecodeResult full = JPEGDecodeCheck::Decode(Bytes.data(), Bytes.size(), 1);
         EXPECT_EQ(result.Verdict, full.Verdict) << Label << ": " << result.Message << " / " << full.Message;
         EXPECT_EQ(result.Message, full.Message) << Label;
-        EXPECT_EQ(result.IntactRows, full.IntactRows) << Label;
+        // Where the decoder noticed damage late, the row where it starts is
+        // read from the picture decoded, which differs with the scale; both
+        // are at most the row the message names as noticed.
+        if (result.Message.find("it may start earlier") == std::string::npos) {
+            EXPECT_EQ(result.IntactRows, full.IntactRows) << Label;
+        } else {
+            const int32_t noticed = std::stoi(result.Message.substr(result.Message.find("noticed at row ") + 15));
+            EXPECT_LE(result.IntactRows, noticed) << Label;
+            EXPECT_LE(full.IntactRows, noticed) << Label;
+        }
         EXPECT_LE(result.IntactRows, result.ImageRows) << Label;
         if (result.Verdict != dvDamaged) {
-            EXPECT_EQ(result.IntactRows, result.Verdict == dvNotDecodable ? 0 : result.ImageRows) << Label;
+            EXPECT_EQ(result.IntactRows, result.Verdict >= dvNotDecodable ? 0 : result.ImageRows) << Label;
         }
         if (m_djpeg) {
             EXPECT_EQ(result.Verdict == dvClean, DjpegClean(m_dir.WriteBytes("copy.jpg", Bytes)))
@@ -195,7 +206,7 @@ TEST_F(DecodeCheckTest, EveryTestFileAsDjpegJudgesIt)
         {"libjpeg-turbo/testimages/monkey12.jpg", dvNotDecodable},                            // 12-bit
         {"jpeg-decoder/tests/reftest/images/lossless/1/jpeg_lossless_sel1.jpg", dvNotDecodable},
         {"crafted/sof11_lossless_arith.jpg", dvNotDecodable},
-        {"crafted/empty.jpg", dvDamaged},                     // a file of a JPEG name with nothing in it
+        {"crafted/empty.jpg", dvNotJPEG},                     // a file of a JPEG name with nothing in it
         {"crafted/two_frames_last_wins.jpg", dvDamaged},      // two frame headers
         {"libjpeg-turbo/testimages/testimgari.jpg", dvClean}, // arithmetic coding
     };
@@ -241,6 +252,17 @@ TEST_P(DamagedCopyTest, VerdictAgreesWithDjpeg)
         break;
     case exIrregular:
         EXPECT_EQ(after.Verdict, dvIrregular) << after.Message;
+        EXPECT_EQ(after.IntactRows, after.ImageRows);
+        break;
+    case exNoEndMarker:
+        // Every row decodes: only the marker is missing. The arithmetic
+        // decoder cannot tell, and calls it damaged.
+        if (std::string(name).find("ari") != std::string::npos) {
+            EXPECT_EQ(after.Verdict, dvDamaged) << after.Message;
+            break;
+        }
+        EXPECT_EQ(after.Verdict, dvIrregular) << after.Message;
+        EXPECT_EQ(after.Message, "The file ends without its end marker (EOI)");
         EXPECT_EQ(after.IntactRows, after.ImageRows);
         break;
     case exAsOriginal:

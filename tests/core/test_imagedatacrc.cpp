@@ -412,7 +412,9 @@ TEST(DeepExamination, DecodesOnlyWhenAskedAndNeverCallsTheUnreadableDamaged)
     EXPECT_EQ(damaged.FImageCRC32, undecoded.FImageCRC32);
 
     const TJFIFHeader notJPEG = Examine(text, true);
-    EXPECT_EQ(notJPEG.FDecode.Verdict, dvNotDecodable);
+    EXPECT_EQ(notJPEG.FDecode.Verdict, dvNotJPEG);
+    EXPECT_TRUE(notJPEG.DecodeNeedsAttention());
+    EXPECT_FALSE(notJPEG.Damaged());
     EXPECT_FALSE(notJPEG.FHasImageCRC);
 
     const TJFIFHeader missing = Examine(dir.Path() + "/missing.jpg", true);
