@@ -26,8 +26,9 @@ namespace DamageStart {
 
 // Levels holds Rows rows of Width block levels, top row first, as decoded up
 // to where the damage was noticed. Returns the row of the first block whose
-// level breaks away from the rows above for good (0 .. Rows - 1), or Rows
-// when there is no such row; 0 for an empty picture.
+// level breaks away from the rows above for good (0 .. Rows - 1); 0 when no
+// clear break shows (the picture may be broken from its top) and for an
+// empty picture.
 size_t FirstBrokenRow(const uint8_t* Levels, size_t Width, size_t Rows);
 
 } // namespace DamageStart
