@@ -88,7 +88,7 @@ const std::vector<TCliCommand>& CliCommands()
          "  --no-size          write no sizes\n"
          "  --no-dimension     write no widths and heights\n"
          "  --no-descriptions  write no descriptions\n"
-         "  --image-crc        write each file's image-data CRC after its check figure (image:XXXXXXXX);\n"
+         "  --image-crc        write each file's image-data CRC after its check figure (image2:XXXXXXXX);\n"
          "                     not in sfv\n"
          "  --decode           decode every file: a damaged one is left out of the list (csv-results\n"
          "                     has its decode verdict)\n"

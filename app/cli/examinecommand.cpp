@@ -104,7 +104,7 @@ constexpr size_t BatchSize = 1024;
 
 struct TExamined {
     std::string Line;             // empty when a stop came first
-    bool NeedsAttention = false;  // unreadable, or decoded and damaged
+    bool NeedsAttention = false;  // unreadable, or decoded and damaged or no JPEG file
 };
 
 // Examines Files[first, first + results.size()) side by side, one thread per
@@ -119,7 +119,7 @@ void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vect
             const std::string& path = Files[first + i];
             const TJFIFParser parser(path, buffer, decode);
             results[i] = {ResultLine(path, parser.Result, decode),
-                          parser.Result.FUnreadable || parser.Result.Damaged()};
+                          parser.Result.FUnreadable || parser.Result.DecodeNeedsAttention()};
         }
     };
     // jthread: joined before the results are read, on every way out.

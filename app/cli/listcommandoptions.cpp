@@ -144,7 +144,8 @@ int VerificationVerdict(TScanSession& session)
         return ceAttention;
     // A renamed or re-tagged photo is the listed one, intact.
     for (const auto& entry : session.Files())
-        if (!IsGoodStatus(entry->Status) && !IsReconciledStatus(entry->Status))
+        if ((!IsGoodStatus(entry->Status) && !IsReconciledStatus(entry->Status))
+            || (entry->Header && entry->Header->DecodeNeedsAttention()))
             return ceAttention;
     for (const auto& line : session.Checks())
         if (line.Entry->FileIndex == -1)

@@ -84,7 +84,7 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
             ++notExamined;
             continue;
         }
-        if (entry->Status == fsUnreadable || entry->Status == fsDamaged)
+        if (entry->Status == fsUnreadable || entry->Status == fsDamaged || entry->Header->DecodeNeedsAttention())
             exitCode = ceAttention;
         AppendFileEntryLine(out, *entry, session.Settings().FListCheckKind, options.Decode);
         if (out.size() >= 1 << 16) {

@@ -19,6 +19,13 @@ bool EndsScan(uint8_t Code)
     return Code != 0x00 && Code != jmFill && (Code & 0xF8) != jmRST0;
 }
 
+// The segments a metadata editor rewrites: APP1 to APP13, APP15 and COM.
+// APP0 (JFIF) and APP14 (Adobe) say how the samples are to be read.
+bool IsMetadata(uint8_t Code)
+{
+    return (Code > jmAPP0 && Code < jmAPP14) || Code == jmAPP15 || Code == jmCOM;
+}
+
 #if defined(__SSE2__)
 // Per byte of the 16 at Data: 0xFF where an FF is followed by a code that ends
 // the scan (Data[16] is read for the last one).
@@ -103,68 +110,91 @@ uint32_t Crc32OfFill(uint32_t Crc, uint32_t Count)
 
 } // namespace
 
-void TImageDataCRC::Marker(uint8_t Code)
+void TImageDataCRC::Marker(uint8_t Code, size_t At)
 {
     if (Code == jmEOI) {
-        m_state = stDone;
+        m_state = stDone;  // what follows is all image data: nothing more to tell apart
     } else if (Code == jmSOI || Code == jmTEM || Code == 0x00 || (Code & 0xF8) == jmRST0) {
         m_state = stBetween;  // codes without a length: nothing to pass over
     } else {
         m_segmentIsScan = Code == jmSOS;
+        m_segmentIsMetadata = IsMetadata(Code);
+        // The marker's FF is left out with the segment; at the start of a
+        // piece it was held back from the last one and is dropped.
+        if (m_segmentIsMetadata)
+            TakeImageUpTo(At == 0 ? 0 : At - 1);
         m_state = stLengthHigh;
     }
 }
 
-void TImageDataCRC::TakeStretch(size_t At, size_t Length)
+void TImageDataCRC::Take(TStretchCRC& Target, size_t At, size_t Length)
 {
     if (Length == 0)
         return;
     if (m_flags == nullptr) {
-        m_crc = CheckFigures::Crc32(m_crc, m_data + At, Length);
+        Target.Crc = CheckFigures::Crc32(Target.Crc, m_data + At, Length);
         return;
     }
-    FoldHeldStretch();
-    m_heldAt = At;
-    m_heldLength = Length;
+    FoldHeld(Target);
+    Target.HeldAt = At;
+    Target.HeldLength = Length;
 }
 
-void TImageDataCRC::TakeFill(uint32_t Count)
+void TImageDataCRC::TakeFill(TStretchCRC& Target, uint32_t Count)
 {
-    FoldHeldStretch();
-    m_crc = Crc32OfFill(m_crc, Count);
+    FoldHeld(Target);
+    Target.Crc = Crc32OfFill(Target.Crc, Count);
 }
 
-void TImageDataCRC::FoldHeldStretch()
+void TImageDataCRC::FoldHeld(TStretchCRC& Target)
 {
-    if (m_heldLength == 0)
+    if (Target.HeldLength == 0)
         return;
-    m_crc = CheckFigures::Crc32(m_crc, m_data + m_heldAt, m_heldLength);
-    m_heldLength = 0;
+    Target.Crc = CheckFigures::Crc32(Target.Crc, m_data + Target.HeldAt, Target.HeldLength);
+    Target.HeldLength = 0;
 }
 
-// The bytes are a prefix A, the held stretch S and a tail B. The file's CRC
+void TImageDataCRC::TakeImageUpTo(size_t End)
+{
+    if (End > m_imageFrom)
+        Take(m_image, m_imageFrom, End - m_imageFrom);
+    m_imageFrom = End;
+}
+
+// The bytes are a prefix A, a held stretch S and a tail B. The file's CRC
 // went from FileCrcBefore through A, S and B to FileCrcAfter; with the CRCs
-// of A and B folded again (most often nothing: a chunk inside one scan) its
-// value after S follows by shifting back over B, and from it the CRC of S
-// alone, which moves this CRC over S:
+// of A and B folded again (most often nothing: a piece taken whole) its value
+// after S follows by shifting back over B, and from it the CRC of S alone,
+// which moves a CRC over S:
 //   after S      = shift(after - crc(B), -|B|)     (after = shift(after S, |B|) + crc(B))
 //   crc(S)       = after S - shift(after A, |S|)
-//   this CRC     = shift(this CRC, |S|) + crc(S)
-// (+ and - are both XOR.) When A and B together are longer than S (a file
-// that goes on after its EOI, a scan that ends early in the chunk), folding S
-// again costs less.
-void TImageDataCRC::DeriveHeldStretch(uint32_t FileCrcBefore, uint32_t FileCrcAfter)
+//   the CRC      = shift(the CRC, |S|) + crc(S)
+// (+ and - are both XOR.) When A and B together are longer than S (a scan
+// that ends early in the piece, a piece mostly of metadata), folding S again
+// costs less. Both CRCs nearly always hold the same stretch, the whole piece:
+// its CRC is then worked out once.
+void TImageDataCRC::DeriveHeld(uint32_t FileCrcBefore, uint32_t FileCrcAfter)
 {
     using namespace CheckFigures;
-    const size_t tailAt = m_heldAt + m_heldLength, tail = m_length - tailAt;
-    if (m_heldLength <= m_heldAt + tail) {
-        FoldHeldStretch();
-        return;
+    size_t doneAt = 0, doneLength = 0;
+    uint32_t doneCrc = 0;
+    for (TStretchCRC* target : {&m_image, &m_scanData}) {
+        const size_t at = target->HeldAt, length = target->HeldLength;
+        const size_t tailAt = at + length, tail = m_length - tailAt;
+        if (length == 0 || length <= at + tail) {
+            FoldHeld(*target);
+            continue;
+        }
+        if (length != doneLength || at != doneAt) {
+            const uint32_t afterPrefix = Crc32(FileCrcBefore, m_data, at);
+            const uint32_t afterStretch = Crc32Shift(FileCrcAfter ^ Crc32(0, m_data + tailAt, tail), -int64_t(tail));
+            doneCrc = afterStretch ^ Crc32Shift(afterPrefix, int64_t(length));
+            doneAt = at;
+            doneLength = length;
+        }
+        target->Crc = Crc32Combine(target->Crc, doneCrc, int64_t(length));
+        target->HeldLength = 0;
     }
-    const uint32_t afterPrefix = Crc32(FileCrcBefore, m_data, m_heldAt);
-    const uint32_t afterStretch = Crc32Shift(FileCrcAfter ^ Crc32(0, m_data + tailAt, tail), -int64_t(tail));
-    m_crc = Crc32Shift(m_crc ^ afterPrefix, int64_t(m_heldLength)) ^ afterStretch;
-    m_heldLength = 0;
 }
 
 size_t TImageDataCRC::ScanData(size_t At)
@@ -173,8 +203,8 @@ size_t TImageDataCRC::ScanData(size_t At)
     const size_t length = m_length - At;
     const size_t end = m_flags ? FindFlaggedScanEnd(m_data, At, m_length, m_flags) - At : FindScanEnd(data, length);
     if (end < length) {
-        TakeStretch(At, end);
-        Marker(data[end + 1]);
+        Take(m_scanData, At, end);
+        Marker(data[end + 1], At + end + 1);
         return end + 2;
     }
     // FF bytes at the end of the piece are taken when the next piece tells
@@ -182,7 +212,7 @@ size_t TImageDataCRC::ScanData(size_t At)
     size_t kept = length;
     while (kept > 0 && data[kept - 1] == jmFill)
         --kept;
-    TakeStretch(At, kept);
+    Take(m_scanData, At, kept);
     m_pendingFF = uint32_t(length - kept);
     if (m_pendingFF > 0)
         m_state = stScanFF;
@@ -191,6 +221,8 @@ size_t TImageDataCRC::ScanData(size_t At)
 
 void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
 {
+    if (Length == 0)
+        return;
     m_data = Data;
     m_length = Length;
     m_flags = nullptr;
@@ -200,18 +232,37 @@ void TImageDataCRC::Update(const uint8_t* Data, size_t Length)
 void TImageDataCRC::Update(const uint8_t* Data, size_t Length, const uint8_t* Flags, uint32_t FileCrcBefore,
                            uint32_t FileCrcAfter)
 {
+    if (Length == 0)
+        return;
     m_data = Data;
     m_length = Length;
     m_flags = Flags;
     Walk();
-    if (m_heldLength != 0)
-        DeriveHeldStretch(FileCrcBefore, FileCrcAfter);
+    DeriveHeld(FileCrcBefore, FileCrcAfter);
+}
+
+void TImageDataCRC::EndPiece()
+{
+    if (m_segmentIsMetadata)
+        return;  // the piece ends inside a metadata segment
+    // An FF last may be the first byte of a metadata marker.
+    const bool lastMayBeMarker = m_state == stCode || m_state == stScanFF;
+    TakeImageUpTo(m_length - (lastMayBeMarker ? 1 : 0));
+    m_imageFFHeld = lastMayBeMarker;
 }
 
 void TImageDataCRC::Walk()
 {
     const uint8_t* const Data = m_data;
     const size_t Length = m_length;
+    m_imageFrom = 0;
+    if (m_imageFFHeld) {
+        // The FF held back from the last piece is image data unless this
+        // piece begins with a metadata marker's code.
+        m_imageFFHeld = false;
+        if (!((m_state == stCode || m_state == stScanFF) && IsMetadata(Data[0])))
+            TakeFill(m_image, 1);
+    }
     size_t at = 0;
     while (at < Length) {
         switch (m_state) {
@@ -224,16 +275,19 @@ void TImageDataCRC::Walk()
         case stBetween: {
             // Junk before a marker is passed over, as the header scan does.
             const void* fill = std::memchr(Data + at, jmFill, Length - at);
-            if (fill == nullptr)
-                return;
+            if (fill == nullptr) {
+                at = Length;
+                break;
+            }
             at = size_t(static_cast<const uint8_t*>(fill) - Data) + 1;
             m_state = stCode;
             break;
         }
         case stCode: {
-            const uint8_t code = Data[at++];
+            const uint8_t code = Data[at];
             if (code != jmFill)
-                Marker(code);
+                Marker(code, at);
+            ++at;
             break;
         }
         case stLengthHigh:
@@ -243,7 +297,12 @@ void TImageDataCRC::Walk()
         case stLengthLow: {
             const uint32_t length = m_remaining << 8 | Data[at++];
             if (length < 2) {
-                m_state = stDone;  // no way to tell where the segment ends
+                // No way to tell where the segment ends: the rest is image data.
+                m_state = stDone;
+                if (m_segmentIsMetadata) {
+                    m_segmentIsMetadata = false;
+                    m_imageFrom = at;
+                }
                 break;
             }
             m_remaining = length - 2;
@@ -257,6 +316,10 @@ void TImageDataCRC::Walk()
             if (m_remaining == 0) {
                 m_sawScan |= m_segmentIsScan;
                 m_state = m_segmentIsScan ? stScan : stBetween;
+                if (m_segmentIsMetadata) {
+                    m_segmentIsMetadata = false;
+                    m_imageFrom = at;
+                }
             }
             break;
         }
@@ -269,20 +332,22 @@ void TImageDataCRC::Walk()
                 ++m_pendingFF;
                 ++at;
             } else if (!EndsScan(next)) {
-                TakeFill(m_pendingFF);
+                TakeFill(m_scanData, m_pendingFF);
                 m_state = stScan;
             } else {
                 // The last FF belongs to the marker; those before it are fill.
-                TakeFill(m_pendingFF - 1);
+                TakeFill(m_scanData, m_pendingFF - 1);
+                Marker(next, at);
                 ++at;
-                Marker(next);
             }
             if (m_state != stScanFF)
                 m_pendingFF = 0;
             break;
         }
         case stDone:
-            return;
+            at = Length;
+            break;
         }
     }
+    EndPiece();
 }

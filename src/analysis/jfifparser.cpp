@@ -22,9 +22,9 @@
 //
 // The deep check decodes from the same open file, after the header scan, so
 // the verdict is about the very bytes the figures were taken from. A file
-// that is no JPEG file is not decodable whatever the decoder makes of its
-// first bytes: a file named like a photo is never called damaged for not
-// being one.
+// that does not begin with SOI (an empty one too) is "not a JPEG" whatever the
+// decoder makes of its first bytes: it needs looking at, but a file the
+// search pattern matched is never called a damaged photo for not being one.
 //
 // A file that cannot be read is another matter than a damaged one: a read
 // that fails, or a file that shrinks under the reader, leaves no examination
@@ -292,6 +292,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
         Result.FChecksum32K = mapping.WordSum(TFileMapping::Checksum32KLimit);
         Result.FHasImageCRC = mapping.ImageData().Known();
         Result.FImageCRC32 = mapping.ImageData().Value();
+        Result.FScanDataCRC32 = mapping.ImageData().ScanDataValue();
         try {
             TMarkerScan(mapping, Result).ScanHeader();
             Result.FStatus = jsHeaderOK;
@@ -302,7 +303,7 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
             TMappingSource source(mapping);
             Result.FDecode = JPEGDecodeCheck::Decode(source);
             if (Result.FStatus == jsNotJPEG)
-                Result.FDecode.Verdict = dvNotDecodable;
+                MarkNotJPEG();
             Result.FDecoded = true;
         }
     } catch (const TMappingError& error) {
@@ -310,10 +311,27 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
         // (too short: status 1 stays), or a read that failed.
         if (error.Identity.Known())
             Result.FIdentity = error.Identity;
-        if (error.Kind == mfNotFound || error.Kind == mfNoView)
+        if (error.Kind == mfNotFound || error.Kind == mfNoView) {
             MarkUnreadable(error.what());
+        } else if (DecodeImage) {
+            MarkNotJPEG();
+            Result.FDecoded = true;
+        }
     } catch (...) {
         // No memory for a comment or the decode: the status tells how far it got.
+    }
+}
+
+void TJFIFParser::MarkNotJPEG() noexcept
+{
+    Result.FDecode.Verdict = dvNotJPEG;
+    Result.FDecode.IntactRows = 0;
+    if (Result.FFileSize == 0 || Result.FDecode.Message.empty()) {
+        try {
+            Result.FDecode.Message = Result.FFileSize == 0 ? "Not a JPEG file: the file is empty" : "Not a JPEG file";
+        } catch (...) {
+            // No memory for the text: the verdict alone tells.
+        }
     }
 }
 

@@ -42,6 +42,8 @@ public:
 private:
     void Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
                  const TFileIdentity* Listed) noexcept;
+    // Gives Result the decode verdict of a file that is no JPEG file.
+    void MarkNotJPEG() noexcept;
     // Keeps only the name and identity in Result and marks it unreadable.
     void MarkUnreadable(const char* Message) noexcept;
 };

@@ -3,23 +3,38 @@
 // libjpeg reports through an error manager: error_exit for a fault it cannot
 // go past, emit_message for warnings and traces. Ours turns both into a
 // verdict. error_exit notes the message and jumps back to the decode (the
-// library's way out; it must not return). emit_message sorts each warning by
-// its code: the few that lose no picture data (extraneous bytes before a
-// marker, an unknown JFIF revision or Adobe transform, a bad ICC chunk) make
-// a file "irregular" and the decode goes on; every other warning means lost
-// data, which settles the verdict, so the decode stops there and a damaged
-// file costs no more than its intact part. That is also what bounds time and
-// memory: a file claiming 65535 x 65535 pixels either fails the library's
-// dimension check, hits the memory limit, or runs out of data at the first
-// rows it cannot fill.
+// library's way out; it must not return). An error says the file breaks the
+// rules of JPEG (damaged), is no JPEG file at all, or is of a valid kind the
+// library does not decode (not decodable: 12-bit, lossless, too large).
+// emit_message sorts each warning by its code: the few that lose no picture
+// data (junk between the segments of the header, an unknown JFIF revision or
+// Adobe transform, a bad ICC chunk) make a file "irregular" and the decode
+// goes on; every other warning means lost data, which settles the verdict, so
+// the decode stops there and a damaged file costs no more than its intact
+// part. Bytes left over after a scan are such a loss: the decoder ended the
+// scan before its data did, out of step or told too few rows by the frame
+// header. That is also what bounds time and memory: a file claiming 65535 x
+// 65535 pixels either fails the library's dimension check, hits the memory
+// limit, or runs out of data at the first rows it cannot fill.
+//
+// The end of the data is the one warning that waits for what follows. A file
+// cut short lets the Huffman decoder ask for bits past its end, and that loss
+// settles it. But the decoder reads a little ahead, so it meets the end of a
+// file that lacks only its EOI marker too, and then needs no bit more: every
+// row decodes, and the file is irregular, not damaged. (The arithmetic decoder
+// never says that it wanted more, so for it the end settles the verdict.)
 //
 // Where the damage lies is told in rows of the full-size picture, from the
 // row of MCUs the entropy decoder was reading when the first loss showed
 // (input_iMCU_row), never from the output position, which runs behind it by
-// the rows the upsampler holds back. Corrupt entropy data is found some codes
-// after the corruption began, so for those warnings the damage is taken to
-// start one MCU row earlier, or the whole restart interval earlier when the
-// decoder had to resynchronise; a premature end of the file is exact.
+// the rows the upsampler holds back. A premature end of the file is exact.
+// Corrupt entropy data is found some codes, often many rows, after the
+// corruption began. With restart markers the decoder finds its step again at
+// each one, so the damage lies in the restart interval where it was found:
+// it is taken to start a whole interval earlier. Without them the rows
+// decoded so far still show where the picture broke (analysis/damagestart.h):
+// the damage is taken to start one row of MCUs above that, and the message
+// says that it may start earlier still.
 //
 // A file of several scans (progressive, or one scan per component) holds
 // every row in every scan, and the library reads all scans before it puts
@@ -40,17 +55,27 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
+
+#include "analysis/damagestart.h"
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 namespace {
 
-// The warnings after which every picture sample the file holds still decodes.
-bool LosesNoData(int Code)
+// What the message of a file that lacks only its EOI marker says.
+const char* const NoEndMarker = "The file ends without its end marker (EOI)";
+
+// The warnings after which every picture sample the file holds still decodes;
+// HeaderRead: the first scan header was read, so junk before a marker is data
+// left over after a scan.
+bool LosesNoData(int Code, bool HeaderRead)
 {
     switch (Code) {
-    case JWRN_EXTRANEOUS_DATA:  // junk between segments, skipped by the marker reader
+    case JWRN_EXTRANEOUS_DATA:  // junk between the segments of the header
+        return !HeaderRead;
     case JWRN_ADOBE_XFORM:
     case JWRN_JFIF_MAJOR:
     case JWRN_BOGUS_ICC:
@@ -65,8 +90,6 @@ bool LosesNoData(int Code)
 bool IsUnsupported(int Code)
 {
     switch (Code) {
-    case JERR_NO_SOI:            // not a JPEG file at all
-    case JERR_BAD_PRECISION:     // 12-bit and other precisions
     case JERR_SOF_UNSUPPORTED:   // lossless, hierarchical
     case JERR_NOT_COMPILED:
     case JERR_ARITH_NOTIMPL:
@@ -95,6 +118,15 @@ struct TDecodeState {
     std::exception_ptr ReadFailure;
     unsigned ScaleDenom = 8;
     bool HeaderRead = false;
+    // The source ran out: the rows from EndRow on may lack data, should the
+    // decoder still need any.
+    bool RanOut = false;
+    int32_t EndRow = 0;
+    bool EndInLastScan = false;  // ... while reading the last scan any row needs
+    // The picture as decoded so far, at the check's scale: output_scanline
+    // rows of RowLength samples.
+    std::vector<JSAMPLE> Picture;
+    size_t RowLength = 0;
     TDecodeResult Result;
 };
 
@@ -136,30 +168,104 @@ bool IsFinalScan(const jpeg_decompress_struct& Info)
     return Info.cur_comp_info[Info.comps_in_scan - 1]->component_index == Info.num_components - 1;
 }
 
+// The verdict of the error Code: the library stops at it.
+uint8_t VerdictOfError(const jpeg_decompress_struct& Info, int Code)
+{
+    if (Code == JERR_NO_SOI)
+        return dvNotJPEG;
+    // 12 bits is a precision of every DCT process but the baseline one, and one
+    // this library does not decode; any other is a broken frame header.
+    if (Code == JERR_BAD_PRECISION)
+        return Info.err->msg_parm.i[0] == 12 ? dvNotDecodable : dvDamaged;
+    return IsUnsupported(Code) ? dvNotDecodable : dvDamaged;
+}
+
+// The first block row of the picture decoded so far, at the check's scale,
+// where it breaks away from the rows above (analysis/damagestart.h); the
+// rows decoded when there is no such row. Each level is the mean of a block's
+// samples of the first component: at 1/8 of the size, one sample.
+size_t BrokenBlockRow(const TDecodeState& State)
+{
+    const jpeg_decompress_struct& info = State.Info;
+    const size_t block = DCTSIZE / State.ScaleDenom;
+    const size_t components = size_t(info.output_components);
+    const size_t width = info.output_width / block, rows = info.output_scanline / block;
+    std::vector<uint8_t> levels(width * rows);
+    for (size_t row = 0; row < rows; ++row) {
+        for (size_t column = 0; column < width; ++column) {
+            unsigned sum = 0;
+            for (size_t y = 0; y < block; ++y) {
+                const JSAMPLE* samples = State.Picture.data() + (row * block + y) * State.RowLength;
+                for (size_t x = 0; x < block; ++x)
+                    sum += samples[(column * block + x) * components];
+            }
+            levels[row * width + column] = uint8_t(sum / (block * block));
+        }
+    }
+    return DamageStart::FirstBrokenRow(levels.data(), width, rows);
+}
+
 // The first full-size row the loss announced by Code may have touched, within
 // the frame the decode began with: a second frame header read before the
 // library refuses it may already have changed the frame's height in Info.
-int32_t FirstLostRow(const TDecodeState& State, int Code)
+// Sets Uncertain when the row is an estimate that may be too late.
+int32_t FirstLostRow(const TDecodeState& State, int Code, bool& Uncertain)
 {
     const jpeg_decompress_struct& info = State.Info;
+    Uncertain = false;
     if (!State.HeaderRead || State.Result.ImageRows == 0)
         return 0;
     const int rowsPerMCURow = RowsPerMCURow(info);
-    int64_t mcuRow = info.input_iMCU_row;
-    if (Code != JWRN_JPEG_EOF) {
-        mcuRow -= 1;
-        if (Code == JWRN_MUST_RESYNC && info.restart_interval != 0 && info.MCUs_per_row != 0)
-            mcuRow -= (int64_t(info.restart_interval) + info.MCUs_per_row - 1) / info.MCUs_per_row;
-    }
     const bool severalScans = info.progressive_mode || info.comps_in_scan < info.num_components;
     if (severalScans && !IsFinalScan(info))
         return 0;
+    int64_t mcuRow = info.input_iMCU_row;
+    if (Code != JWRN_JPEG_EOF) {
+        if (info.restart_interval != 0 && info.MCUs_per_row != 0) {
+            mcuRow -= (int64_t(info.restart_interval) + info.MCUs_per_row - 1) / info.MCUs_per_row;
+        } else if (severalScans) {
+            // Nothing of the picture is decoded before its last scan is read.
+            return 0;
+        } else {
+            Uncertain = true;
+            const int64_t broken = int64_t(BrokenBlockRow(State)) * DCTSIZE / rowsPerMCURow;
+            mcuRow = std::min(mcuRow, broken) - 1;
+        }
+    }
     return int32_t(std::clamp<int64_t>(mcuRow * rowsPerMCURow, 0, State.Result.ImageRows));
+}
+
+// The noticed row of a loss, for a message that says the row told is an estimate.
+int32_t NoticedRow(const TDecodeState& State)
+{
+    const jpeg_decompress_struct& info = State.Info;
+    return int32_t(std::clamp<int64_t>(int64_t(info.input_iMCU_row) * RowsPerMCURow(info), 0,
+                                       State.Result.ImageRows));
 }
 
 [[noreturn]] void Stop(TDecodeState& State)
 {
     std::longjmp(State.Jump, 1);
+}
+
+// Settles a file damaged by the loss Code, which the library just announced.
+[[noreturn]] void Damaged(TDecodeState& State, int Code)
+{
+    TDecodeResult& result = State.Result;
+    result.Verdict = dvDamaged;
+    if (State.RanOut) {
+        // Whatever the decoder says now, it says for want of the bytes that
+        // the file lacks.
+        result.Message = "Premature end of JPEG file";
+        result.IntactRows = State.EndRow;
+        Stop(State);
+    }
+    KeepMessage(reinterpret_cast<j_common_ptr>(&State.Info), result);
+    bool uncertain = false;
+    result.IntactRows = FirstLostRow(State, Code, uncertain);
+    if (uncertain)
+        result.Message += " (damage noticed at row " + std::to_string(NoticedRow(State)) + "; it may start earlier)";
+    Stop(State);
 }
 
 void EmitMessage(j_common_ptr Info, int Level)
@@ -168,26 +274,37 @@ void EmitMessage(j_common_ptr Info, int Level)
         return;  // a trace, not a warning
     TDecodeState& state = StateOf(Info);
     const int code = Info->err->msg_code;
-    if (LosesNoData(code)) {
+    if (LosesNoData(code, state.HeaderRead)) {
         if (state.Result.Verdict == dvClean) {
             state.Result.Verdict = dvIrregular;
             KeepMessage(Info, state.Result);
         }
         return;
     }
-    state.Result.Verdict = dvDamaged;
-    KeepMessage(Info, state.Result);
-    state.Result.IntactRows = FirstLostRow(state, code);
-    Stop(state);
+    // The arithmetic decoder reads zeros past the end without a word: only
+    // the Huffman decoder tells whether it needed the bytes that are missing.
+    if (code == JWRN_JPEG_EOF && !state.RanOut && !state.Info.arith_code) {
+        // The decoder may have all it needs: see whether it asks for more.
+        bool uncertain = false;
+        state.RanOut = true;
+        state.EndRow = FirstLostRow(state, code, uncertain);
+        const jpeg_decompress_struct& info = state.Info;
+        state.EndInLastScan = !(info.progressive_mode || info.comps_in_scan < info.num_components) || IsFinalScan(info);
+        return;
+    }
+    Damaged(state, code);
 }
 
 void ErrorExit(j_common_ptr Info)
 {
     TDecodeState& state = StateOf(Info);
     const int code = Info->err->msg_code;
-    state.Result.Verdict = IsUnsupported(code) ? dvNotDecodable : dvDamaged;
+    const uint8_t verdict = VerdictOfError(state.Info, code);
+    if (verdict == dvDamaged)
+        Damaged(state, JWRN_JPEG_EOF);  // the rows above the one being read are whole
+    state.Result.Verdict = verdict;
     KeepMessage(Info, state.Result);
-    state.Result.IntactRows = state.Result.Verdict == dvDamaged ? FirstLostRow(state, JWRN_JPEG_EOF) : 0;
+    state.Result.IntactRows = 0;
     Stop(state);
 }
 
@@ -294,11 +411,17 @@ void DecodeAll(TDecodeState& State)
     if (info.jpeg_color_space == JCS_YCbCr)
         info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
-    const JDIMENSION rowLength = info.output_width * JDIMENSION(info.output_components);
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowLength,
-                                                JDIMENSION(info.rec_outbuf_height));
-    while (info.output_scanline < info.output_height)
-        jpeg_read_scanlines(&info, rows, JDIMENSION(info.rec_outbuf_height));
+    // Every row is kept, a sample per block at the check's scale, so that a
+    // loss noticed late can be traced back to where the picture broke.
+    State.RowLength = size_t(info.output_width) * size_t(info.output_components);
+    State.Picture.resize(State.RowLength * info.output_height);
+    std::vector<JSAMPROW> rows(size_t(info.rec_outbuf_height));
+    while (info.output_scanline < info.output_height) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = State.Picture.data()
+                + std::min<size_t>(info.output_scanline + i, info.output_height - 1) * State.RowLength;
+        jpeg_read_scanlines(&info, rows.data(), JDIMENSION(rows.size()));
+    }
     jpeg_finish_decompress(&info);
 }
 
@@ -306,8 +429,19 @@ void RunDecode(TDecodeState& State)
 {
     if (setjmp(State.Jump) == 0) {
         DecodeAll(State);
-        if (State.Result.Verdict == dvClean || State.Result.Verdict == dvIrregular)
-            State.Result.IntactRows = State.Result.ImageRows;
+        TDecodeResult& result = State.Result;
+        if (State.RanOut && !State.EndInLastScan) {
+            // A later scan is missing whole: every row lacks its data.
+            result.Verdict = dvDamaged;
+            result.Message = "Premature end of JPEG file";
+            result.IntactRows = 0;
+            return;
+        }
+        if (State.RanOut && result.Verdict == dvClean) {
+            result.Verdict = dvIrregular;
+            result.Message = NoEndMarker;
+        }
+        result.IntactRows = result.ImageRows;
     }
 }
 

@@ -105,10 +105,13 @@ int UpdateListToFiles(TFileList& files, TCheckList& checks, const std::vector<in
         TakeLineValues(values, entry, listCheckKind);
         if (!hadSize)
             values.Size = SizeNotListed;
-        // A pair's picture data is the listed one: a file not decoded
-        // this time leaves the line's picture-data CRC as it is.
-        if (values.HasImageCRC && entry.Header->FHasImageCRC)
+        // A pair's picture data is the listed one: a file without an
+        // image-data CRC leaves the line's as it is; one with it gives the
+        // line the current kind.
+        if (values.HasImageCRC && entry.Header->FHasImageCRC) {
             values.ImageCRC32 = entry.Header->FImageCRC32;
+            values.ImageCRCKind = icImageData;
+        }
         std::string name(ListedName(entry.Name));
         const std::string_view below = CommonPath::Below(entry.Path, commonFolder);
         if (line.Name.find('/') != std::string::npos && !below.empty())

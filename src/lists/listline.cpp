@@ -72,11 +72,13 @@ void TakeImageCRC(std::string_view& rest, bool text, TParsedLine& parsed)
 {
     std::string_view after = rest;
     const std::string_view field = text ? TakeBlankField(after) : TrimControls(TakeTabField(after));
-    parsed.HasImageCRC = ReadImageCRCField(field, parsed.ImageCRC32);
-    if (parsed.HasImageCRC)
+    parsed.HasImageCRC = ReadImageCRCField(field, parsed.ImageCRC32, parsed.ImageCRCKind);
+    if (parsed.HasImageCRC) {
         rest = after;
-    else
+    } else {
         parsed.ImageCRC32 = 0;
+        parsed.ImageCRCKind = 0;
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@ struct TParsedLine {
     uint32_t CheckFigure = 0;  // 0 when the list carries no check figure
     bool HasImageCRC = false;  // the line carries an image-CRC field (imagecrcfield.h)
     uint32_t ImageCRC32 = 0;
+    uint8_t ImageCRCKind = 0;  // which one (TImageCRCKind)
     std::string Description;   // trimmed; may be empty
 };
 

@@ -49,6 +49,7 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
         entry->CheckFigure = parsed.CheckFigure;
         entry->HasImageCRC = parsed.HasImageCRC;
         entry->ImageCRC32 = parsed.ImageCRC32;
+        entry->ImageCRCKind = parsed.ImageCRCKind;
         entry->Width = parsed.Width;
         entry->Height = parsed.Height;
         entry->FileIndex = -1;

@@ -50,6 +50,7 @@ bool ParseSfvLine(std::string_view line, TParsedLine& parsed)
     parsed.CheckFigure = ParseHexNumber(figure);
     parsed.HasImageCRC = false;
     parsed.ImageCRC32 = 0;
+    parsed.ImageCRCKind = 0;
     parsed.Description.clear();
     return true;
 }

@@ -17,8 +17,9 @@ inline constexpr int64_t SizeNotListed = -1;
 struct TCheckEntry {
     int64_t Size = 0;          // size the line gives, in bytes, or SizeNotListed
     uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none
-    bool HasImageCRC = false;  // the line carries the CRC-32 of the picture data alone
+    bool HasImageCRC = false;  // the line carries an image-data CRC-32
     uint32_t ImageCRC32 = 0;
+    uint8_t ImageCRCKind = 0;  // which one (TImageCRCKind, model/jfifheader.h)
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t FileIndex = -1;    // index in the file list of the matched file; -1 when none

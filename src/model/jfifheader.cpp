@@ -17,6 +17,7 @@ const char* const DecodeVerdictNames[dvVerdictCount] = {
     "irregular",
     "damaged",
     "not decodable",
+    "not a JPEG",
 };
 
 const char* TDecodeResult::VerdictName() const

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,24 +51,32 @@ static_assert(
     }(),
     "StatusMessages lists every status once, in code order, each with a text");
 
-// What decoding the image data found, worst last but one: a kind the decoder
-// does not handle says nothing about damage.
+// The two image-data CRCs a list line may carry.
+enum TImageCRCKind : uint8_t {
+    icImageData = 0,  // every byte but the metadata segments (APP1 to APP13, APP15, COM)
+    icScanData = 1,   // the entropy-coded data alone, as lists of earlier versions carry it
+};
+
+// What decoding the image data found. A kind the decoder does not handle
+// says nothing about damage; a file that is no JPEG file at all, where a
+// photo was looked for, needs looking at but is no damaged photo.
 enum TDecodeVerdict : uint8_t {
     dvClean = 0,         // decoded without a single warning
     dvIrregular = 1,     // only warnings that lose no picture data
-    dvDamaged = 2,       // picture data lost: cut short, corrupt, or a decode error
-    dvNotDecodable = 3,  // a kind the decoder does not decode (12-bit, lossless, no JPEG)
+    dvDamaged = 2,       // picture data lost: cut short, corrupt, a file breaking the rules of its kind
+    dvNotDecodable = 3,  // a valid kind the decoder does not decode (12-bit, lossless, too large)
+    dvNotJPEG = 4,       // not a JPEG file: empty, zero-filled, or some other kind of file
     dvVerdictCount
 };
 
-// "clean", "irregular", "damaged", "not decodable".
+// "clean", "irregular", "damaged", "not decodable", "not a JPEG".
 extern const char* const DecodeVerdictNames[dvVerdictCount];
 
 // The outcome of decoding one file's image data.
 struct TDecodeResult {
     uint8_t Verdict = dvNotDecodable;
     std::string Message;     // the decoder's own text of the warning or error that decided; empty when clean
-    int32_t IntactRows = 0;  // rows from the top known whole: ImageRows unless damaged
+    int32_t IntactRows = 0;  // rows from the top known whole, never more: ImageRows unless damaged
     int32_t ImageRows = 0;   // the frame's height; 0 when the header was never read
 
     const char* VerdictName() const;
@@ -108,19 +117,35 @@ struct TJFIFHeader {
     // The file as it was while read; not known when it could not be opened.
     TFileIdentity FIdentity;
 
-    // CRC-32 of the entropy-coded data of every scan as stored (what follows
-    // each scan header up to the next marker that is not a restart marker),
-    // taken with the other figures. It stays the same when only metadata
-    // changes. Taken with the deep check (FDecoded), for files that begin
-    // with SOI and reach a scan.
+    // CRC-32 of every byte of the file but its metadata segments (APP1 to
+    // APP13, APP15, COM; analysis/imagedatacrc.h), taken with the other
+    // figures by every examination, for files that begin with SOI and reach a
+    // scan. It stays the same when only metadata changes.
     bool FHasImageCRC = false;
     uint32_t FImageCRC32 = 0;
+    // With it, the CRC-32 of the entropy-coded data alone, which lists of
+    // earlier versions carry as their image-data CRC.
+    uint32_t FScanDataCRC32 = 0;
     // Set only when the examination decoded the image data.
     bool FDecoded = false;
     TDecodeResult FDecode;
 
     // Decoded, and picture data was lost.
     bool Damaged() const { return FDecoded && FDecode.Verdict == dvDamaged; }
+    // Decoded, and no JPEG file at all: not bad against a list (it may be a
+    // sidecar the pattern matched) and never acted on, but not to be passed
+    // over in silence either.
+    bool NotJPEG() const { return FDecoded && FDecode.Verdict == dvNotJPEG; }
+    // What the deep check found needs the user's attention.
+    bool DecodeNeedsAttention() const { return Damaged() || NotJPEG(); }
+
+    // The image-data CRC of Kind (TImageCRCKind); none when the file has none.
+    std::optional<uint32_t> ImageCRC(uint8_t Kind) const
+    {
+        if (!FHasImageCRC || FUnreadable)
+            return std::nullopt;
+        return Kind == icScanData ? FScanDataCRC32 : FImageCRC32;
+    }
 
     // The entry of StatusMessages for FStatus ("" for a code outside the table).
     const char* StatusText() const;

@@ -175,18 +175,23 @@ int PairByFigure(TFileList& files, TCheckList& checks, uint8_t figureKind)
     return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
 }
 
+// The size of the keys of picture-data CRCs of the older kind (icScanData),
+// so that they never meet a key of the current kind.
+constexpr int64_t ScanDataKeySize = SizeNotListed - 1;
+
 int PairByImageCRC(TFileList& files, TCheckList& checks)
 {
     const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
         if (!line.HasImageCRC)
             return std::nullopt;
-        return TContentKey{SizeNotListed, line.ImageCRC32};
+        return TContentKey{line.ImageCRCKind == icScanData ? ScanDataKeySize : SizeNotListed, line.ImageCRC32};
     };
     const TFileKeysOf fileKeys = [](const TFileEntry& file, bool) {
         TFileKeys keys;
         if (file.Header->FHasImageCRC) {
             keys.Keys[0] = {SizeNotListed, file.Header->FImageCRC32};
-            keys.Count = 1;
+            keys.Keys[1] = {ScanDataKeySize, file.Header->FScanDataCRC32};
+            keys.Count = 2;
         }
         return keys;
     };
@@ -204,7 +209,8 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
             || !file.Header->FHasImageCRC)
             continue;
         const TCheckEntry& line = checks.Entry(file.ListIndex);
-        if (!line.HasImageCRC || line.ImageCRC32 != file.Header->FImageCRC32 || !DimensionsAgree(*file.Header, line))
+        if (!line.HasImageCRC || file.Header->ImageCRC(line.ImageCRCKind) != line.ImageCRC32
+            || !DimensionsAgree(*file.Header, line))
             continue;
         file.Status = file.WithDamage(fsMetadataChanged);
         ++changed;

@@ -44,7 +44,6 @@ protected:
 
     std::string Path(const std::string& Name) const { return Quoted((root / Name).string()); }
 
-private:
     void WriteBytes(const std::string& Name, const TBytes& Bytes) const
     {
         std::ofstream(root / Name, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
@@ -125,6 +124,66 @@ TEST_F(CliDecode, VerifyAndMarkCountTheDamagedFileAsBad)
     EXPECT_TRUE(std::filesystem::exists(root.string() + "/cut.jpg.BAD"));
     EXPECT_TRUE(std::filesystem::exists(root.string() + "/whole.jpg"));
     EXPECT_TRUE(std::filesystem::exists(root.string() + "/retagged.jpg"));
+}
+
+// Damage of the kind a crash leaves, and a file that lacks only its end
+// marker, each alone in a folder: the verdict, and whether scan --decode asks
+// for attention. A file that is no JPEG file, or breaks the rules of one,
+// does; one whose every row decodes does not.
+struct TCrashCase {
+    const char* Name;
+    const char* Verdict;
+    int ExitCode;
+};
+
+TBytes WithPrecision(TBytes b, uint8_t Precision)
+{
+    size_t at = 2;
+    while (b[at + 1] != 0xC0)
+        at += 2 + (size_t(b[at + 2]) << 8 | b[at + 3]);
+    b[at + 4] = Precision;
+    return b;
+}
+
+TEST_F(CliDecode, CrashDamageNeedsAttention)
+{
+    std::ifstream in(ExpectedDir() + "/Pillow/Tests/images/hopper.jpg", std::ios::binary);
+    const TBytes photo(std::istreambuf_iterator<char>(in), {});
+    const TCrashCase cases[] = {
+        {"zero_filled.JPG", "not a JPEG", 1},
+        {"empty.JPG", "not a JPEG", 1},
+        {"precision_0.jpg", "damaged", 1},
+        {"precision_9.jpg", "damaged", 1},
+        {"precision_136.jpg", "damaged", 1},
+        {"precision_12.jpg", "not decodable", 0},
+        {"no_end_marker.jpg", "irregular", 0},
+    };
+    for (const TCrashCase& crash : cases) {
+        RenewRoot();
+        const std::string name = crash.Name;
+        TBytes bytes;
+        if (name == "zero_filled.JPG")
+            bytes.assign(photo.size(), 0);
+        else if (name.rfind("precision_", 0) == 0)
+            bytes = WithPrecision(photo, uint8_t(std::stoi(name.substr(10))));
+        else if (name == "no_end_marker.jpg")
+            bytes.assign(photo.begin(), photo.end() - 2);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        WriteBytes(name, bytes);
+
+        const TCliRun scanned = RunQuillonCli("scan --decode " + Quoted(root.string()));
+        EXPECT_EQ(scanned.ExitCode, crash.ExitCode) << name << "\n" << scanned.Out;
+        const std::string line = OutputLines(scanned.Out).front();
+        EXPECT_EQ(Member(line, "decode"), "\"" + std::string(crash.Verdict) + "\"") << line;
+        if (name == "no_end_marker.jpg") {
+            EXPECT_EQ(Member(line, "decode_message"), "\"The file ends without its end marker (EOI)\"");
+            EXPECT_EQ(Member(line, "intact_rows"), Member(line, "image_rows"));
+            EXPECT_EQ(Member(line, "intact_rows"), Member(line, "height"));
+        }
+        const TCliRun examined = RunQuillonCli("examine --decode " + Path(name));
+        EXPECT_EQ(examined.ExitCode, crash.ExitCode) << name;
+    }
 }
 
 } // namespace

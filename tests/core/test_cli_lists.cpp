@@ -244,7 +244,7 @@ TEST_F(CliLists, ImageCrcColumnAndResultsCsv)
     std::ifstream written(root / "list.crc", std::ios::binary);
     std::stringstream bytes;
     bytes << written.rdbuf();
-    EXPECT_NE(bytes.str().find("  image:"), std::string::npos) << bytes.str();
+    EXPECT_NE(bytes.str().find("  image2:"), std::string::npos) << bytes.str();
     EXPECT_EQ(RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree")).ExitCode, 0);
 
     const std::string csv = Quoted(root / "results.csv");

@@ -18,7 +18,11 @@
 #include <functional>
 #include <map>
 #include <iterator>
+#include <random>
 #include <sys/wait.h>
+
+#include <csetjmp>
+#include <jpeglib.h>
 
 namespace {
 
@@ -82,7 +86,7 @@ const char* const Originals[] = {
     "libjpeg-turbo/testimages/testimgari.jpg",
 };
 
-enum TExpect { exDamaged, exIrregular, exAsOriginal, exAsDjpeg };
+enum TExpect { exDamaged, exIrregular, exNoEndMarker, exAsOriginal, exAsDjpeg };
 
 struct TDamage {
     const char* Name;
@@ -107,7 +111,9 @@ const TDamage Damages[] = {
     {"cut_in_first_scan_rows", [](TBytes b) { return CutTo(b, InScan(b, 0.05)); }, exDamaged},
     {"cut_half_way", [](TBytes b) { return CutTo(b, InScan(b, 0.5)); }, exDamaged},
     {"cut_near_end", [](TBytes b) { return CutTo(b, InScan(b, 0.95)); }, exDamaged},
-    {"cut_before_eoi", [](TBytes b) { return CutTo(b, b.size() - 2); }, exDamaged},
+    {"cut_at_eoi", [](TBytes b) { return CutTo(b, b.size() - 2); }, exNoEndMarker},
+    {"cut_in_eoi", [](TBytes b) { return CutTo(b, b.size() - 1); }, exNoEndMarker},
+    {"cut_before_last_byte", [](TBytes b) { return CutTo(b, b.size() - 3); }, exDamaged},
     {"overwritten_run",
      [](TBytes b) {
          const size_t at = InScan(b, 0.4);
@@ -170,10 +176,19 @@ protected:
         const TDecodeResult full = JPEGDecodeCheck::Decode(Bytes.data(), Bytes.size(), 1);
         EXPECT_EQ(result.Verdict, full.Verdict) << Label << ": " << result.Message << " / " << full.Message;
         EXPECT_EQ(result.Message, full.Message) << Label;
-        EXPECT_EQ(result.IntactRows, full.IntactRows) << Label;
+        // Where the decoder noticed damage late, the row where it starts is
+        // read from the picture decoded, which differs with the scale; both
+        // are at most the row the message names as noticed.
+        if (result.Message.find("it may start earlier") == std::string::npos) {
+            EXPECT_EQ(result.IntactRows, full.IntactRows) << Label;
+        } else {
+            const int32_t noticed = std::stoi(result.Message.substr(result.Message.find("noticed at row ") + 15));
+            EXPECT_LE(result.IntactRows, noticed) << Label;
+            EXPECT_LE(full.IntactRows, noticed) << Label;
+        }
         EXPECT_LE(result.IntactRows, result.ImageRows) << Label;
         if (result.Verdict != dvDamaged) {
-            EXPECT_EQ(result.IntactRows, result.Verdict == dvNotDecodable ? 0 : result.ImageRows) << Label;
+            EXPECT_EQ(result.IntactRows, result.Verdict >= dvNotDecodable ? 0 : result.ImageRows) << Label;
         }
         if (m_djpeg) {
             EXPECT_EQ(result.Verdict == dvClean, DjpegClean(m_dir.WriteBytes("copy.jpg", Bytes)))
@@ -195,7 +210,7 @@ TEST_F(DecodeCheckTest, EveryTestFileAsDjpegJudgesIt)
         {"libjpeg-turbo/testimages/monkey12.jpg", dvNotDecodable},                            // 12-bit
         {"jpeg-decoder/tests/reftest/images/lossless/1/jpeg_lossless_sel1.jpg", dvNotDecodable},
         {"crafted/sof11_lossless_arith.jpg", dvNotDecodable},
-        {"crafted/empty.jpg", dvDamaged},                     // a file of a JPEG name with nothing in it
+        {"crafted/empty.jpg", dvNotJPEG},                     // a file of a JPEG name with nothing in it
         {"crafted/two_frames_last_wins.jpg", dvDamaged},      // two frame headers
         {"libjpeg-turbo/testimages/testimgari.jpg", dvClean}, // arithmetic coding
     };
@@ -241,6 +256,17 @@ TEST_P(DamagedCopyTest, VerdictAgreesWithDjpeg)
         break;
     case exIrregular:
         EXPECT_EQ(after.Verdict, dvIrregular) << after.Message;
+        EXPECT_EQ(after.IntactRows, after.ImageRows);
+        break;
+    case exNoEndMarker:
+        // Every row decodes: only the marker is missing. The arithmetic
+        // decoder cannot tell, and calls it damaged.
+        if (std::string(name).find("ari") != std::string::npos) {
+            EXPECT_EQ(after.Verdict, dvDamaged) << after.Message;
+            break;
+        }
+        EXPECT_EQ(after.Verdict, dvIrregular) << after.Message;
+        EXPECT_EQ(after.Message, "The file ends without its end marker (EOI)");
         EXPECT_EQ(after.IntactRows, after.ImageRows);
         break;
     case exAsOriginal:
@@ -383,6 +409,110 @@ TEST(DecodeCheck, PiecesDecodeLikeOneBuffer)
         TPieces failing(bytes, bytes.size() / 2);
         EXPECT_THROW(JPEGDecodeCheck::Decode(failing), std::runtime_error) << name;
     }
+}
+
+// The picture's rows as a plain full-size decode gives them (no fancy
+// upsampling, which blends the chroma of neighbouring rows), as far as the
+// decoder gets: the reference for which rows of a damaged copy are intact.
+std::vector<std::vector<uint8_t>> ReferenceRows(const TBytes& Bytes)
+{
+    struct TErrors {
+        jpeg_error_mgr Manager;
+        std::jmp_buf Jump;
+    };
+    std::vector<std::vector<uint8_t>> rows;
+    jpeg_decompress_struct info{};
+    TErrors errors{};
+    info.err = jpeg_std_error(&errors.Manager);
+    errors.Manager.error_exit = [](j_common_ptr Info) { std::longjmp(reinterpret_cast<TErrors*>(Info->err)->Jump, 1); };
+    errors.Manager.emit_message = [](j_common_ptr, int) {};
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.Jump) == 0) {
+        jpeg_mem_src(&info, Bytes.data(), static_cast<unsigned long>(Bytes.size()));
+        jpeg_read_header(&info, TRUE);
+        info.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&info);
+        std::vector<uint8_t> row(size_t(info.output_width) * size_t(info.output_components));
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW pointer = row.data();
+            jpeg_read_scanlines(&info, &pointer, 1);
+            rows.push_back(row);
+        }
+    }
+    jpeg_destroy_decompress(&info);
+    return rows;
+}
+
+// Where damage starts, on damaged copies of photos as archives suffer them:
+// single flipped bits, sectors read back as zeros, overwritten runs and cuts.
+// Against the rows of the intact original that a plain decode of the copy
+// still gives, a damaged verdict should never claim a row intact that is not,
+// and be within two rows of blocks (16 pixel rows) of the truth. Where the
+// decoder noticed the damage late and the row is read from the picture, the
+// estimate still misses now and then: the bounds below are what it achieves,
+// so that it cannot get worse unnoticed. A flipped bit the decoder takes
+// without a word (a coefficient changed, the stream still in step) is no
+// damage a decoder can see; those are counted.
+TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
+{
+    const char* const photos[] = {
+        "Pillow/Tests/images/flower.jpg",
+        "Pillow/Tests/images/flower2.jpg",
+        "Pillow/Tests/images/exif_gps_typeerror.jpg",
+        "Pillow/Tests/images/iptc.jpg",
+        "Pillow/Tests/images/exif-72dpi-int.jpg",
+        "Pillow/Tests/images/rgb.jpg",  // restart markers
+        "libjxl-testdata/flower/flower.png.im_q85_rgb.jpg",
+    };
+    std::mt19937 random(2024);
+    int damaged = 0, exceeded = 0, close = 0, unseen = 0;
+    int64_t shortfall = 0;
+    for (const char* photo : photos) {
+        const TBytes original = ReadBytes(ExpectedDir() + "/" + photo);
+        ASSERT_EQ(JPEGDecodeCheck::Decode(original.data(), original.size()).Verdict, dvClean) << photo;
+        const auto truthRows = ReferenceRows(original);
+        const size_t start = EntropyStart(original), end = original.size() - 2;
+        std::vector<std::pair<std::string, TBytes>> copies;
+        for (int i = 0; i < 16; ++i) {
+            TBytes copy = original;
+            copy[start + random() % (end - start)] ^= uint8_t(1u << (random() % 8));
+            copies.emplace_back("bit flip", copy);
+        }
+        for (int i = 0; i < 4; ++i) {
+            TBytes copy = original;
+            const size_t sector = std::max(start, (start + random() % (end - start)) / 512 * 512);
+            std::fill(copy.begin() + long(sector), copy.begin() + long(std::min(sector + 512, end)), 0);
+            copies.emplace_back("zeroed sector", copy);
+            copy = original;
+            const size_t at = start + random() % (end - start - 64);
+            for (size_t j = 0; j < 64; ++j)
+                copy[at + j] = uint8_t(random());
+            copies.emplace_back("overwritten run", copy);
+            copies.emplace_back("cut", CutTo(original, start + random() % (end - start)));
+        }
+        for (const auto& [kind, copy] : copies) {
+            const TDecodeResult result = JPEGDecodeCheck::Decode(copy.data(), copy.size());
+            if (result.Verdict != dvDamaged) {
+                unseen += result.Verdict == dvClean;
+                continue;
+            }
+            const auto rows = ReferenceRows(copy);
+            int32_t truth = 0;
+            while (size_t(truth) < std::min(rows.size(), truthRows.size()) && rows[size_t(truth)] == truthRows[size_t(truth)])
+                ++truth;
+            ++damaged;
+            exceeded += result.IntactRows > truth;
+            close += truth - result.IntactRows <= 16;
+            shortfall += truth - result.IntactRows;
+        }
+    }
+    std::printf("damaged %d, more rows than intact %d, within 16 rows %d (%.0f%%), mean shortfall %.1f rows, "
+                "undetected %d\n",
+                damaged, exceeded, close, 100.0 * close / std::max(damaged, 1),
+                double(shortfall) / std::max(damaged, 1), unseen);
+    EXPECT_GT(damaged, 80);
+    EXPECT_LE(exceeded * 100, damaged * 3);  // three in a hundred at most
+    EXPECT_GE(close * 2, damaged);           // one in two at least
 }
 
 } // namespace

@@ -212,10 +212,10 @@ TEST_F(Generator, ImageCrcColumnFollowsTheCheckFigure)
     options.IncludeImageCRC = true;
     const std::string text = Generate(options);
     EXPECT_NE(text.find(Lines({
-                  "Filename      Filesize      W x H      CRC-32      Image CRC    Description",
-                  "-----------  ----------  -----------  --------  --------------  ------",
-                  "BEACH01.JPG   1,234,567  1024 x  768  0A1B2C3D  image:00C0FFEE  Sunset",
-                  "PIC2.JPG         54,321   640 x  480  00FF00FF                  ",
+                  "Filename      Filesize      W x H      CRC-32      Image CRC     Description",
+                  "-----------  ----------  -----------  --------  ---------------  ------",
+                  "BEACH01.JPG   1,234,567  1024 x  768  0A1B2C3D  image2:00C0FFEE  Sunset",
+                  "PIC2.JPG         54,321   640 x  480  00FF00FF                   ",
               })),
               std::string::npos)
         << text;
@@ -224,7 +224,7 @@ TEST_F(Generator, ImageCrcColumnFollowsTheCheckFigure)
     options.HtmlTables = true;
     const std::string table = Generate(options);
     EXPECT_NE(table.find("<TH><B>CRC-32</B></TH><TH><B>Image CRC</B></TH>"), std::string::npos) << table;
-    EXPECT_NE(table.find("<TD>  0A1B2C3D</TD><TD>  image:00C0FFEE</TD><TD ALIGN=\"LEFT\">Sunset</TD>"),
+    EXPECT_NE(table.find("<TD>  0A1B2C3D</TD><TD>  image2:00C0FFEE</TD><TD ALIGN=\"LEFT\">Sunset</TD>"),
               std::string::npos)
         << table;
     EXPECT_NE(table.find("<TD>  00FF00FF</TD><TD></TD><TD ALIGN=\"LEFT\"></TD>"), std::string::npos) << table;

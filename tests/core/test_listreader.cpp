@@ -7,6 +7,7 @@
 #include "lists/listline.h"
 #include "lists/listreader.h"
 #include "model/asciicase.h"
+#include "model/jfifheader.h"
 
 #include "scratchdir.h"
 
@@ -38,6 +39,7 @@ struct LineCase {
     bool spacedNames = true;
     bool checkFigure = true;
     std::optional<uint32_t> image = std::nullopt;  // the image-CRC field, when the line carries one
+    uint8_t imageKind = icScanData;                // "image:", as lists of earlier versions write it
 };
 
 // A failing case names itself by its label and line, not as raw bytes.
@@ -172,6 +174,24 @@ std::vector<LineCase> LineCases()
                                        "PIC.JPG 12345 640 x 480 0000ABCD IMAGE:00c0ffee", "PIC.JPG", 12345, 640,
                                        480, 0x0000ABCD, ""),
                               0x00C0FFEE));
+    // "image2:" carries the image-data CRC of every byte but the metadata;
+    // "image:" that of the entropy-coded data alone.
+    const auto withImageData = [](LineCase c, uint32_t image) {
+        c.image = image;
+        c.imageKind = icImageData;
+        return c;
+    };
+    cases.push_back(withImageData(Accepted("text image data crc", lfText,
+                                           "PIC.JPG  12,345   640 x  480  0000ABCD  image2:00C0FFEE  Holiday trip",
+                                           "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday trip"),
+                                  0x00C0FFEE));
+    cases.push_back(withImageData(Accepted("tab image data crc upper case", lfTabDelimited,
+                                           "PIC.JPG\t12345\t640 x 480\t0000ABCD\tIMAGE2:00c0ffee\tHoliday",
+                                           "PIC.JPG", 12345, 640, 480, 0x0000ABCD, "Holiday"),
+                                  0x00C0FFEE));
+    cases.push_back(Accepted("text other version is description", lfText,
+                             "PIC.JPG 12345 640 x 480 0000ABCD image3:00C0FFEE", "PIC.JPG", 12345, 640, 480,
+                             0x0000ABCD, "image3:00C0FFEE"));
     cases.push_back(Accepted("text image field too short is description", lfText,
                              "PIC.JPG 12345 640 x 480 0000ABCD image:00C0FFE nice", "PIC.JPG", 12345, 640, 480,
                              0x0000ABCD, "image:00C0FFE nice"));
@@ -252,6 +272,7 @@ TEST_P(ListLineTest, ParsesOrRejects)
     EXPECT_EQ(parsed.Description, c.description);
     EXPECT_EQ(parsed.HasImageCRC, c.image.has_value());
     EXPECT_EQ(parsed.ImageCRC32, c.image.value_or(0));
+    EXPECT_EQ(parsed.ImageCRCKind, c.image ? c.imageKind : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, ListLineTest, ::testing::ValuesIn(LineCases()),

@@ -483,7 +483,7 @@ void TstLists::imageCrcColumnAndResultsCsv()
     m_chosen = m_dir->filePath("list.crc");
     const QString text = Generate(w.MiCRCchecklist);
     QVERIFY2(text.contains("Image CRC"), qPrintable(text));
-    QCOMPARE(text.count("  image:"), 3);
+    QCOMPARE(text.count("  image2:"), 3);
 
     m_requests.clear();
     m_chosen = m_dir->filePath("results.csv");
