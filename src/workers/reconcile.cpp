@@ -159,22 +159,6 @@ int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, 
     return paired;
 }
 
-int PairByFigure(TFileList& files, TCheckList& checks, uint8_t figureKind)
-{
-    const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
-        return TContentKey{line.Size, line.CheckFigure};
-    };
-    const TFileKeysOf fileKeys = [figureKind](const TFileEntry& file, bool anyUnsized) {
-        const uint32_t figure = CheckFigureOf(*file.Header, figureKind);
-        TFileKeys keys;
-        keys.Keys[0] = {file.Size, figure};
-        keys.Keys[1] = {SizeNotListed, figure};
-        keys.Count = anyUnsized ? 2 : 1;
-        return keys;
-    };
-    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
-}
-
 int PairByImageCRC(TFileList& files, TCheckList& checks)
 {
     const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
@@ -214,11 +198,27 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
 
 } // namespace
 
+int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind)
+{
+    const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
+        return TContentKey{line.Size, line.CheckFigure};
+    };
+    const TFileKeysOf fileKeys = [figureKind](const TFileEntry& file, bool anyUnsized) {
+        const uint32_t figure = CheckFigureOf(*file.Header, figureKind);
+        TFileKeys keys;
+        keys.Keys[0] = {file.Size, figure};
+        keys.Keys[1] = {SizeNotListed, figure};
+        keys.Count = anyUnsized ? 2 : 1;
+        return keys;
+    };
+    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
+}
+
 int ReconcileFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& options)
 {
     int changed = 0;
     if (options.CompareFigures)
-        changed += PairByFigure(files, checks, options.FigureKind);
+        changed += PairRenamedFiles(files, checks, options.FigureKind);
     changed += PairByImageCRC(files, checks);
     changed += MarkMetadataChanges(files, checks);
     return changed;
