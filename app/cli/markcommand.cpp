@@ -13,8 +13,10 @@
 
 #include "lists/markfiles.h"
 #include "lists/renametolist.h"
+#include "workers/wildcard.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -83,9 +85,11 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     // Counted before the walk: deletions unlink lines from their files.
     int64_t unreadable = 0;
     int64_t unlisted = 0;
+    int64_t ambiguous = 0;
     for (const auto& entry : session.Files()) {
         unreadable += entry->Status == fsUnreadable;
         unlisted += entry->Status == fsUnlisted;
+        ambiguous += entry->Status == fsAmbiguous;
     }
     int64_t missing = 0;
     for (const auto& line : session.Checks())
@@ -95,8 +99,9 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     const TMarkMode mode = options.Yes ? mmAct : mmDryRun;
     const std::vector<TMarkOutcome> outcomes =
         action == RenameToListAction
-            ? RenameToListNames(session.Files(), session.Checks(),
-                                FilesToRenameToList(session.Files(), session.Checks()), mode)
+            ? RenameToListNames(
+                  session.Files(), session.Checks(), FilesToRenameToList(session.Files(), session.Checks()),
+                  [&](std::string_view name) { return WildcardMatch(options.List.Search.Pattern, name); }, mode)
             : MarkFiles(session.Files(), session.Checks(), TMarkAction(action), [] { return false; }, mode);
     int64_t counts[4] = {};
     std::string out;
@@ -117,12 +122,13 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
                .AddNumber("skipped", counts[mrSkipped])
                .AddNumber("unreadable", unreadable)
                .AddNumber("unlisted", unlisted)
+               .AddNumber("ambiguous", ambiguous)
                .AddNumber("missing", missing)
                .Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return ceFailed;
     const bool attention =
-        counts[mrWouldChange] + counts[mrSkipped] + unreadable + unlisted + missing + unreadableDirectories > 0;
+        counts[mrWouldChange] + counts[mrSkipped] + unreadable + unlisted + ambiguous + missing + unreadableDirectories > 0;
     return attention ? ceAttention : ceOk;
 }

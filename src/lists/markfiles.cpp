@@ -35,6 +35,10 @@ const char* const MarkReasonTexts[mkReasonCount] = {
     "target name exists",
     "write-protected",
     "",
+    "name holds a control character",
+    "name holds a text direction override",
+    "name starts with a dot",
+    "name does not fit the search pattern",
 };
 
 std::string TMarkOutcome::ReasonText() const

@@ -55,6 +55,10 @@ enum TMarkReason : uint8_t {
     mkTargetExists = 6,       // "target name exists"
     mkWriteProtected = 7,     // "write-protected"
     mkSystemError = 8,        // the system's text for the error
+    mkNameHasControl = 9,     // "name holds a control character"
+    mkNameHasOverride = 10,   // "name holds a text direction override"
+    mkNameHidden = 11,        // "name starts with a dot"
+    mkNameNotSearched = 12,   // "name does not fit the search pattern"
     mkReasonCount
 };
 

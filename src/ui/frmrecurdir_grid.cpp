@@ -204,6 +204,7 @@ void TFrmRecurDir::UpdateStatusCounters()
     int unreadable = 0;
     int renamed = 0;
     int metadataChanged = 0;
+    int ambiguous = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
@@ -217,9 +218,11 @@ void TFrmRecurDir::UpdateStatusCounters()
             ++renamed;
         else if (entry->Status == fsMetadataChanged)
             ++metadataChanged;
+        else if (entry->Status == fsAmbiguous)
+            ++ambiguous;
     }
-    LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
-    LbUnreadable->setVisible(unreadable > 0);
+    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous));
+    LbUnreadable->setVisible(unreadable + ambiguous > 0);
     // The counters are sized for their numbers; the renamed files, neither bad
     // nor missing, are told in the status line's hint instead of another panel.
     SbStatus->setToolTip(renamed + metadataChanged > 0 ? StatusCounters::ReconciledText(renamed, metadataChanged)

@@ -70,7 +70,7 @@ TEST_F(CliReconcile, VerifyCallsThemRenamedAndDoesNotFail)
     EXPECT_NE(LineOf(verify.Out, "c.jpg").find("\"listed_as\": null"), std::string::npos);
     EXPECT_EQ(OutputLines(verify.Out).back(),
               "{\"list\": 3, \"verified\": 1, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 2, "
-              "\"metadata_changed\": 0, \"missing\": 0, \"unreadable_directories\": 0}");
+              "\"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 0, \"unreadable_directories\": 0}");
 }
 
 TEST_F(CliReconcile, MarkRenameToListGivesTheListNamesInPlace)
@@ -89,7 +89,7 @@ TEST_F(CliReconcile, MarkRenameToListGivesTheListNamesInPlace)
     const std::vector<std::string> lines = OutputLines(act.Out);
     ASSERT_EQ(lines.size(), 3u) << act.Out;  // one per rename, then the counts
     EXPECT_EQ(lines.back(), "{\"pairs\": 2, \"changed\": 2, \"would_change\": 0, \"unchanged\": 0, \"skipped\": 0, "
-                            "\"unreadable\": 0, \"unlisted\": 0, \"missing\": 0}");
+                            "\"unreadable\": 0, \"unlisted\": 0, \"ambiguous\": 0, \"missing\": 0}");
     EXPECT_EQ(Tree(), (std::vector<std::string>{"a.jpg", "c.jpg", "moved/b.jpg"}));
 
     const TCliRun verify = Run("verify");
