@@ -93,10 +93,13 @@ std::string_view UpToFirstDot(std::string_view name)
     return dot == std::string_view::npos ? name : name.substr(0, dot + 1);
 }
 
+// The stem-mending rename keeps the rest of the name, so the pattern that
+// found the file still finds it; the other refusals hold as for list names.
 bool SafeNewName(std::string_view stem, std::string_view newName)
 {
     return stem.find('/') == std::string_view::npos && stem.find('\0') == std::string_view::npos
-        && !newName.empty() && newName != "." && newName != "..";
+        && !newName.empty() && newName != "." && newName != ".."
+        && RefusedName(newName, [](std::string_view) { return true; }) == mkNone;
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 // Walks the lines of `checks` in list order and renames the file each line's
 // FileIndex names, when that index lies inside `files`. A line whose name
 // before its first dot holds a "/" or a NUL, or that would make the new name
-// empty, "." or "..", is skipped, so a list cannot move a file out of its
+// empty, "." or "..", or one RenameToListNames refuses, is skipped, so a list cannot move a file out of its
 // directory. Files paired by content (renamed, metadata changed) are left to
 // RenameToListNames. A rename never replaces another file; a failed one
 // changes nothing. Returns the number of files renamed.

@@ -299,9 +299,19 @@ private:
         return std::min(a, b);
     }
 
-    // Pass 3: the lines of the group no file took go, best fit first, each to
-    // the file that fits it best of those still open; a tie at the top makes
-    // every tied file ambiguous.
+    // Whether `line` went to a photo of another name in pass 2. Such a line
+    // keeps that photo, but a file of its own name is still judged by it: a
+    // damaged photo is bad though an intact copy turned up under another name.
+    bool PairedByContent(int32_t line)
+    {
+        const int32_t file = m_checks.Entry(line).FileIndex;
+        // Pass 2 alone gives these before damage is weighed at the end.
+        return file >= 0 && (File(file).Status == fsRenamed || File(file).Status == fsDamaged);
+    }
+
+    // Pass 3: the lines of the group no file agreed with go, best fit first,
+    // each to the file that fits it best of those still open; a tie at the top
+    // makes every tied file ambiguous.
     void RankOpen(int32_t group, int32_t end)
     {
         m_open.clear();
@@ -311,9 +321,12 @@ private:
         if (m_open.empty())
             return;
         m_candidates.clear();
+        m_settled.assign(size_t(end - group), false);
         for (int32_t line = group; line < end; ++line) {
-            if (m_checks.Entry(line).FileIndex >= 0)
+            if (m_checks.Entry(line).FileIndex >= 0 && !PairedByContent(line)) {
+                m_settled[size_t(line - group)] = true;
                 continue;
+            }
             for (const int32_t file : m_open)
                 m_candidates.push_back({FitOf(File(file), m_checks.Name(line), m_checks.Entry(line),
                                               m_options.CommonFolder),
@@ -333,8 +346,10 @@ private:
                  ++runEnd)
                 if (Open(m_candidates[runEnd].File))
                     m_tied.push_back(m_candidates[runEnd].File);
-            if (!m_tied.empty() && m_checks.Entry(top.Line).FileIndex < 0)
+            if (!m_tied.empty() && !m_settled[size_t(top.Line - group)]) {
                 Settle(top.Line, top.Fit);
+                m_settled[size_t(top.Line - group)] = true;
+            }
             at = runEnd;
         }
     }
@@ -353,7 +368,7 @@ private:
             return;
         }
         for (const int32_t file : m_tied)
-            Link(m_files, m_checks, file, line, fsAmbiguous);
+            Claim(file, line, fsAmbiguous);
     }
 
     void AddBestOpenJpeg(int32_t line)
@@ -372,7 +387,16 @@ private:
 
     void Compare(int32_t file, int32_t line)
     {
-        Link(m_files, m_checks, file, line, StatusOf(File(file), m_checks.Entry(line), m_options));
+        Claim(file, line, StatusOf(File(file), m_checks.Entry(line), m_options));
+    }
+
+    // Links file to line; a line paired by content keeps naming its photo.
+    void Claim(int32_t file, int32_t line, uint8_t status)
+    {
+        const int32_t photo = PairedByContent(line) ? m_checks.Entry(line).FileIndex : -1;
+        Link(m_files, m_checks, file, line, status);
+        if (photo >= 0)
+            m_checks.Entry(line).FileIndex = photo;
     }
 
     // A file nothing can be said of keeps the first line of its name, which
@@ -431,6 +455,7 @@ private:
     std::vector<int32_t> m_open;
     std::vector<TCandidate> m_candidates;
     std::vector<int32_t> m_tied;
+    std::vector<bool> m_settled;  // by line of the group: taken, or given in pass 3
 };
 
 } // namespace

@@ -32,25 +32,10 @@ protected:
                   0);
     }
 
-    // Every file below tree, by path relative to it.
-    std::vector<std::string> Tree() const
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root / "tree"))
-            if (entry.is_regular_file())
-                files.push_back(fs::relative(entry.path(), root / "tree").string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    // The output line that names this file (path relative to tree).
+    std::vector<std::string> Tree() const { return FilesBelow("tree"); }
     std::string LineOf(const std::string& out, const std::string& relative) const
     {
-        const std::string path = "\"path\": \"" + (root / "tree" / relative).string() + "\"";
-        for (const std::string& line : OutputLines(out))
-            if (line.find(path) != std::string::npos)
-                return line;
-        return {};
+        return LineNaming(out, "tree", relative);
     }
 
     void ExpectStatus(const std::string& out, const std::string& relative, const std::string& status,

@@ -241,7 +241,10 @@ const RenameCase RenameCases[] = {
     {"only_up_to_the_first_dot", "IMG.JPG", "img.jpg.BAD", "IMG.jpg.BAD"},
     {"different_stem", "other.JPG", "a.jpg", "other.jpg"},
     // Crafted names: none may leave the directory or name it or its parent.
-    {"dot_first_stays_inside", "../x.JPG", "x.jpg", ".jpg"},
+    // A stem of a lone dot would hide the file: refused.
+    {"dot_first_would_hide", "../x.JPG", "x.jpg", "x.jpg"},
+    {"control_character_in_stem", "a\tb.JPG", "x.jpg", "x.jpg"},
+    {"direction_override_in_stem", "a\xE2\x80\xAE" "b.JPG", "x.jpg", "x.jpg"},
     {"separator_in_stem", "inner/x.JPG", "x.jpg", "x.jpg"},
     {"parent_in_stem", "sub/../../x.", "x.jpg", "x.jpg"},
     {"absolute_stem", "/tmp/x.", "x.jpg", "x.jpg"},

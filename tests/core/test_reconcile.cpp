@@ -119,7 +119,10 @@ TEST_P(Reconcile, PairsOnlyWhatIsUnique)
             EXPECT_STREQ(FileStatusText(file.Status, 1), c.Expected[i].Status);
             const std::string line = checks.ValidIndex(file.ListIndex) ? checks.Name(file.ListIndex) : "";
             EXPECT_EQ(line, c.Expected[i].Line);
-            if (!line.empty() && file.Status != fsAmbiguous) {
+            const auto sharing = std::count_if(files.begin(), files.end(), [&](const auto& other) {
+                return other->ListIndex == file.ListIndex;
+            });
+            if (!line.empty() && sharing == 1) {
                 EXPECT_EQ(checks.Entry(file.ListIndex).FileIndex, int32_t(i)) << "the line links back";
             }
         }
@@ -246,6 +249,18 @@ const TReconcileCase CandidateCases[] = {
      {{"IMG_0001.JPG", 100, 0x11}, {"IMG_0002.JPG", 200, 0x22}, {"IMG_0003.JPG", 300, 0x33},
       {"IMG_0004.JPG", 400, 0x44}},
      {{"renamed", "IMG_0002.JPG"}, {"renamed", "IMG_0003.JPG"}, {"", "IMG_0004.JPG"}},
+     1},
+    // An intact copy of its photo turned up under another name: this one is
+    // still judged by its own line, and the copy is the line's photo.
+    {"ADamagedPhotoBesideAnIntactCopyStaysBad",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"copy.jpg", 100, 0xAA}},
+     {{"IMG_0001.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0001.JPG"}, {"renamed", "IMG_0001.JPG"}},
+     0},
+    {"SwappedAndOneDamagedTheDamagedIsStillBad",
+     {{"IMG_0003.JPG", 400, 0x44}, {"IMG_0004.JPG", 300, 0x3F}},
+     {{"IMG_0003.JPG", 300, 0x33}, {"IMG_0004.JPG", 400, 0x44}},
+     {{"renamed", "IMG_0004.JPG"}, {"size", "IMG_0004.JPG"}},
      1},
     // Its own line's photo is intact elsewhere: this file lost its picture.
     {"OverwrittenByACopyOfAnotherPhotoStaysBad",
