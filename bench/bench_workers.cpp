@@ -7,6 +7,11 @@
 //   Reconcile             pairing 1,000,000 unlisted files with as many
 //                         missing lines by size and CRC-32, every file under
 //                         another name (goal: well under 1 s);
+//   Verify                the whole verification pass (name pairing, then
+//                         reconciling) over 1,000,000 listed files, one in a
+//                         hundred swapped with its neighbour, one in a hundred
+//                         changed, one in a thousand with a namesake in
+//                         another folder (goal: well under 1 s);
 //   Search/<n>, Find      the directory search with n listing threads over
 //                         the tree named by QUILLON_BENCH_TREE, and `find DIR
 //                         -iname '*.jpg*' -printf '%s %T@\n'` over the same
@@ -21,9 +26,11 @@
 #include "workers/passqueue.h"
 #include "workers/readerthread.h"
 #include "workers/reconcile.h"
+#include "workers/verifyfiles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -96,6 +103,62 @@ void Reconcile(benchmark::State& state)
     state.counters["paired"] = paired;
 }
 BENCHMARK(Reconcile)->Unit(benchmark::kMillisecond);
+
+void Verify(benchmark::State& state)
+{
+    constexpr int Count = 1000000;
+    static TFileList files;
+    static TCheckList checks;
+    if (checks.Empty()) {
+        std::mt19937 random(3);
+        std::uniform_int_distribution<int> size(2000000, 2300000);
+        for (int i = 0; i < Count; ++i) {
+            auto line = std::make_unique<TCheckEntry>();
+            line->Size = size(random);
+            line->CheckFigure = uint32_t(random());
+            line->Width = 4000;
+            line->Height = 3000;
+            auto entry = std::make_unique<TFileEntry>();
+            entry->Path = "/photos/" + std::to_string(i / 1000);
+            entry->Name = "IMG_" + std::to_string(i) + ".JPG";
+            auto header = std::make_unique<TJFIFHeader>();
+            header->FStatus = jsHeaderOK;
+            header->FWidth = 4000;
+            header->FHeight = 3000;
+            header->FCRC32 = i % 100 == 50 ? ~line->CheckFigure : line->CheckFigure;
+            entry->Size = line->Size;
+            entry->Header = std::move(header);
+            checks.Append(entry->Name, std::move(line));
+            files.push_back(std::move(entry));
+        }
+        for (int i = 0; i + 1 < Count; i += 100)
+            std::swap(files[size_t(i)]->Name, files[size_t(i + 1)]->Name);
+        for (int i = 0; i < Count; i += 1000) {
+            auto copy = std::make_unique<TFileEntry>();
+            copy->Path = "/photos/copies";
+            copy->Name = "IMG_" + std::to_string(i + 7) + ".JPG";
+            copy->Size = 1000;
+            auto header = std::make_unique<TJFIFHeader>();
+            header->FStatus = jsHeaderOK;
+            copy->Header = std::move(header);
+            files.push_back(std::move(copy));
+        }
+        checks.Sort();
+    }
+    TVerifyOptions options;
+    options.FigureKind = 1;
+    options.CompareFigures = true;
+    options.CommonFolder = "/photos";
+    int renamed = 0;
+    for (auto _ : state) {
+        ResetStatuses(files, checks);
+        VerifyFiles(files, checks, options);
+        ReconcileFiles(files, checks, options);
+        renamed = int(std::count_if(files.begin(), files.end(), [](const auto& file) { return file->Status == fsRenamed; }));
+    }
+    state.counters["renamed"] = renamed;
+}
+BENCHMARK(Verify)->Unit(benchmark::kMillisecond);
 
 void Examination(benchmark::State& state)
 {

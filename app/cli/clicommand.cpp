@@ -66,10 +66,11 @@ const std::vector<TCliCommand>& CliCommands()
          "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--decode] [--no-recurse] [--pattern P] DIR...",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
-         "prints one JSON line per file, then a line with the counts. A file no line names whose\n"
-         "size and check figure are those of exactly one line no file matched reads \"renamed\";\n"
-         "one whose figure differs but whose image-data CRC is its line's reads \"metadata changed\".\n"
-         "Both give their line's name as listed_as and are not failures.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
+         "prints one JSON line per file, then a line with the counts. A file that agrees with no line\n"
+         "of its name, whose size and check figure are those of exactly one line no file agrees with,\n"
+         "reads \"renamed\"; one whose figure differs but whose image-data CRC is its line's reads\n"
+         "\"metadata changed\". Both give their line's name as listed_as and are not failures. Files\n"
+         "that fit one line equally well read \"ambiguous\": they need attention, never action.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
          "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|csv-results] [--kind crc|checksum|32k] [--no-size] "
@@ -122,7 +123,10 @@ const std::vector<TCliCommand>& CliCommands()
          "                     (write-protected files stay)\n"
          "  --action rename-to-list\n"
          "                     give each renamed or metadata-changed file its line's name, in the\n"
-         "                     folder where it is, never in place of another file (one line per file)\n"
+         "                     folder where it is, never in place of another file (swapped names go\n"
+         "                     through a temporary name); names with control characters or text\n"
+         "                     direction overrides, starting with a dot or outside the pattern are\n"
+         "                     refused (one line per file)\n"
          "  --yes              act; without it, only tell what would be done\n"
          "  --force            act even when every examined file with a line differs from it (at\n"
          "                     least three): such a list is likely of another kind (--kind) or\n"

@@ -14,8 +14,10 @@
 
 #include "lists/markfiles.h"
 #include "lists/renametolist.h"
+#include "workers/wildcard.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -89,9 +91,11 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     // Counted before the walk: deletions unlink lines from their files.
     int64_t unreadable = 0;
     int64_t unlisted = 0;
+    int64_t ambiguous = 0;
     for (const auto& entry : session.Files()) {
         unreadable += entry->Status == fsUnreadable;
         unlisted += entry->Status == fsUnlisted;
+        ambiguous += entry->Status == fsAmbiguous;
     }
     int64_t missing = 0;
     for (const auto& line : session.Checks())
@@ -114,8 +118,9 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     const std::vector<TMarkOutcome> outcomes =
         interruption.Requested() ? std::vector<TMarkOutcome>{}
         : action == RenameToListAction
-            ? RenameToListNames(session.Files(), session.Checks(),
-                                FilesToRenameToList(session.Files(), session.Checks()), mode)
+            ? RenameToListNames(
+                  session.Files(), session.Checks(), FilesToRenameToList(session.Files(), session.Checks()),
+                  [&](std::string_view name) { return WildcardMatch(options.List.Search.Pattern, name); }, mode)
             : MarkFiles(session.Files(), session.Checks(), TMarkAction(action),
                         session.Settings().FListCheckKind, [&interruption] { return interruption.Requested(); },
                         mode);
@@ -138,6 +143,7 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
         .AddNumber("skipped", counts[mrSkipped])
         .AddNumber("unreadable", unreadable)
         .AddNumber("unlisted", unlisted)
+        .AddNumber("ambiguous", ambiguous)
         .AddNumber("missing", missing);
     if (interruption.Requested())
         summary.AddBool("stopped", true);
@@ -148,6 +154,6 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     if (interruption.Requested())
         return ceInterrupted;
     const bool attention =
-        counts[mrWouldChange] + counts[mrSkipped] + unreadable + unlisted + missing + unreadableDirectories > 0;
+        counts[mrWouldChange] + counts[mrSkipped] + unreadable + unlisted + ambiguous + missing + unreadableDirectories > 0;
     return attention ? ceAttention : ceOk;
 }

@@ -29,6 +29,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     int64_t unlisted = 0;
     int64_t renamed = 0;
     int64_t metadataChanged = 0;
+    int64_t ambiguous = 0;
     std::string out;
     const int64_t unreadableDirectories = AppendUnreadableDirectories(session, out);
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -46,6 +47,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         unlisted += entry->Status == fsUnlisted;
         renamed += entry->Status == fsRenamed;
         metadataChanged += entry->Status == fsMetadataChanged;
+        ambiguous += entry->Status == fsAmbiguous;
     }
     const bool written = PrintExaminedEntryLines(session.Files(), [&](const TFileEntry& entry, std::string& text) {
         TJsonWriter line = FileEntryJson(entry, options.ListCheckKind, options.Decode);
@@ -64,6 +66,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
         .AddNumber("unlisted", unlisted)
         .AddNumber("renamed", renamed)
         .AddNumber("metadata_changed", metadataChanged)
+        .AddNumber("ambiguous", ambiguous)
         .AddNumber("missing", missing)
         .AddNumber("unreadable_directories", unreadableDirectories);
     if (session.Stopped())

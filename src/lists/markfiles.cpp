@@ -48,6 +48,10 @@ const char* const MarkReasonTexts[mkReasonCount] = {
     "",
     "agrees with its line now",
     "decodes without damage now",
+    "name holds a control character",
+    "name holds a text direction override",
+    "name starts with a dot",
+    "name does not fit the search pattern",
 };
 
 std::string TMarkOutcome::ReasonText() const

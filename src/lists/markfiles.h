@@ -62,6 +62,10 @@ enum TMarkReason : uint8_t {
     mkSystemError = 8,        // the system's text for the error
     mkAgreesNow = 9,          // "agrees with its line now": read again, the figure that made it bad agrees
     mkIntactNow = 10,         // "decodes without damage now": decoded again, no picture data is lost
+    mkNameHasControl = 11,    // "name holds a control character"
+    mkNameHasOverride = 12,   // "name holds a text direction override"
+    mkNameHidden = 13,        // "name starts with a dot"
+    mkNameNotSearched = 14,   // "name does not fit the search pattern"
     mkReasonCount
 };
 

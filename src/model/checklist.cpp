@@ -41,7 +41,11 @@ void TCheckList::Sort()
     std::sort(keys.begin(), keys.end(), [this](const TKey& a, const TKey& b) {
         if (a.Prefix != b.Prefix)
             return a.Prefix < b.Prefix;
-        return AsciiCase::Compare(m_lines[a.Index].Name, m_lines[b.Index].Name) < 0;
+        if (const int order = AsciiCase::Compare(m_lines[a.Index].Name, m_lines[b.Index].Name); order != 0)
+            return order < 0;
+        // Lines of one name keep their list order, so which of them verification
+        // prefers never depends on the other lines of the list.
+        return a.Index < b.Index;
     });
     std::vector<TLine> sorted;
     sorted.reserve(m_lines.size());

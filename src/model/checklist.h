@@ -1,8 +1,8 @@
 // The loaded verification list: one line per accepted list entry, each a name
 // in the list file's own letter case with its TCheckEntry. Once loaded the list
 // is kept sorted by name ignoring ASCII letter case, so a look-up is a
-// bisection; names may repeat, and a look-up then yields the first equal name
-// the bisection meets (not necessarily the first of them in list order).
+// bisection; names may repeat, kept in list order, and a look-up then yields
+// the first equal name the bisection meets (not necessarily the first of them).
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     void Reserve(size_t count) { m_lines.reserve(count); }
     // Appends without keeping the order; a bulk load calls Sort() once at the end.
     void Append(std::string name, std::unique_ptr<TCheckEntry> entry);
-    // Sorts by name ignoring ASCII case (not stable: equal names in any order).
+    // Sorts by name ignoring ASCII case; equal names keep their order.
     void Sort();
     // Inserts at the line's place in name order; returns its index.
     int InsertSorted(std::string name, std::unique_ptr<TCheckEntry> entry);

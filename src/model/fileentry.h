@@ -32,6 +32,9 @@ enum TFileStatus : uint8_t {
     // Its whole-file figure differs from its line but the CRC of its picture
     // data equals the line's: only the metadata changed, the pixels are intact.
     fsMetadataChanged = 9,
+    // Several files could be the photo of one line and nothing tells them
+    // apart: each needs the user's eye, and none is acted on as bad.
+    fsAmbiguous = 10,
     fsStatusCount
 };
 

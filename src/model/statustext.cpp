@@ -35,6 +35,8 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
         return "renamed";
     case fsMetadataChanged:
         return "metadata changed";
+    case fsAmbiguous:
+        return "ambiguous";
     case fsStatusCount:
         break;
     }

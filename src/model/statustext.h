@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // "-", "unlisted", "size", "dimension", "unreadable", "damaged", "renamed",
-// "metadata changed", the list's check kind for a differing
+// "metadata changed", "ambiguous", the list's check kind for a differing
 // check figure ("CRC", "checksum", "32K checksum"; empty without a kind), and
 // empty for verified and unknown codes.
 const char* FileStatusText(uint8_t status, uint8_t listCheckKind);

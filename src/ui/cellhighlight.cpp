@@ -29,7 +29,7 @@ TCellLook CellLook(bool Selected, const TRowFacts& Row, const THighlightOptions&
     }
     if (Row.Status == fsUnlisted)
         ApplyHighlight(look, clGreen, clLime, Options);
-    else if (IsBadStatus(Row.Status) || Row.Status == fsUnreadable)
+    else if (IsBadStatus(Row.Status) || Row.Status == fsUnreadable || Row.Status == fsAmbiguous)
         ApplyHighlight(look, clRed, clRed, Options);
     else if (Row.Status == fsRenamed)
         ApplyHighlight(look, clTeal, clAqua, Options);

@@ -1,6 +1,7 @@
 // What colours and weight a cell of the file grid is drawn in. A row is
 // coloured by what it stands for: a verification-list line with no file, an
-// unlisted file, a bad file, a file found under another name (renamed) or with
+// unlisted file, a bad file (and, alike, one that could not be read or that
+// other files fit its line as well as it does), a file found under another name (renamed) or with
 // other metadata, neither of them bad; a duplicate always gets a yellow background. Three
 // popup options switch colouring on, move the colour from the text to the
 // background, and make coloured text bold. Kept apart from the painting so the

@@ -134,7 +134,8 @@ void TFrmRecurDir::BuildLayout()
     LbUnreadable = new QLabel(SbStatus);
     LbUnreadable->setObjectName(QStringLiteral("LbUnreadable"));
     LbUnreadable->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    LbUnreadable->setToolTip(QStringLiteral("files that could not be read: their hint names the cause"));
+    LbUnreadable->setToolTip(QStringLiteral(
+        "files that could not be read, or that another file fits the same line as well: their hint says which"));
     LbUnreadable->hide();
     SbStatus->addPermanentWidget(LbUnreadable);
     LbListSuspect = new QLabel(SbStatus);

@@ -206,6 +206,7 @@ void TFrmRecurDir::UpdateStatusCounters()
     int unreadable = 0;
     int renamed = 0;
     int metadataChanged = 0;
+    int ambiguous = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
@@ -219,9 +220,11 @@ void TFrmRecurDir::UpdateStatusCounters()
             ++renamed;
         else if (entry->Status == fsMetadataChanged)
             ++metadataChanged;
+        else if (entry->Status == fsAmbiguous)
+            ++ambiguous;
     }
-    LbUnreadable->setText(StatusCounters::UnreadableText(unreadable));
-    LbUnreadable->setVisible(unreadable > 0);
+    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous));
+    LbUnreadable->setVisible(unreadable + ambiguous > 0);
     const int64_t suspect = WholeListMismatch(FFileList);
     LbListSuspect->setText(suspect > 0 ? QStringLiteral("all %1 differ: list of another kind?").arg(suspect) : QString());
     LbListSuspect->setVisible(suspect > 0);

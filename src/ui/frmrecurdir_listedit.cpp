@@ -11,9 +11,13 @@
 #include "lists/checklistedit.h"
 #include "lists/renametolist.h"
 #include "workers/pipeline.h"
+#include "workers/wildcard.h"
 
 #include <QAction>
 #include <QFile>
+#include <QStringList>
+
+#include <string_view>
 
 namespace {
 
@@ -28,6 +32,28 @@ QString FileCount(size_t count)
 }
 
 constexpr const char* NothingToChange = "No renamed or metadata-changed file to change";
+
+// The files a rename left under their names, each with why, the first few
+// by name: empty when every rename was made.
+QString RenamesLeftText(const std::vector<TMarkOutcome>& outcomes)
+{
+    constexpr int Named = 5;
+    QStringList lines;
+    int left = 0;
+    for (const TMarkOutcome& outcome : outcomes) {
+        if (outcome.Result == mrChanged)
+            continue;
+        if (++left <= Named)
+            lines << QStringLiteral("%1 (as %2): %3")
+                         .arg(DisplayName(outcome.Name), DisplayName(outcome.NewName),
+                              DisplayName(outcome.ReasonText()));
+    }
+    if (left == 0)
+        return {};
+    if (left > Named)
+        lines << QStringLiteral("and %1 more").arg(left - Named);
+    return QStringLiteral("%1 kept their names:\n").arg(FileCount(size_t(left))) + lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -136,12 +162,17 @@ void TFrmRecurDir::RenameFilesToListNames(int32_t OnlyFile)
         if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
             return;
         setCursor(Qt::WaitCursor);
+        std::vector<TMarkOutcome> outcomes;
         try {
-            RenameToListNames(FFileList, FCheckList, files);
+            const std::string& pattern = FPipeline->SearchPattern();
+            outcomes = RenameToListNames(FFileList, FCheckList, files,
+                                         [&](std::string_view name) { return WildcardMatch(pattern, name); });
         } catch (...) {
             // Out of memory part-way: the verification below shows what was renamed.
         }
         unsetCursor();
+        if (const QString left = RenamesLeftText(outcomes); !left.isEmpty())
+            Dialogs.Show(this, TMessageDialogs::mdInformation, left);
         // New names match their lines by name now.
         StartVerification();
     });

@@ -43,10 +43,15 @@ QString FileHint(const TFileEntry& Entry)
 
 QString ListedAsHint(const TFileEntry& Entry, const TCheckList& Lines)
 {
-    if (!IsReconciledStatus(Entry.Status) || !Lines.ValidIndex(Entry.ListIndex))
+    const bool ambiguous = Entry.Status == fsAmbiguous;
+    if ((!IsReconciledStatus(Entry.Status) && !ambiguous) || !Lines.ValidIndex(Entry.ListIndex))
         return {};
-    return QStringLiteral("\r\nlisted as %1")
-        .arg(QFile::decodeName(QByteArray::fromStdString(Lines.Name(Entry.ListIndex))));
+    const QString line = QFile::decodeName(QByteArray::fromStdString(Lines.Name(Entry.ListIndex)));
+    if (ambiguous)
+        return QStringLiteral("\r\nanother file fits the line %1 as well as this one: which is its photo "
+                              "cannot be told, so neither is judged against it")
+            .arg(line);
+    return QStringLiteral("\r\nlisted as %1").arg(line);
 }
 
 QString DecodeHint(const TJFIFHeader& Header)

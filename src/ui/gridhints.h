@@ -40,7 +40,8 @@ const char* DensityUnitName(int32_t DensityUnits);
 // for a decoded file also the lines of DecodeHint.
 QString FileHint(const TFileEntry& Entry);
 // After CR LF, "listed as NAME" with the name of the line a renamed or
-// metadata-changed file is linked to; empty for other files and stale links.
+// metadata-changed file is linked to, or for an ambiguous file why it is not
+// judged against that line; empty for other files and stale links.
 QString ListedAsHint(const TFileEntry& Entry, const TCheckList& Lines);
 // For a decoded file, after CR LF: "image data " with the verdict (and where a
 // damaged picture breaks) and the decoder's message, then the image-data CRC.

@@ -37,6 +37,16 @@ QString UnreadableText(qint64 value)
     return QStringLiteral("unreadable: %1").arg(value);
 }
 
+QString AttentionText(qint64 unreadable, qint64 ambiguous)
+{
+    const QString ambiguousText = QStringLiteral("ambiguous: %1").arg(ambiguous);
+    if (ambiguous == 0)
+        return UnreadableText(unreadable);
+    if (unreadable == 0)
+        return ambiguousText;
+    return UnreadableText(unreadable) + QStringLiteral(", ") + ambiguousText;
+}
+
 QString ReconciledText(qint64 renamed, qint64 metadataChanged)
 {
     QString text = QStringLiteral("renamed: %1").arg(renamed);

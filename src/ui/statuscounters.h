@@ -1,5 +1,5 @@
 // The texts of the status line's counters: panels 1 to 6 ("list: 3",
-// "count: 120", ...), the red "unreadable: N" beside them, the "renamed: N"
+// "count: 120", ...), the red "unreadable: N" and "ambiguous: M" beside them, the "renamed: N"
 // of files found under another name for the status line's hint, with the widest
 // texts each must be able to show, so the panels can be made wide enough.
 // Panel 4 reads "want: 0" at start and "miss: N" from the first refresh on.
@@ -23,6 +23,9 @@ QString Text(int panel, qint64 value);
 // The text of a counter panel at start, before any refresh.
 QString StartText(int panel);
 QString UnreadableText(qint64 value);
+// The red label's text for files that need a look though they are not bad:
+// "unreadable: N", "ambiguous: M", or both joined by ", ".
+QString AttentionText(qint64 unreadable, qint64 ambiguous);
 // "renamed: N", and ", metadata changed: M" when M is not 0.
 QString ReconciledText(qint64 renamed, qint64 metadataChanged);
 

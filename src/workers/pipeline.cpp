@@ -48,6 +48,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     });
     m_host.SetPanelText(SearchingText);
     m_commonFolder = dirs.empty() ? std::string() : CommonPath::Of(dirs);
+    m_searchPattern = pattern;
     m_busy = true;
     m_examState = esNotStarted;
     m_queue.NewGeneration();

@@ -123,6 +123,8 @@ public:
     // The folder the directories of the last search share (CommonPath::Of):
     // lists name a file by its path below it when its name alone is taken.
     const std::string& CommonFolder() const { return m_commonFolder; }
+    // The file pattern of the last search: a name it does not fit is not found.
+    const std::string& SearchPattern() const { return m_searchPattern; }
     // The directories the last search could not list whole. Read it only at
     // rest, like the file list.
     const std::vector<TReaderThread::TUnreadableDirectory>& UnreadableDirectories() const
@@ -150,6 +152,7 @@ private:
     TOneShotThreads m_oneShots;
     bool m_commandsDisabled = false;
     std::string m_commonFolder;
+    std::string m_searchPattern;
     std::vector<TReaderThread::TUnreadableDirectory> m_unreadableDirectories;
     TExamState m_examState = esNotStarted;
     bool m_busy = false;

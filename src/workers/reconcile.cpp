@@ -39,10 +39,12 @@ struct TFileKeys {
 // walked to compare dimensions.
 class TLineIndex final {
 public:
-    explicit TLineIndex(size_t lineCount) : m_next(lineCount, -1)
+    // For up to `keyCount` lines of a list of `lineCount`: most lines have a
+    // file that agrees, so the table is sized for the few that have none.
+    TLineIndex(size_t lineCount, size_t keyCount) : m_next(lineCount, -1)
     {
         size_t slots = 16;
-        while (slots < 2 * lineCount)
+        while (slots < 2 * keyCount)
             slots *= 2;
         m_slots.resize(slots);
     }
@@ -112,7 +114,11 @@ using TFileKeysOf = std::function<TFileKeys(const TFileEntry&, bool anyUnsized)>
 int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, const TFileKeysOf& fileKeys,
                uint8_t status)
 {
-    TLineIndex index(size_t(checks.Count()));
+    const auto unmatched = std::count_if(checks.begin(), checks.end(),
+                                         [](const TCheckList::TLine& line) { return line.Entry->FileIndex == -1; });
+    if (unmatched == 0)
+        return 0;
+    TLineIndex index(size_t(checks.Count()), size_t(unmatched));
     for (int32_t line = 0; line < checks.Count(); ++line) {
         const TCheckEntry& entry = checks.Entry(line);
         if (entry.FileIndex != -1)
@@ -157,22 +163,6 @@ int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, 
         ++paired;
     }
     return paired;
-}
-
-int PairByFigure(TFileList& files, TCheckList& checks, uint8_t figureKind)
-{
-    const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
-        return TContentKey{line.Size, line.CheckFigure};
-    };
-    const TFileKeysOf fileKeys = [figureKind](const TFileEntry& file, bool anyUnsized) {
-        const uint32_t figure = CheckFigureOf(*file.Header, figureKind);
-        TFileKeys keys;
-        keys.Keys[0] = {file.Size, figure};
-        keys.Keys[1] = {SizeNotListed, figure};
-        keys.Count = anyUnsized ? 2 : 1;
-        return keys;
-    };
-    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
 }
 
 // The size of the keys of picture-data CRCs of the older kind (icScanData),
@@ -220,11 +210,27 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
 
 } // namespace
 
+int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind)
+{
+    const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
+        return TContentKey{line.Size, line.CheckFigure};
+    };
+    const TFileKeysOf fileKeys = [figureKind](const TFileEntry& file, bool anyUnsized) {
+        const uint32_t figure = CheckFigureOf(*file.Header, figureKind);
+        TFileKeys keys;
+        keys.Keys[0] = {file.Size, figure};
+        keys.Keys[1] = {SizeNotListed, figure};
+        keys.Count = anyUnsized ? 2 : 1;
+        return keys;
+    };
+    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
+}
+
 int ReconcileFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& options)
 {
     int changed = 0;
     if (options.CompareFigures)
-        changed += PairByFigure(files, checks, options.FigureKind);
+        changed += PairRenamedFiles(files, checks, options.FigureKind);
     changed += PairByImageCRC(files, checks);
     changed += MarkMetadataChanges(files, checks);
     return changed;

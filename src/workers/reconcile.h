@@ -19,14 +19,21 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 
+// Links every unlisted file (also one damaged) that is readable and examined,
+// whose size and figure of `figureKind` equal those of exactly one line no
+// file matched (FileIndex -1), that line matched by no other such file, and
+// whose dimensions agree where the line gives them (0 = not given), with that
+// line: status fsRenamed (fsDamaged for a damaged file). A line without a size
+// (SizeNotListed) matches on the figure alone. VerifyFiles runs it between
+// agreement and ranking, so that a photo under another line's name (swapped,
+// renumbered) is that line's. Returns the number linked.
+int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind);
+
 // Runs after VerifyFiles with the same options, and changes only:
-// - an unlisted file (also one damaged) that is readable and examined, whose
-//   size and figure of options.FigureKind equal those of exactly one line no
-//   file matched (FileIndex -1), that line matched by no other such file, and
-//   whose dimensions agree where the line gives them (0 = not given): linked
-//   both ways with that line, status fsRenamed. A line without a size
-//   (SizeNotListed) matches on the figure alone. Only while figures are
-//   compared (options.CompareFigures): a size alone names no photo.
+// - what PairRenamedFiles pairs among the files and lines verification left
+//   unmatched (those another photo of the same name kept from pairing then),
+//   only while figures are compared (options.CompareFigures): a size alone
+//   names no photo.
 // - a file still unlisted after that whose picture-data CRC equals, in the same
 //   unique way, that of a line still unmatched (moved and re-tagged): linked,
 //   status fsMetadataChanged.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -91,6 +92,27 @@ protected:
         std::filesystem::create_directories((root / Relative).parent_path());
         std::filesystem::copy_file(std::filesystem::path(QUILLON_TESTDATA_DIR) / "libjpeg-turbo/testimages" / Image,
                                    root / Relative);
+    }
+
+    // Every file below root/Folder, by its path relative to that folder, sorted.
+    std::vector<std::string> FilesBelow(const std::string& Folder) const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / Folder))
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), root / Folder).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The line of Out whose "path" is root/Folder/Relative; empty when none is.
+    std::string LineNaming(const std::string& Out, const std::string& Folder, const std::string& Relative) const
+    {
+        const std::string path = "\"path\": \"" + (root / Folder / Relative).string() + "\"";
+        for (const std::string& line : OutputLines(Out))
+            if (line.find(path) != std::string::npos)
+                return line;
+        return {};
     }
 
     std::filesystem::path root;

@@ -147,7 +147,7 @@ TEST_F(CliArchive, ReorganisedArchiveVerifiesAndGetsItsListNamesBack)
     EXPECT_EQ(Verdict(verify.Out, MovedUnderItsListName.To).first, "\"\"");  // verified
     EXPECT_EQ(OutputLines(verify.Out).back(),
               "{\"list\": 12, \"verified\": 1, \"bad\": 1, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 8, "
-              "\"metadata_changed\": 2, \"missing\": 0, \"unreadable_directories\": 0}");
+              "\"metadata_changed\": 2, \"ambiguous\": 0, \"missing\": 0, \"unreadable_directories\": 0}");
 
     std::map<std::string, std::string> expected = OnDisk();
     for (const TMove& move : Moves) {

@@ -49,7 +49,7 @@ TEST_F(CliLists, GeneratedListsVerifyTheirTreeInEveryLayout)
                                                  layout.read + " --kind " + kind + " " + Quoted(root / "tree"));
             EXPECT_EQ(verify.ExitCode, 0) << layout.write << " " << kind << "\n" << verify.Out;
             EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
-                      "\"metadata_changed\": 0, \"missing\": 0, "
+                      "\"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 0, "
                       "\"unreadable_directories\": 0}");
             EXPECT_NE(verify.Out.find("\"list_index\": 0}"), std::string::npos);
         }
@@ -66,7 +66,7 @@ TEST_F(CliLists, BadAndMissingFilesShowInSummaryExitCodeAndReports)
     const TCliRun verify = RunQuillonCli("verify --list " + list + " " + Quoted(root / "tree"));
     EXPECT_EQ(verify.ExitCode, 1);
     EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 1, \"bad\": 1, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
-              "\"metadata_changed\": 0, \"missing\": 1, "
+              "\"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 1, "
               "\"unreadable_directories\": 0}");
     EXPECT_EQ(RunQuillonCli("verify --no-size-check --list " + list + " " + Quoted(root / "tree")).ExitCode, 1);
 
@@ -192,7 +192,7 @@ TEST_F(CliLists, SfvListsAreWrittenAndReadBack)
         RunQuillonCli("verify --layout sfv --kind checksum --list " + list + " " + Quoted(root / "tree"));
     EXPECT_EQ(verify.ExitCode, 0) << verify.Out;
     EXPECT_EQ(LastLine(verify.Out), "{\"list\": 3, \"verified\": 3, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, "
-                                    "\"renamed\": 0, \"metadata_changed\": 0, \"missing\": 0, "
+                                    "\"renamed\": 0, \"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 0, "
                                     "\"unreadable_directories\": 0}");
 
     std::fstream damaged(root / "tree/a.jpg", std::ios::in | std::ios::out | std::ios::binary);
@@ -230,7 +230,7 @@ TEST_F(CliLists, RhashSfvOfTheTestCorpusVerifiesEveryFile)
     }
     EXPECT_GT(files, 300u);
     EXPECT_NE(LastLine(verify.Out).find("\"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 0, "
-                                         "\"metadata_changed\": 0, \"missing\": 0"),
+                                         "\"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 0"),
               std::string::npos)
         << LastLine(verify.Out);
 }

@@ -85,7 +85,7 @@ protected:
         std::ostringstream text;
         text << "{\"bad\": " << bad << ", \"changed\": " << changed << ", \"would_change\": " << wouldChange
              << ", \"unchanged\": 0, \"skipped\": " << skipped << ", \"unreadable\": 0, \"unlisted\": " << unlisted
-             << ", \"missing\": " << missing << "}";
+             << ", \"ambiguous\": 0, \"missing\": " << missing << "}";
         return text.str();
     }
 };

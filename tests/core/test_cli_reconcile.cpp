@@ -36,25 +36,10 @@ protected:
         return RunQuillonCli(command + " --list " + Quoted(root / "list.crc") + " " + Quoted(root / "tree"));
     }
 
-    // Every file below tree, by path relative to it.
-    std::vector<std::string> Tree() const
-    {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(root / "tree"))
-            if (entry.is_regular_file())
-                files.push_back(fs::relative(entry.path(), root / "tree").string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-
-    // The output line that names this file (path relative to tree).
+    std::vector<std::string> Tree() const { return FilesBelow("tree"); }
     std::string LineOf(const std::string& out, const std::string& relative) const
     {
-        const std::string path = "\"path\": \"" + (root / "tree" / relative).string() + "\"";
-        for (const std::string& line : OutputLines(out))
-            if (line.find(path) != std::string::npos)
-                return line;
-        return {};
+        return LineNaming(out, "tree", relative);
     }
 };
 
@@ -70,7 +55,7 @@ TEST_F(CliReconcile, VerifyCallsThemRenamedAndDoesNotFail)
     EXPECT_NE(LineOf(verify.Out, "c.jpg").find("\"listed_as\": null"), std::string::npos);
     EXPECT_EQ(OutputLines(verify.Out).back(),
               "{\"list\": 3, \"verified\": 1, \"bad\": 0, \"unreadable\": 0, \"unlisted\": 0, \"renamed\": 2, "
-              "\"metadata_changed\": 0, \"missing\": 0, \"unreadable_directories\": 0}");
+              "\"metadata_changed\": 0, \"ambiguous\": 0, \"missing\": 0, \"unreadable_directories\": 0}");
 }
 
 TEST_F(CliReconcile, MarkRenameToListGivesTheListNamesInPlace)
@@ -89,7 +74,7 @@ TEST_F(CliReconcile, MarkRenameToListGivesTheListNamesInPlace)
     const std::vector<std::string> lines = OutputLines(act.Out);
     ASSERT_EQ(lines.size(), 3u) << act.Out;  // one per rename, then the counts
     EXPECT_EQ(lines.back(), "{\"pairs\": 2, \"changed\": 2, \"would_change\": 0, \"unchanged\": 0, \"skipped\": 0, "
-                            "\"unreadable\": 0, \"unlisted\": 0, \"missing\": 0}");
+                            "\"unreadable\": 0, \"unlisted\": 0, \"ambiguous\": 0, \"missing\": 0}");
     EXPECT_EQ(Tree(), (std::vector<std::string>{"a.jpg", "c.jpg", "moved/b.jpg"}));
 
     const TCliRun verify = Run("verify");

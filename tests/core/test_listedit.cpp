@@ -9,9 +9,11 @@
 #include "core/examinedidentity.h"
 #include "core/scratchdir.h"
 #include "model/asciicase.h"
+#include "workers/wildcard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -239,7 +241,10 @@ const RenameCase RenameCases[] = {
     {"only_up_to_the_first_dot", "IMG.JPG", "img.jpg.BAD", "IMG.jpg.BAD"},
     {"different_stem", "other.JPG", "a.jpg", "other.jpg"},
     // Crafted names: none may leave the directory or name it or its parent.
-    {"dot_first_stays_inside", "../x.JPG", "x.jpg", ".jpg"},
+    // A stem of a lone dot would hide the file: refused.
+    {"dot_first_would_hide", "../x.JPG", "x.jpg", "x.jpg"},
+    {"control_character_in_stem", "a\tb.JPG", "x.jpg", "x.jpg"},
+    {"direction_override_in_stem", "a\xE2\x80\xAE" "b.JPG", "x.jpg", "x.jpg"},
     {"separator_in_stem", "inner/x.JPG", "x.jpg", "x.jpg"},
     {"parent_in_stem", "sub/../../x.", "x.jpg", "x.jpg"},
     {"absolute_stem", "/tmp/x.", "x.jpg", "x.jpg"},
@@ -348,7 +353,14 @@ struct PairRenameCase {
     const char* label;
     const char* lineName;
     const char* renamed;  // the file's name afterwards; "x.jpg" when untouched
+    TMarkReason refused = mkNone;  // the reason a name is refused with
 };
+
+// As the search finds files with its default pattern.
+bool Searched(std::string_view name)
+{
+    return WildcardMatch("*.JPG*", name);
+}
 
 class RenameToListNamesCase : public ::testing::TestWithParam<PairRenameCase> {};
 
@@ -373,12 +385,17 @@ TEST_P(RenameToListNamesCase, GivesTheLineNameInTheFilesOwnFolder)
     const bool renames = std::string(c.renamed) != "x.jpg";
 
     const std::vector<int32_t> due = FilesToRenameToList(files, checks);
-    EXPECT_EQ(due.size(), std::string(c.lineName) == "taken.jpg" || renames ? 1u : 0u);
-    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due);
+    EXPECT_EQ(due.size(), std::string(c.lineName) == "taken.jpg" || renames || c.refused != mkNone ? 1u : 0u);
+    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due, Searched);
     EXPECT_EQ(files[0]->Name, c.renamed);
     EXPECT_EQ(dir.Snapshot(), expected);
     if (!outcomes.empty()) {
         EXPECT_EQ(outcomes[0].Result, renames ? mrChanged : mrSkipped);
+    }
+    if (c.refused != mkNone) {
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Reason, c.refused);
+        EXPECT_NE(outcomes[0].ReasonText(), "");
     }
 }
 
@@ -392,6 +409,16 @@ const PairRenameCase PairRenameCases[] = {
     {"ends_in_a_separator", "sub/", "x.jpg"},
     {"parent", "a/..", "x.jpg"},
     {"dot", ".", "x.jpg"},
+    // Names that would mislead or lose the photo are refused with a reason.
+    {"control_character", "IMG\x01.JPG", "x.jpg", mkNameHasControl},
+    {"delete_character", "IMG\x7F.JPG", "x.jpg", mkNameHasControl},
+    {"line_break", "IMG\n.JPG", "x.jpg", mkNameHasControl},
+    {"right_to_left_override", "IMG\xE2\x80\xAEGPJ.exe", "x.jpg", mkNameHasOverride},
+    {"first_strong_isolate", "IMG\xE2\x81\xA8.JPG", "x.jpg", mkNameHasOverride},
+    {"leading_dot", ".IMG_0001.JPG", "x.jpg", mkNameHidden},
+    {"outside_the_search_pattern", "IMG_0001.png", "x.jpg", mkNameNotSearched},
+    // Other characters of the same ranges are names like any other.
+    {"narrow_no_break_space", "IMG\xE2\x80\xAF" "1.JPG", "IMG\xE2\x80\xAF" "1.JPG"},
 };
 INSTANTIATE_TEST_SUITE_P(ListEditing, RenameToListNamesCase, ::testing::ValuesIn(PairRenameCases),
                          [](const auto& info) { return std::string(info.param.label); });
@@ -419,7 +446,7 @@ TEST(RenameToListNames, OnlyPairsAndOnlyTheExaminedFile)
     EXPECT_EQ(FilesToRenameToList(files, checks, 2), std::vector<int32_t>{});
     EXPECT_EQ(FilesToRenameToList(files, checks, 1), std::vector<int32_t>{1});
 
-    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due);
+    const std::vector<TMarkOutcome> outcomes = RenameToListNames(files, checks, due, Searched);
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes[2].Reason, mkChangedSinceExamined);
     EXPECT_EQ(dir.Snapshot(), (Files{{"A1.JPG", "a.jpg"},
@@ -432,6 +459,85 @@ TEST(RenameToListNames, OnlyPairsAndOnlyTheExaminedFile)
     EXPECT_EQ(files[2]->Name, "C1.jpg");
     EXPECT_EQ(files[3]->Name, "d.jpg");
 }
+
+// Photos whose names were swapped or renumbered each want a name another of
+// them holds: they step aside through a temporary name, and a step that
+// fails leaves every file under its old name or its new one.
+struct ChainRenameCase {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> renames;  // file, its line's name
+    std::vector<const char*> strangers;                           // other files in the folder
+    Files after;                                                  // name -> content (the old name)
+    std::vector<TMarkResult> results;                             // one per rename
+};
+
+class RenameChains : public ::testing::TestWithParam<ChainRenameCase> {};
+
+TEST_P(RenameChains, NoFileIsLostOrReplaced)
+{
+    const ChainRenameCase& c = GetParam();
+    ScratchDir dir;
+    for (const char* name : c.strangers)
+        dir.Write(name);
+    TFileList files;
+    TCheckList checks;
+    for (const auto& [name, lineName] : c.renames) {
+        dir.Write(name);
+        files.push_back(MakeEntry(dir.Path(), name));
+        files.back()->Status = fsRenamed;
+        files.back()->ListIndex = checks.Count();
+        RecordIdentity(*files.back());
+        AddLinkedLine(checks, lineName, int(files.size()) - 1);
+    }
+
+    for (const TMarkMode mode : {mmDryRun, mmAct}) {
+        const std::vector<TMarkOutcome> outcomes =
+            RenameToListNames(files, checks, FilesToRenameToList(files, checks), Searched, mode);
+        ASSERT_EQ(outcomes.size(), c.results.size());
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(outcomes[i].Name);
+            EXPECT_EQ(outcomes[i].NewName, c.renames[i].second);
+            if (mode == mmAct) {
+                EXPECT_EQ(outcomes[i].Result, c.results[i]);
+            } else {
+                // A dry run sees only the file in the way that stays.
+                const bool blocked = std::any_of(c.strangers.begin(), c.strangers.end(), [&](const char* name) {
+                    return outcomes[i].NewName == name;
+                });
+                EXPECT_EQ(outcomes[i].Result, blocked ? mrSkipped : mrWouldChange);
+            }
+            const bool renamed = mode == mmAct && outcomes[i].Result == mrChanged;
+            EXPECT_EQ(files[i]->Name, renamed ? c.renames[i].second : c.renames[i].first);
+        }
+    }
+    EXPECT_EQ(dir.Snapshot(), c.after);
+}
+
+const ChainRenameCase ChainRenameCases[] = {
+    {"swap",
+     {{"IMG_0003.JPG", "IMG_0004.JPG"}, {"IMG_0004.JPG", "IMG_0003.JPG"}},
+     {},
+     {{"IMG_0003.JPG", "IMG_0004.JPG"}, {"IMG_0004.JPG", "IMG_0003.JPG"}},
+     {mrChanged, mrChanged}},
+    {"renumbered",
+     {{"IMG_0001.JPG", "IMG_0002.JPG"}, {"IMG_0002.JPG", "IMG_0003.JPG"}},
+     {"IMG_0004.JPG"},
+     {{"IMG_0002.JPG", "IMG_0001.JPG"}, {"IMG_0003.JPG", "IMG_0002.JPG"}, {"IMG_0004.JPG", "IMG_0004.JPG"}},
+     {mrChanged, mrChanged}},
+    {"three_in_a_ring",
+     {{"a.jpg", "b.jpg"}, {"b.jpg", "c.jpg"}, {"c.jpg", "a.jpg"}},
+     {},
+     {{"a.jpg", "c.jpg"}, {"b.jpg", "a.jpg"}, {"c.jpg", "b.jpg"}},
+     {mrChanged, mrChanged, mrChanged}},
+    // The end of the chain is held by a file that stays: nothing moves.
+    {"blocked_chain_goes_back",
+     {{"IMG_0001.JPG", "IMG_0002.JPG"}, {"IMG_0002.JPG", "IMG_0003.JPG"}},
+     {"IMG_0003.JPG"},
+     {{"IMG_0001.JPG", "IMG_0001.JPG"}, {"IMG_0002.JPG", "IMG_0002.JPG"}, {"IMG_0003.JPG", "IMG_0003.JPG"}},
+     {mrSkipped, mrSkipped}},
+};
+INSTANTIATE_TEST_SUITE_P(ListEditing, RenameChains, ::testing::ValuesIn(ChainRenameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(UpdateListToFiles, LinesTakeTheFilesNamesAndFigures)
 {

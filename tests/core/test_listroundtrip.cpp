@@ -347,10 +347,11 @@ TEST_F(CameraNames, ABareLineIsTheFileThatAgreesWithIt)
     TFileList files = Examine({"2019", "2020", "2021"});
     EXPECT_EQ(Verify(files, list, {}), (std::vector<uint8_t>{fsUnlisted, fsVerified, fsUnlisted}));
 
-    // When none of them agrees, each is compared as before: none is this
-    // line's file for sure, and each differs from it.
+    // When none of them agrees, the line goes to the one that fits it best
+    // (2019 has the listed dimensions, 2021 not) and is compared with it; the
+    // other is another photo of that name.
     TFileList others = Examine({"2019", "2021"});
-    EXPECT_EQ(Verify(others, list, {}), (std::vector<uint8_t>{fsSizeDiffers, fsSizeDiffers}));
+    EXPECT_EQ(Verify(others, list, {}), (std::vector<uint8_t>{fsSizeDiffers, fsUnlisted}));
 }
 
 // A file of 3 GiB (a real JPEG at its start, the rest a hole, so it costs no

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct TGivenFile {
     uint32_t ImageCRC = NoImageCRC;
     bool Damaged = false;
     bool Unreadable = false;
+    bool NotJpeg = false;  // does not start with a JPEG start marker (a sidecar, a zeroed file)
 };
 
 struct TGivenLine {
@@ -47,18 +49,22 @@ struct TReconcileCase {
     std::vector<TGivenFile> Files;
     std::vector<TGivenLine> Lines;
     std::vector<TExpected> Expected;  // one per file, in order
+    int Missing = -1;                 // lines left without a file; -1: not checked
 };
 
 std::unique_ptr<TFileEntry> MakeFile(const TGivenFile& given)
 {
+    // A name "2019/IMG_1.JPG" is a file in that folder below /photos.
+    const std::string path = given.Name;
+    const size_t slash = path.rfind('/');
     auto entry = std::make_unique<TFileEntry>();
-    entry->Path = "/photos";
-    entry->Name = given.Name;
+    entry->Path = slash == std::string::npos ? "/photos" : "/photos/" + path.substr(0, slash);
+    entry->Name = slash == std::string::npos ? path : path.substr(slash + 1);
     entry->Size = given.Size;
     auto header = std::make_unique<TJFIFHeader>();
     header->FUnreadable = given.Unreadable;
     if (!given.Unreadable) {
-        header->FStatus = jsHeaderOK;
+        header->FStatus = given.NotJpeg ? jsNotJPEG : jsHeaderOK;
         header->FCRC32 = given.Crc;
         header->FWidth = given.Width;
         header->FHeight = given.Height;
@@ -113,9 +119,17 @@ TEST_P(Reconcile, PairsOnlyWhatIsUnique)
             EXPECT_STREQ(FileStatusText(file.Status, 1), c.Expected[i].Status);
             const std::string line = checks.ValidIndex(file.ListIndex) ? checks.Name(file.ListIndex) : "";
             EXPECT_EQ(line, c.Expected[i].Line);
-            if (!line.empty()) {
+            const auto sharing = std::count_if(files.begin(), files.end(), [&](const auto& other) {
+                return other->ListIndex == file.ListIndex;
+            });
+            if (!line.empty() && sharing == 1) {
                 EXPECT_EQ(checks.Entry(file.ListIndex).FileIndex, int32_t(i)) << "the line links back";
             }
+        }
+        if (c.Missing >= 0) {
+            const auto missing = std::count_if(checks.begin(), checks.end(),
+                                               [](const TCheckList::TLine& l) { return l.Entry->FileIndex == -1; });
+            EXPECT_EQ(missing, c.Missing) << "lines without a file in pass " << pass;
         }
     }
 }
@@ -218,6 +232,118 @@ const TReconcileCase MetadataCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MetadataChanged, Reconcile, ::testing::ValuesIn(MetadataCases),
+                         [](const auto& info) { return std::string(info.param.Title); });
+
+// Photos under another line's name, and the files and lines of one name: a
+// line belongs to the file that agrees with it, a photo whose content is
+// another line's is that line's, and what is left goes by the best fit, a tie
+// being ambiguous. No intact photo may come out bad.
+const TReconcileCase CandidateCases[] = {
+    {"SwappedNames",
+     {{"IMG_0003.JPG", 400, 0x44}, {"IMG_0004.JPG", 300, 0x33}},
+     {{"IMG_0003.JPG", 300, 0x33}, {"IMG_0004.JPG", 400, 0x44}},
+     {{"renamed", "IMG_0004.JPG"}, {"renamed", "IMG_0003.JPG"}},
+     0},
+    {"RenumberedAfterADeletion",
+     {{"IMG_0001.JPG", 200, 0x22}, {"IMG_0002.JPG", 300, 0x33}, {"IMG_0004.JPG", 400, 0x44}},
+     {{"IMG_0001.JPG", 100, 0x11}, {"IMG_0002.JPG", 200, 0x22}, {"IMG_0003.JPG", 300, 0x33},
+      {"IMG_0004.JPG", 400, 0x44}},
+     {{"renamed", "IMG_0002.JPG"}, {"renamed", "IMG_0003.JPG"}, {"", "IMG_0004.JPG"}},
+     1},
+    // An intact copy of its photo turned up under another name: this one is
+    // still judged by its own line, and the copy is the line's photo.
+    {"ADamagedPhotoBesideAnIntactCopyStaysBad",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"copy.jpg", 100, 0xAA}},
+     {{"IMG_0001.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0001.JPG"}, {"renamed", "IMG_0001.JPG"}},
+     0},
+    {"SwappedAndOneDamagedTheDamagedIsStillBad",
+     {{"IMG_0003.JPG", 400, 0x44}, {"IMG_0004.JPG", 300, 0x3F}},
+     {{"IMG_0003.JPG", 300, 0x33}, {"IMG_0004.JPG", 400, 0x44}},
+     {{"renamed", "IMG_0004.JPG"}, {"size", "IMG_0004.JPG"}},
+     1},
+    // Its own line's photo is intact elsewhere: this file lost its picture.
+    {"OverwrittenByACopyOfAnotherPhotoStaysBad",
+     {{"IMG_0001.JPG", 200, 0x22}, {"IMG_0002.JPG", 200, 0x22}},
+     {{"IMG_0001.JPG", 100, 0x11}, {"IMG_0002.JPG", 200, 0x22}},
+     {{"size", "IMG_0001.JPG"}, {"", "IMG_0002.JPG"}}},
+    {"BareLineOneFolderDamagedTheOtherAnotherPhoto",
+     {{"2019/IMG_0001.JPG", 100, 0xAB}, {"2020/IMG_0001.JPG", 150, 0xCC, 800, 600}},
+     {{"IMG_0001.JPG", 100, 0xAA, 640, 480}},
+     {{"CRC", "IMG_0001.JPG"}, {"unlisted", ""}}},
+    {"PictureDataOutranksSize",
+     {{"2019/IMG_0001.JPG", 130, 0xA1, 640, 480, 0x55}, {"2020/IMG_0001.JPG", 100, 0xAC, 640, 480, 0x66}},
+     {{"IMG_0001.JPG", 100, 0xAA, 640, 480, 0x55}},
+     {{"metadata changed", "IMG_0001.JPG"}, {"unlisted", ""}}},
+    {"FilesThatFitEquallyAreAmbiguous",
+     {{"2019/IMG_0001.JPG", 100, 0xAB}, {"2020/IMG_0001.JPG", 100, 0xAC}},
+     {{"IMG_0001.JPG", 100, 0xAA, 640, 480}},
+     {{"ambiguous", "IMG_0001.JPG"}, {"ambiguous", "IMG_0001.JPG"}},
+     0},
+    {"TheFileInTheListsOwnFolderFitsBetter",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"copies/IMG_0001.JPG", 100, 0xAC}},
+     {{"IMG_0001.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0001.JPG"}, {"unlisted", ""}}},
+    {"CaseVariantsEachListed",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"img_0001.jpg", 200, 0xBB}},
+     {{"IMG_0001.JPG", 100, 0xAA}, {"img_0001.jpg", 200, 0xBB}},
+     {{"CRC", "IMG_0001.JPG"}, {"", "img_0001.jpg"}},
+     0},
+    {"CaseVariantsEachListedOtherOrder",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"img_0001.jpg", 200, 0xBB}},
+     {{"img_0001.jpg", 200, 0xBB}, {"IMG_0001.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0001.JPG"}, {"", "img_0001.jpg"}},
+     0},
+    {"CaseVariantsOneLineGoesToTheExactName",
+     {{"IMG_0001.JPG", 100, 0xAB}, {"img_0001.jpg", 100, 0xCD}},
+     {{"IMG_0001.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0001.JPG"}, {"unlisted", ""}}},
+    {"OneFileMatchesItsLineInAnyCase",
+     {{"img_0001.jpg", 100, 0xAA}},
+     {{"IMG_0001.JPG", 100, 0xAA}},
+     {{"", "IMG_0001.JPG"}}},
+    {"SidecarBesideARetaggedPhoto",
+     {{"IMG_0002.JPG", 130, 0xA1, 640, 480, 0x55},
+      {.Name = "IMG_0002.JPG.xmp", .Size = 4000, .Crc = 0x77, .Width = 0, .Height = 0, .NotJpeg = true}},
+     {{"IMG_0002.JPG", 100, 0xAA, 640, 480, 0x55}},
+     {{"metadata changed", "IMG_0002.JPG"}, {"unlisted", ""}}},
+    {"SidecarBesideARetaggedPhotoListedWithoutPictureCRC",
+     {{"IMG_0002.JPG", 130, 0xA1},
+      {.Name = "IMG_0002.JPG.xmp", .Size = 4000, .Crc = 0x77, .Width = 0, .Height = 0, .NotJpeg = true}},
+     {{"IMG_0002.JPG", SizeNotListed, 0xAA}},
+     {{"CRC", "IMG_0002.JPG"}, {"unlisted", ""}}},
+    {"ANonJpegThatFitsBetterIsNeverBadBesideAJpeg",
+     {{"IMG_0002.JPG", 130, 0xA1},
+      {.Name = "IMG_0002.JPG.xmp", .Size = 100, .Crc = 0x77, .Width = 0, .Height = 0, .NotJpeg = true}},
+     {{"IMG_0002.JPG", 100, 0xAA}},
+     {{"ambiguous", "IMG_0002.JPG"}, {"ambiguous", "IMG_0002.JPG"}}},
+    {"ANonJpegAloneIsComparedAsEver",
+     {{.Name = "IMG_0002.JPG", .Size = 100, .Crc = 0, .Width = 0, .Height = 0, .NotJpeg = true}},
+     {{"IMG_0002.JPG", 100, 0xAA}},
+     {{"CRC", "IMG_0002.JPG"}}},
+    {"TwoLinesForOneNameTheWrongFirst",
+     {{"A.JPG", 100, 0xAA}},
+     {{"A.JPG", 100, 0x11111111}, {"A.JPG", 100, 0xAA}},
+     {{"", "A.JPG"}},
+     1},
+    {"TwoLinesForOneNameTheRightFirst",
+     {{"A.JPG", 100, 0xAA}},
+     {{"A.JPG", 100, 0xAA}, {"A.JPG", 100, 0x11111111}},
+     {{"", "A.JPG"}},
+     1},
+    {"TwoLinesForOneNameNeitherAgrees",
+     {{"A.JPG", 100, 0xAB}},
+     {{"A.JPG", 100, 0x11111111}, {"A.JPG", 100, 0xAA}},
+     {{"CRC", "A.JPG"}},
+     1},
+    {"TwoCopiesTwoLinesOfOnePhoto",
+     {{"2019/A.JPG", 100, 0xAA}, {"2020/A.JPG", 100, 0xAA}},
+     {{"A.JPG", 100, 0xAA}, {"A.JPG", 100, 0xAA}},
+     {{"", "A.JPG"}, {"", "A.JPG"}},
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Candidates, Reconcile, ::testing::ValuesIn(CandidateCases),
                          [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(ReconcileFiles, NoPairingByFigureBeforeFiguresAreCompared)

@@ -208,7 +208,7 @@ TEST_F(Verification, DamagedPictureDataIsBadUnlessItReadsWorse)
 {
     files.push_back(File("/d", "agrees.jpg", 10, 0xAA));
     files.push_back(File("/d", "figure.jpg", 10, 0xBB));
-    files.push_back(File("/d", "unlisted.jpg", 10, 0xAA));
+    files.push_back(File("/d", "unlisted.jpg", 10, 0xDD));
     files.push_back(File("/d", "clean.jpg", 10, 0xAA));
     files.push_back(File("/e", "agrees.jpg", 10, 0xCC));  // a namesake that does not agree
     for (size_t i = 0; i < 3; ++i) {
@@ -258,8 +258,9 @@ TEST_F(Verification, PathLinesMatchThePathBelowTheCommonFolder)
 }
 
 // Several files meet one bare line: the one that agrees with it is its file,
-// the others are other photos of that name. Only when none agrees are they
-// all compared with it.
+// the others are other photos of that name. When none agrees, the line goes
+// to the file that fits it best, and files that fit it equally well are
+// ambiguous: neither is called bad.
 TEST_F(Verification, NamesakesOfABareLineAreUnlistedWhenOneAgrees)
 {
     files.push_back(File("/a", "IMG_0001.JPG", 10, 0x01));
@@ -277,9 +278,17 @@ TEST_F(Verification, NamesakesOfABareLineAreUnlistedWhenOneAgrees)
 
     checks.Entry(0).CheckFigure = 0x04;
     Verify(true, 1, true);
-    EXPECT_EQ(StatusOf(0), fsCheckDiffers);
-    EXPECT_EQ(StatusOf(1), fsCheckDiffers);
-    EXPECT_EQ(StatusOf(2), fsSizeDiffers);
+    EXPECT_EQ(StatusOf(0), fsAmbiguous);
+    EXPECT_EQ(StatusOf(1), fsAmbiguous);
+    EXPECT_EQ(StatusOf(2), fsUnlisted);
+    EXPECT_FALSE(IsBadStatus(fsAmbiguous));
+
+    checks.Entry(0).Size = 12;
+    Verify(true, 1, true);
+    EXPECT_EQ(StatusOf(0), fsUnlisted);
+    EXPECT_EQ(StatusOf(1), fsUnlisted);
+    EXPECT_EQ(StatusOf(2), fsCheckDiffers);
+    EXPECT_EQ(checks.Entry(0).FileIndex, 2);
 }
 
 } // namespace

@@ -52,6 +52,8 @@ private slots:
         QTest::addRow("dimension differs, start") << false << 1 << int(fsDimensionDiffers) << 0 << "CB-" << "red" << ""
                                                   << true;
         QTest::addRow("check differs, start") << false << 1 << int(fsCheckDiffers) << 0 << "CB-" << "red" << "" << true;
+        // Needs a look though it is never acted on: drawn as a problem.
+        QTest::addRow("ambiguous, start") << false << 1 << int(fsAmbiguous) << 0 << "CB-" << "red" << "" << true;
         QTest::addRow("verified, start") << false << 1 << int(fsVerified) << 0 << "CB-" << "" << "" << false;
         QTest::addRow("missing line, start") << false << -1 << 0xFE << 0 << "CB-" << "purple" << "" << true;
         // Found under another name or with other metadata: coloured, never as bad.

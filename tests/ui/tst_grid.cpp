@@ -11,6 +11,7 @@
 #include "lists/localeformat.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QTableView>
 #include <QtTest>
 
@@ -121,6 +122,7 @@ private slots:
         QTest::addRow("checksum differs") << QString(GridText::StatusText(fsCheckDiffers, 2)) << "checksum";
         QTest::addRow("32K differs") << QString(GridText::StatusText(fsCheckDiffers, 3)) << "32K checksum";
         QTest::addRow("verified") << QString(GridText::StatusText(fsVerified, 1)) << "";
+        QTest::addRow("ambiguous") << QString(GridText::StatusText(fsAmbiguous, 1)) << "ambiguous";
         QTest::addRow("units 0") << QString(GridText::DensityUnitAbbrev(0)) << "un";
         QTest::addRow("units 1") << QString(GridText::DensityUnitAbbrev(1)) << "in";
         QTest::addRow("units 2") << QString(GridText::DensityUnitAbbrev(2)) << "cm";
@@ -348,6 +350,36 @@ private slots:
         QVERIFY(!window.RefreshGrid());
         QCOMPARE(PrintGrid(*window.SgFilesModel), QStringList{"1|A.JPG|640 x 480|      10|00000001||"});
         QCOMPARE(Counters(window), counters);
+    }
+
+    // Files that need a look though they are not bad show in the red label
+    // beside the counters, never among the bad ones.
+    void attentionCounter_data()
+    {
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<int>("ambiguous");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("none") << 0 << 0 << "";
+        QTest::addRow("unreadable") << 2 << 0 << "unreadable: 2";
+        QTest::addRow("ambiguous") << 0 << 3 << "ambiguous: 3";
+        QTest::addRow("both") << 1 << 2 << "unreadable: 1, ambiguous: 2";
+    }
+    void attentionCounter()
+    {
+        QFETCH(int, unreadable);
+        QFETCH(int, ambiguous);
+        QFETCH(QString, text);
+        TFrmRecurDir window;
+        window.FFileList.push_back(Entry("/pics", "ok.jpg", 1, fsVerified));
+        for (int i = 0; i < unreadable; ++i)
+            window.FFileList.push_back(Entry("/pics", "u.jpg", 1, fsUnreadable));
+        for (int i = 0; i < ambiguous; ++i)
+            window.FFileList.push_back(Entry("/pics", "a.jpg", 1, fsAmbiguous));
+        window.RefreshGrid();
+        QCOMPARE(window.LbUnreadable->isVisibleTo(&window), !text.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(window.LbUnreadable->text(), text);
+        QCOMPARE(window.SbStatus->Text(3), QStringLiteral("bad: 0"));
     }
 
     void duplicateCounter()

@@ -135,6 +135,12 @@ private slots:
         QTest::addRow("line names another file") << int(fsRenamed) << 3 << true << "\r\nlisted as IMG_1.JPG" << false;
         QTest::addRow("lines being cleared") << int(fsRenamed) << 0 << false << "" << false;
         QTest::addRow("verified by name") << int(fsVerified) << 0 << true << "" << false;
+        // Ambiguous: the hint says why it is not judged, and nothing is offered.
+        QTest::addRow("ambiguous")
+            << int(fsAmbiguous) << 0 << true
+            << "\r\nanother file fits the line IMG_1.JPG as well as this one: which is its photo cannot be told, "
+               "so neither is judged against it"
+            << false;
     }
     void pairedFileHint()
     {
