@@ -159,6 +159,11 @@ public:
         m_at += Length;
         return Length > 0 ? piece : nullptr;
     }
+    bool Rewind() override
+    {
+        m_at = 0;
+        return true;
+    }
 
 private:
     const TBytes& m_bytes;
