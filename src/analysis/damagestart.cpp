@@ -59,6 +59,38 @@ std::vector<double> ShiftEvidence(const std::vector<int64_t>& Steps, size_t MCUs
     return shift;
 }
 
+// Whether a block is one no picture makes: a level beyond the mean of any 8
+// x 8 samples (8 x -128 .. 8 x 127, give or take half a quantum), which
+// levels wandering off soon reach; or every AC coefficient set, which is what
+// a run of zero bytes decodes to, and much of what noise does, but in a photo
+// only where it is noise itself, kept at the highest quality.
+bool IsImpossible(const DamageStart::TComponentLevels& Component, size_t At)
+{
+    constexpr int32_t MostLevel = 8 * 128;
+    constexpr uint8_t Filled = 63;
+    return std::abs(Component.Levels[At]) > MostLevel + Component.Quantum / 2
+        || (At < Component.Detail.size() && Component.Detail[At] == Filled);
+}
+
+// The first MCU holding a block that no picture makes; MCURows x MCUsPerRow
+// when there is none.
+size_t FirstImpossibleMCU(const std::vector<DamageStart::TComponentLevels>& Components, size_t MCUsPerRow,
+                          size_t MCURows)
+{
+    size_t first = MCUsPerRow * MCURows;
+    for (const DamageStart::TComponentLevels& component : Components) {
+        for (size_t at = 0; at < component.Levels.size(); ++at) {
+            if (!IsImpossible(component, at))
+                continue;
+            const size_t row = at / component.Width / size_t(component.V);
+            const size_t column = at % component.Width / size_t(component.H);
+            first = std::min(first, row * MCUsPerRow + column);
+            break;
+        }
+    }
+    return first;
+}
+
 } // namespace
 
 namespace DamageStart {
@@ -80,9 +112,10 @@ size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MC
             evidence[i] += shift[i];
     }
     const double strongest = *std::max_element(evidence.begin(), evidence.end());
-    const auto rise = std::find_if(evidence.begin(), evidence.end(), [&](double e) { return 4 * e >= strongest; });
-    const auto riseEnd = rise + long(std::min(MCUsPerRow / 2 + 1, size_t(evidence.end() - rise)));
-    return size_t(std::max_element(rise, riseEnd) - evidence.begin());
+    const auto rise = std::find_if(evidence.begin(), evidence.end(), [&](double e) { return 6 * e >= strongest; });
+    const auto riseEnd = rise + long(std::min(MCUsPerRow + 1, size_t(evidence.end() - rise)));
+    const size_t shifted = size_t(std::max_element(rise, riseEnd) - evidence.begin());
+    return std::min(shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows));
 }
 
 } // namespace DamageStart

@@ -30,7 +30,9 @@ namespace DamageStart {
 struct TComponentLevels {
     int H = 1, V = 1;
     size_t Width = 0;
-    std::vector<int32_t> Levels;
+    std::vector<int32_t> Levels;  // DC coefficients times Quantum: 8 times the mean sample less 128
+    int32_t Quantum = 1;          // the DC coefficient's quantization step
+    std::vector<uint8_t> Detail;  // how many of each block's 63 AC coefficients are set
 };
 
 // The index, in decoding order, of the MCU where the levels of the first

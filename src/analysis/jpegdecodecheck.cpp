@@ -486,13 +486,15 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
         const JDIMENSION v = JDIMENSION(component.v_samp_factor);
         levels.Width = (component.width_in_blocks + JDIMENSION(levels.H) - 1) / JDIMENSION(levels.H) * JDIMENSION(levels.H);
         const JDIMENSION rows = std::min((component.height_in_blocks + v - 1) / v, MCURows) * v;
-        const int32_t dcStep = component.quant_table != nullptr ? component.quant_table->quantval[0] : 1;
+        levels.Quantum = component.quant_table != nullptr ? component.quant_table->quantval[0] : 1;
         levels.Levels.reserve(levels.Width * rows);
         for (JDIMENSION row = 0; row < rows; row += v) {
             JBLOCKARRAY blocks = (*info.mem->access_virt_barray)(common, Coefficients[c], row, v, FALSE);
             for (JDIMENSION y = 0; y < v; ++y)
-                for (size_t x = 0; x < levels.Width; ++x)
-                    levels.Levels.push_back(int32_t(blocks[y][x][0]) * dcStep);
+                for (size_t x = 0; x < levels.Width; ++x) {
+                    levels.Levels.push_back(int32_t(blocks[y][x][0]) * levels.Quantum);
+                    levels.Detail.push_back(uint8_t(DCTSIZE2 - 1 - std::count(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0)));
+                }
         }
     }
 }
