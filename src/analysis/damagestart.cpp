@@ -67,9 +67,8 @@ std::vector<double> ShiftEvidence(const std::vector<int64_t>& Steps, size_t MCUs
 bool IsImpossible(const DamageStart::TComponentLevels& Component, size_t At)
 {
     constexpr int32_t MostLevel = 8 * 128;
-    constexpr uint8_t Filled = 63;
     return std::abs(Component.Levels[At]) > MostLevel + Component.Quantum / 2
-        || (At < Component.Detail.size() && Component.Detail[At] == Filled);
+        || (At < Component.Filled.size() && Component.Filled[At] != 0);
 }
 
 // The first MCU holding a block that no picture makes; MCURows x MCUsPerRow

@@ -32,7 +32,7 @@ struct TComponentLevels {
     size_t Width = 0;
     std::vector<int32_t> Levels;  // DC coefficients times Quantum: 8 times the mean sample less 128
     int32_t Quantum = 1;          // the DC coefficient's quantization step
-    std::vector<uint8_t> Detail;  // how many of each block's 63 AC coefficients are set
+    std::vector<uint8_t> Filled;  // 1 where every AC coefficient of the block is set
 };
 
 // The index, in decoding order, of the MCU where the levels of the first

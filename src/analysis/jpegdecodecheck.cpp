@@ -493,7 +493,7 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
             for (JDIMENSION y = 0; y < v; ++y)
                 for (size_t x = 0; x < levels.Width; ++x) {
                     levels.Levels.push_back(int32_t(blocks[y][x][0]) * levels.Quantum);
-                    levels.Detail.push_back(uint8_t(DCTSIZE2 - 1 - std::count(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0)));
+                    levels.Filled.push_back(std::find(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0) == blocks[y][x] + DCTSIZE2);
                 }
         }
     }
@@ -530,8 +530,10 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
     Begin(state, Pieces);
     std::vector<DamageStart::TComponentLevels> components;
     int64_t intact = 0;
-    if (ReadLevels(state, JDIMENSION(NoticedMCURow + 1), components) && state.Info.MCUs_per_row > 0) {
-        const size_t perRow = state.Info.MCUs_per_row;
+    if (ReadLevels(state, JDIMENSION(NoticedMCURow + 1), components) && components[0].Width > 0) {
+        // In MCUs of every component's H x V blocks, the rows of MCUs the
+        // decoder counts, also where a scan of one component codes block by block.
+        const size_t perRow = components[0].Width / size_t(components[0].H);
         const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
         const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
         intact = std::min(mcuRow, NoticedMCURow) * RowsPerMCURow(state.Info);

@@ -31,7 +31,7 @@ std::vector<TComponentLevels> SmoothPicture()
             for (size_t x = 0; x < component.Width; ++x) {
                 const int texture = c == 0 ? int(random() % 49) - 24 : int(random() % 9) - 4;
                 component.Levels.push_back(int32_t(200 + 6 * x + 4 * y) / (c + 1) + texture);
-                component.Detail.push_back(uint8_t(random() % (c == 0 ? 20 : 6)));
+                component.Filled.push_back(0);
             }
         }
         components.push_back(component);
@@ -86,7 +86,7 @@ const TBreak Breaks[] = {
                      level = component.Levels[at > 0 ? at - 1 : at];
                  started = true;
                  component.Levels[at] = level;
-                 component.Detail[at] = 63;
+                 component.Filled[at] = 1;
              });
          }
      }},
