@@ -5,19 +5,27 @@
 //                 while summing the bytes (as words), close: the bandwidth
 //                 limit;
 //   Crc32/<name>  each CRC-32 kernel on a 64 KiB buffer in cache; "byte-wise"
-//                 is the one-table-look-up-per-byte CRC the others are held to.
+//                 is the one-table-look-up-per-byte CRC the others are held to;
+//   DeepCheck/*   the deep check of the corpus's first photo in memory, whole,
+//                 and with a sector a third of the way in read back as zeros:
+//                 damage found with no restart marker to bound it, which is
+//                 traced on a second reading up to the loss.
 // The corpus comes from bench/make_corpus.py, named by QUILLON_BENCH_CORPUS:
 //   bench/make_corpus.py /tmp/corpus-5M 5M 200
 //   QUILLON_BENCH_CORPUS=/tmp/corpus-5M build/bench/bench_examination
 #include "analysis/crc32.h"
 #include "analysis/jfifparser.h"
+#include "analysis/jpegdecodecheck.h"
 #include "analysis/wordsum.h"
 #include "platform/readonlyfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +121,25 @@ void Crc32Kernel(benchmark::State& State, CheckFigures::TCrc32Function Update)
     State.SetBytesProcessed(State.iterations() * int64_t(bytes.size()));
 }
 
+void DeepCheck(benchmark::State& State, bool Damaged)
+{
+    if (!HaveCorpus(State))
+        return;
+    std::ifstream in(Corpus().Files.front(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (Damaged) {
+        const size_t sector = bytes.size() / 3 / 512 * 512;
+        std::fill(bytes.begin() + long(sector), bytes.begin() + long(std::min(sector + 512, bytes.size())), 0);
+    }
+    TDecodeResult result;
+    for (auto _ : State) {
+        result = JPEGDecodeCheck::Decode(bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(result.IntactRows);
+    }
+    State.SetBytesProcessed(State.iterations() * int64_t(bytes.size()));
+    State.SetLabel(std::string(result.VerdictName()) + ", " + std::to_string(result.IntactRows) + " rows intact");
+}
+
 // Reads the corpus once so that every measurement finds it in the page cache.
 void WarmUp()
 {
@@ -129,6 +156,8 @@ int main(int argc, char** argv)
     WarmUp();
     benchmark::RegisterBenchmark("Examination", Examination)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("PlainRead", PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("DeepCheck/Whole", DeepCheck, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DeepCheck/Damaged", DeepCheck, true)->Unit(benchmark::kMillisecond);
     for (const auto& kernel : CheckFigures::Crc32Kernels())
         benchmark::RegisterBenchmark((std::string("Crc32/") + kernel.Name).c_str(), Crc32Kernel, kernel.Update);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,91 +1,120 @@
 #include "analysis/damagestart.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <cmath>
 
 namespace {
 
-// A level that departs further than this from the one above counts no more:
-// one sharp edge of the picture weighs as much as a block of noise, not more.
-constexpr int MaxDistance = 64;
-
-// Distance of the level at Row, Column from its neighbour above (for the top
-// row, from its neighbour to the left).
-int Distance(const uint8_t* Levels, size_t Width, size_t Row, size_t Column)
+// For each MCU, the step from the blocks above its top row of blocks to that
+// row, summed over the row's H blocks; 0 for the top row of MCUs and for MCUs
+// beyond the levels given.
+std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows)
 {
-    const size_t at = Row * Width + Column;
-    if (Row > 0)
-        return std::min(MaxDistance, std::abs(int(Levels[at]) - int(Levels[at - Width])));
-    return Column > 0 ? std::min(MaxDistance, std::abs(int(Levels[at]) - int(Levels[at - 1]))) : 0;
-}
-
-// With d(i) the distances in decoding order and S(i) their sum before block
-// i, the change point of a single step up in their mean over [0, End) is
-// where S(i) falls furthest below the line from S(0) = 0 to S(End), that is
-// where End S(i) - i S(End) is least: before it the distances run below their
-// mean, after it above. Returns End when they never do.
-size_t ChangePoint(const std::vector<uint8_t>& Distances, size_t End)
-{
-    int64_t total = 0;
-    for (size_t i = 0; i < End; ++i)
-        total += Distances[i];
-    int64_t sum = 0, least = 0;
-    size_t at = End;
-    for (size_t i = 0; i < End; ++i) {
-        const int64_t below = sum * int64_t(End) - int64_t(i) * total;
-        if (below < least) {
-            least = below;
-            at = i;
-        }
-        sum += Distances[i];
+    std::vector<int64_t> steps(MCUsPerRow * MCURows, 0);
+    const size_t width = Component.Width, v = size_t(Component.V), h = size_t(Component.H);
+    for (size_t row = 1; row < MCURows; ++row) {
+        const size_t top = row * v * width;
+        if (top + width > Component.Levels.size() || MCUsPerRow * h > width)
+            break;
+        for (size_t column = 0; column < MCUsPerRow; ++column)
+            for (size_t x = column * h; x < (column + 1) * h; ++x)
+                steps[row * MCUsPerRow + column] += Component.Levels[top + x] - Component.Levels[top - width + x];
     }
-    return at;
+    return steps;
 }
 
-// Whether the distances step up clearly at At within [0, End): their mean
-// after it at least a quarter above their mean before it, and one level more.
-bool StepsUpClearly(const std::vector<uint8_t>& Distances, size_t At, size_t End)
+// The sum of the steps over the MCUs [Begin, End), clipped to the picture,
+// from their running sums (Sums[i]: the sum before MCU i).
+int64_t Sum(const std::vector<int64_t>& Sums, int64_t Begin, int64_t End)
 {
-    int64_t before = 0, after = 0;
-    for (size_t i = 0; i < At; ++i)
-        before += Distances[i];
-    for (size_t i = At; i < End; ++i)
-        after += Distances[i];
-    // after / (End - At) >= 1.25 before / At + 1, in whole numbers.
-    return 4 * after * int64_t(At) >= 5 * before * int64_t(End - At) + 4 * int64_t(At) * int64_t(End - At);
+    const int64_t last = int64_t(Sums.size()) - 1;
+    return Sums[size_t(std::clamp<int64_t>(End, 0, last))] - Sums[size_t(std::clamp<int64_t>(Begin, 0, last))];
+}
+
+// For each MCU p, how strongly the component's levels shift from p on: the
+// steps over the row's worth of MCUs from p, less half the steps over the
+// row's worth before and the row's worth after. A shift by d from p on gives
+// (MCUs a row) x d at p and half of that at most anywhere else; a gradual
+// change of the picture, the same in every row, cancels out. Returned in
+// units of the component's usual value, squared, so that the components add
+// up as equals.
+std::vector<double> ShiftEvidence(const std::vector<int64_t>& Steps, size_t MCUsPerRow)
+{
+    const size_t mcus = Steps.size();
+    std::vector<int64_t> sums(mcus + 1, 0);
+    for (size_t i = 0; i < mcus; ++i)
+        sums[i + 1] = sums[i] + Steps[i];
+    const int64_t row = int64_t(MCUsPerRow);
+    std::vector<double> shift(mcus), size(mcus);
+    for (size_t i = 0; i < mcus; ++i) {
+        const int64_t p = int64_t(i);
+        shift[i] = double(Sum(sums, p, p + row)) - 0.5 * double(Sum(sums, p - row, p) + Sum(sums, p + row, p + 2 * row));
+        size[i] = std::abs(shift[i]);
+    }
+    auto middle = size.begin() + long(mcus / 2);
+    std::nth_element(size.begin(), middle, size.end());
+    const double usual = *middle + 1.0;
+    for (double& s : shift)
+        s = (s / usual) * (s / usual);
+    return shift;
+}
+
+// Whether a block is one no picture makes: a level beyond the mean of any 8
+// x 8 samples (8 x -128 .. 8 x 127, give or take half a quantum), which
+// levels wandering off soon reach; or every AC coefficient set, which is what
+// a run of zero bytes decodes to, and much of what noise does, but in a photo
+// only where it is noise itself, kept at the highest quality.
+bool IsImpossible(const DamageStart::TComponentLevels& Component, size_t At)
+{
+    constexpr int32_t MostLevel = 8 * 128;
+    return std::abs(Component.Levels[At]) > MostLevel + Component.Quantum / 2
+        || (At < Component.Filled.size() && Component.Filled[At] != 0);
+}
+
+// The first MCU holding a block that no picture makes; MCURows x MCUsPerRow
+// when there is none.
+size_t FirstImpossibleMCU(const std::vector<DamageStart::TComponentLevels>& Components, size_t MCUsPerRow,
+                          size_t MCURows)
+{
+    size_t first = MCUsPerRow * MCURows;
+    for (const DamageStart::TComponentLevels& component : Components) {
+        for (size_t at = 0; at < component.Levels.size(); ++at) {
+            if (!IsImpossible(component, at))
+                continue;
+            const size_t row = at / component.Width / size_t(component.V);
+            const size_t column = at % component.Width / size_t(component.H);
+            first = std::min(first, row * MCUsPerRow + column);
+            break;
+        }
+    }
+    return first;
 }
 
 } // namespace
 
 namespace DamageStart {
 
-// The damage is a step up at its first block, but the picture itself has
-// steps too (a plain sky above foliage), and a change that leaves the blocks
-// in step but shifted in level shows only along its first row. So the change
-// point found is taken as an upper bound, and the blocks before it are
-// searched again for a clear step up of their own, and so on: the earliest
-// clear step is where the damage is taken to be seen first.
-size_t FirstBrokenRow(const uint8_t* Levels, size_t Width, size_t Rows)
+// The strongest shift may be an edge of the photo further down, or a later
+// misreading; so the first MCU with evidence of a quarter of the strongest
+// begins the rise of the earliest clear break. A shift's evidence rises over
+// the row's worth of MCUs before it to its top at the shift, half a row after
+// a rise that reaches a quarter of the strongest at the latest.
+size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
 {
-    const size_t blocks = Width * Rows;
-    if (blocks == 0)
+    const size_t mcus = MCUsPerRow * MCURows;
+    if (mcus == 0)
         return 0;
-    std::vector<uint8_t> distances(blocks);
-    for (size_t i = 0; i < blocks; ++i)
-        distances[i] = uint8_t(Distance(Levels, Width, i / Width, i % Width));
-    size_t broken = ChangePoint(distances, blocks);
-    // No clear step at all: the picture is broken from its top, or its
-    // damage does not show; either way no row can be vouched for.
-    if (broken >= blocks || !StepsUpClearly(distances, broken, blocks))
-        return 0;
-    while (broken > Width) {
-        const size_t earlier = ChangePoint(distances, broken);
-        if (earlier >= broken || !StepsUpClearly(distances, earlier, broken))
-            break;
-        broken = earlier;
+    std::vector<double> evidence(mcus, 0.0);
+    for (const TComponentLevels& component : Components) {
+        const std::vector<double> shift = ShiftEvidence(Steps(component, MCUsPerRow, MCURows), MCUsPerRow);
+        for (size_t i = 0; i < mcus; ++i)
+            evidence[i] += shift[i];
     }
-    return broken / Width;
+    const double strongest = *std::max_element(evidence.begin(), evidence.end());
+    const auto rise = std::find_if(evidence.begin(), evidence.end(), [&](double e) { return 6 * e >= strongest; });
+    const auto riseEnd = rise + long(std::min(MCUsPerRow + 1, size_t(evidence.end() - rise)));
+    const size_t shifted = size_t(std::max_element(rise, riseEnd) - evidence.begin());
+    return std::min(shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows));
 }
 
 } // namespace DamageStart

@@ -1,34 +1,42 @@
 // Where damage in a picture's entropy-coded data begins, read from the
-// decoded picture itself.
+// coefficients the decoder took from it.
 //
-// A decoder notices corrupt data late: after a flipped bit it reads on out of
-// step, making blocks of noise or a picture shifted in brightness, until a
-// code it cannot read, or the end of the data, gives it away, often many rows
-// further down. What it decoded in between still shows where the break is.
-// Neighbouring blocks of a photo have nearly the same level (the DC value of
-// each 8 x 8 block); from the first corrupt block on, a block's level departs
-// from the block above it far more often and further. So the levels are read
-// in decoding order, each as its distance from the one above, and the point
-// is sought where these distances turn from small to large for good: the one
-// change point of a cumulative sum (CUSUM). Its row is where the damage was
-// seen to begin.
+// A decoder notices corrupt data late: after a flipped bit it reads a few
+// codes out of step, finds its step again, and reads on until the end of the
+// data or a code it cannot read gives the loss away, often many rows further
+// down. What the misread codes leave behind is a break in the blocks' levels:
+// a block's level (its DC coefficient) is coded as its difference from the
+// level of the block before, so one difference read wrong shifts the level of
+// every later block of that component by the same amount, and a stretch read
+// out of step makes them wander. In the picture that is a step between each
+// block and the block above it along one row of MCUs from the damaged one on,
+// the same step all along, in blocks that elsewhere follow their neighbours
+// above; a photo's own edges rarely run exactly one row wide from a given
+// MCU to the same MCU of the next row.
 //
-// What makes it hard is that the answer must never claim too much. The change
-// point falls at the first block that looks broken, which can come some
-// blocks after the first that is, so the caller takes it as an estimate, keeps
-// a margin, and says that the damage may start earlier.
+// The answer must never claim too much. The break is sought as the earliest
+// clear one, so that an edge of the photo itself can only make it early, and
+// the caller keeps a margin and says that the damage may start earlier.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace DamageStart {
 
-// Levels holds Rows rows of Width block levels, top row first, as decoded up
-// to where the damage was noticed. Returns the row of the first block whose
-// level breaks away from the rows above for good (0 .. Rows - 1); 0 when no
-// clear break shows (the picture may be broken from its top) and for an
-// empty picture.
-size_t FirstBrokenRow(const uint8_t* Levels, size_t Width, size_t Rows);
+// The levels of one component's blocks, row by row, Width blocks a row; each
+// MCU holds H x V of them.
+struct TComponentLevels {
+    int H = 1, V = 1;
+    size_t Width = 0;
+    std::vector<int32_t> Levels;  // DC coefficients times Quantum: 8 times the mean sample less 128
+    int32_t Quantum = 1;          // the DC coefficient's quantization step
+    std::vector<uint8_t> Filled;  // 1 where every AC coefficient of the block is set
+};
+
+// The index, in decoding order, of the MCU where the levels of the first
+// MCURows x MCUsPerRow MCUs first break clearly; 0 for no MCU.
+size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows);
 
 } // namespace DamageStart

@@ -248,6 +248,12 @@ public:
         return piece;
     }
 
+    bool Rewind() override
+    {
+        m_mapping.Position = 0;
+        return true;
+    }
+
 private:
     TFileMapping& m_mapping;
 };

@@ -31,10 +31,12 @@
 // Corrupt entropy data is found some codes, often many rows, after the
 // corruption began. With restart markers the decoder finds its step again at
 // each one, so the damage lies in the restart interval where it was found:
-// it is taken to start a whole interval earlier. Without them the rows
-// decoded so far still show where the picture broke (analysis/damagestart.h):
-// the damage is taken to start one row of MCUs above that, and the message
-// says that it may start earlier still.
+// it is taken to start a whole interval earlier. Without them the blocks
+// decoded up to the loss still show where the picture broke
+// (analysis/damagestart.h). Reading them takes a second pass over the file
+// that stops at the loss, with the entropy decoder alone: only a file found
+// damaged this way pays for it. The damage is taken to start a margin of MCUs
+// before the break, and the message says that it may start earlier still.
 //
 // A file of several scans (progressive, or one scan per component) holds
 // every row in every scan, and the library reads all scans before it puts
@@ -123,10 +125,14 @@ struct TDecodeState {
     bool RanOut = false;
     int32_t EndRow = 0;
     bool EndInLastScan = false;  // ... while reading the last scan any row needs
-    // The picture as decoded so far, at the check's scale: output_scanline
-    // rows of RowLength samples.
-    std::vector<JSAMPLE> Picture;
-    size_t RowLength = 0;
+    // The loss was noticed in this row of MCUs, with no restart marker to
+    // bound it: where it starts is traced on a second reading.
+    bool NeedsTracing = false;
+    int64_t NoticedMCURow = 0;
+    // The second reading, which only gathers the blocks' coefficients; Starved
+    // once it met the loss: from there on the decoder gets no more data.
+    bool Tracing = false;
+    bool Starved = false;
     TDecodeResult Result;
 };
 
@@ -180,35 +186,11 @@ uint8_t VerdictOfError(const jpeg_decompress_struct& Info, int Code)
     return IsUnsupported(Code) ? dvNotDecodable : dvDamaged;
 }
 
-// The first block row of the picture decoded so far, at the check's scale,
-// where it breaks away from the rows above (analysis/damagestart.h); the
-// rows decoded when there is no such row. Each level is the mean of a block's
-// samples of the first component: at 1/8 of the size, one sample.
-size_t BrokenBlockRow(const TDecodeState& State)
-{
-    const jpeg_decompress_struct& info = State.Info;
-    const size_t block = DCTSIZE / State.ScaleDenom;
-    const size_t components = size_t(info.output_components);
-    const size_t width = info.output_width / block, rows = info.output_scanline / block;
-    std::vector<uint8_t> levels(width * rows);
-    for (size_t row = 0; row < rows; ++row) {
-        for (size_t column = 0; column < width; ++column) {
-            unsigned sum = 0;
-            for (size_t y = 0; y < block; ++y) {
-                const JSAMPLE* samples = State.Picture.data() + (row * block + y) * State.RowLength;
-                for (size_t x = 0; x < block; ++x)
-                    sum += samples[(column * block + x) * components];
-            }
-            levels[row * width + column] = uint8_t(sum / (block * block));
-        }
-    }
-    return DamageStart::FirstBrokenRow(levels.data(), width, rows);
-}
-
 // The first full-size row the loss announced by Code may have touched, within
 // the frame the decode began with: a second frame header read before the
 // library refuses it may already have changed the frame's height in Info.
-// Sets Uncertain when the row is an estimate that may be too late.
+// Sets Uncertain when the damage may start above the row it was noticed in
+// (the row returned, 0, stands until it is traced).
 int32_t FirstLostRow(const TDecodeState& State, int Code, bool& Uncertain)
 {
     const jpeg_decompress_struct& info = State.Info;
@@ -228,8 +210,7 @@ int32_t FirstLostRow(const TDecodeState& State, int Code, bool& Uncertain)
             return 0;
         } else {
             Uncertain = true;
-            const int64_t broken = int64_t(BrokenBlockRow(State)) * DCTSIZE / rowsPerMCURow;
-            mcuRow = std::min(mcuRow, broken) - 1;
+            return 0;
         }
     }
     return int32_t(std::clamp<int64_t>(mcuRow * rowsPerMCURow, 0, State.Result.ImageRows));
@@ -263,8 +244,11 @@ int32_t NoticedRow(const TDecodeState& State)
     KeepMessage(reinterpret_cast<j_common_ptr>(&State.Info), result);
     bool uncertain = false;
     result.IntactRows = FirstLostRow(State, Code, uncertain);
-    if (uncertain)
+    if (uncertain) {
         result.Message += " (damage noticed at row " + std::to_string(NoticedRow(State)) + "; it may start earlier)";
+        State.NeedsTracing = true;
+        State.NoticedMCURow = State.Info.input_iMCU_row;
+    }
     Stop(State);
 }
 
@@ -274,6 +258,10 @@ void EmitMessage(j_common_ptr Info, int Level)
         return;  // a trace, not a warning
     TDecodeState& state = StateOf(Info);
     const int code = Info->err->msg_code;
+    if (state.Tracing) {
+        state.Starved = state.Starved || !LosesNoData(code, state.HeaderRead);
+        return;
+    }
     if (LosesNoData(code, state.HeaderRead)) {
         if (state.Result.Verdict == dvClean) {
             state.Result.Verdict = dvIrregular;
@@ -298,6 +286,8 @@ void EmitMessage(j_common_ptr Info, int Level)
 void ErrorExit(j_common_ptr Info)
 {
     TDecodeState& state = StateOf(Info);
+    if (state.Tracing)
+        Stop(state);
     const int code = Info->err->msg_code;
     const uint8_t verdict = VerdictOfError(state.Info, code);
     if (verdict == dvDamaged)
@@ -339,7 +329,7 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInput(j_decompress_ptr Info)
 {
     TDecodeState& state = StateOf(reinterpret_cast<j_common_ptr>(Info));
-    if (state.RestLength == 0) {
+    if (state.RestLength == 0 && !state.Starved) {
         try {
             state.Rest = state.Pieces->Next(state.RestLength);
         } catch (...) {
@@ -351,7 +341,7 @@ boolean FillInput(j_decompress_ptr Info)
         if (state.Rest == nullptr)
             state.RestLength = 0;
     }
-    if (state.RestLength == 0) {
+    if (state.RestLength == 0 || state.Starved) {
         WARNMS(Info, JWRN_JPEG_EOF);
         Info->src->next_input_byte = FakeEOI;
         Info->src->bytes_in_buffer = sizeof FakeEOI;
@@ -411,17 +401,12 @@ void DecodeAll(TDecodeState& State)
     if (info.jpeg_color_space == JCS_YCbCr)
         info.out_color_space = JCS_GRAYSCALE;
     jpeg_start_decompress(&info);
-    // Every row is kept, a sample per block at the check's scale, so that a
-    // loss noticed late can be traced back to where the picture broke.
-    State.RowLength = size_t(info.output_width) * size_t(info.output_components);
-    State.Picture.resize(State.RowLength * info.output_height);
-    std::vector<JSAMPROW> rows(size_t(info.rec_outbuf_height));
-    while (info.output_scanline < info.output_height) {
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i] = State.Picture.data()
-                + std::min<size_t>(info.output_scanline + i, info.output_height - 1) * State.RowLength;
-        jpeg_read_scanlines(&info, rows.data(), JDIMENSION(rows.size()));
-    }
+    // The rows are read and dropped: the verdict is in what the decoder says.
+    const JDIMENSION rowLength = info.output_width * JDIMENSION(info.output_components);
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowLength,
+                                                JDIMENSION(info.rec_outbuf_height));
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, rows, JDIMENSION(info.rec_outbuf_height));
     jpeg_finish_decompress(&info);
 }
 
@@ -453,15 +438,110 @@ public:
 
     const uint8_t* Next(size_t& Length) override
     {
-        Length = m_length;
-        m_length = 0;
+        Length = m_given ? 0 : m_length;
+        m_given = true;
         return Length > 0 ? m_data : nullptr;
+    }
+
+    bool Rewind() override
+    {
+        m_given = false;
+        return true;
     }
 
 private:
     const uint8_t* m_data;
     size_t m_length;
+    bool m_given = false;
 };
+
+// Sets up State to decode the bytes Pieces gives.
+void Begin(TDecodeState& State, TJPEGByteSource& Pieces)
+{
+    State.Info.err = jpeg_std_error(&State.Errors);
+    State.Errors.error_exit = ErrorExit;
+    State.Errors.emit_message = EmitMessage;
+    jpeg_create_decompress(&State.Info);
+    State.Info.mem->max_memory_to_use = JPEGDecodeCheck::MaxMemory;
+    State.Progress = {};
+    State.Progress.progress_monitor = WatchScans;
+    State.Info.progress = &State.Progress;
+    UsePieces(State, Pieces);
+}
+
+// Copies the levels of the blocks in the first MCURows rows of MCUs out of
+// the coefficients read.
+void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION MCURows,
+                std::vector<DamageStart::TComponentLevels>& Components)
+{
+    jpeg_decompress_struct& info = State.Info;
+    const j_common_ptr common = reinterpret_cast<j_common_ptr>(&info);
+    Components.resize(size_t(info.num_components));
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        DamageStart::TComponentLevels& levels = Components[size_t(c)];
+        levels.H = component.h_samp_factor;
+        levels.V = component.v_samp_factor;
+        // The stored blocks fill whole MCUs, in rows of V at a time.
+        const JDIMENSION v = JDIMENSION(component.v_samp_factor);
+        levels.Width = (component.width_in_blocks + JDIMENSION(levels.H) - 1) / JDIMENSION(levels.H) * JDIMENSION(levels.H);
+        const JDIMENSION rows = std::min((component.height_in_blocks + v - 1) / v, MCURows) * v;
+        levels.Quantum = component.quant_table != nullptr ? component.quant_table->quantval[0] : 1;
+        levels.Levels.reserve(levels.Width * rows);
+        for (JDIMENSION row = 0; row < rows; row += v) {
+            JBLOCKARRAY blocks = (*info.mem->access_virt_barray)(common, Coefficients[c], row, v, FALSE);
+            for (JDIMENSION y = 0; y < v; ++y)
+                for (size_t x = 0; x < levels.Width; ++x) {
+                    levels.Levels.push_back(int32_t(blocks[y][x][0]) * levels.Quantum);
+                    levels.Filled.push_back(std::find(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0) == blocks[y][x] + DCTSIZE2);
+                }
+        }
+    }
+}
+
+// Reads the coefficients of every block with State, up to the first loss, and
+// copies out the levels of the first MCURows rows of MCUs; false when the
+// library gave up.
+bool ReadLevels(TDecodeState& State, JDIMENSION MCURows, std::vector<DamageStart::TComponentLevels>& Components)
+{
+    if (setjmp(State.Jump) != 0)
+        return false;
+    jpeg_read_header(&State.Info, TRUE);
+    State.HeaderRead = true;
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&State.Info);
+    if (coefficients == nullptr)
+        return false;
+    CopyLevels(State, coefficients, MCURows, Components);
+    return true;
+}
+
+// How many MCUs before the break in the levels the damage is taken to start:
+// the break is placed to a block or two, and a row of MCUs counts as intact
+// only when all of it is.
+constexpr size_t TracingMargin = 2;
+
+// The rows above the damage that the decode just found in the row of MCUs
+// NoticedMCURow, read again from Pieces and traced back to where its blocks
+// break away (analysis/damagestart.h); 0 when that cannot be told.
+int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t ImageRows)
+{
+    TDecodeState state;
+    state.Tracing = true;
+    Begin(state, Pieces);
+    std::vector<DamageStart::TComponentLevels> components;
+    int64_t intact = 0;
+    if (ReadLevels(state, JDIMENSION(NoticedMCURow + 1), components) && components[0].Width > 0) {
+        // In MCUs of every component's H x V blocks, the rows of MCUs the
+        // decoder counts, also where a scan of one component codes block by block.
+        const size_t perRow = components[0].Width / size_t(components[0].H);
+        const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
+        const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
+        intact = std::min(mcuRow, NoticedMCURow) * RowsPerMCURow(state.Info);
+    }
+    jpeg_destroy_decompress(&state.Info);
+    // A second reading that fails leaves nothing vouched for.
+    return state.ReadFailure ? 0 : int32_t(std::clamp<int64_t>(intact, 0, ImageRows));
+}
 
 } // namespace
 
@@ -472,19 +552,13 @@ TDecodeResult Decode(TJPEGByteSource& Pieces, unsigned ScaleDenom)
     TDecodeState state;
     state.ScaleDenom = ScaleDenom;
     state.Result.Verdict = dvClean;
-    state.Info.err = jpeg_std_error(&state.Errors);
-    state.Errors.error_exit = ErrorExit;
-    state.Errors.emit_message = EmitMessage;
-    jpeg_create_decompress(&state.Info);
-    state.Info.mem->max_memory_to_use = MaxMemory;
-    state.Progress = {};
-    state.Progress.progress_monitor = WatchScans;
-    state.Info.progress = &state.Progress;
-    UsePieces(state, Pieces);
+    Begin(state, Pieces);
     RunDecode(state);
     jpeg_destroy_decompress(&state.Info);
     if (state.ReadFailure)
         std::rethrow_exception(state.ReadFailure);
+    if (state.NeedsTracing && Pieces.Rewind())
+        state.Result.IntactRows = TracedIntactRows(Pieces, state.NoticedMCURow, state.Result.ImageRows);
     return std::move(state.Result);
 }
 

@@ -17,6 +17,9 @@ public:
     // A piece stays valid until the next call. A read that fails may raise:
     // the decode then ends and the exception goes on to the caller.
     virtual const uint8_t* Next(size_t& Length) = 0;
+    // Starts the pieces over from the file's first byte, for a second reading
+    // of a damaged file; false where they cannot be had again.
+    virtual bool Rewind() { return false; }
 };
 
 namespace JPEGDecodeCheck {

@@ -159,6 +159,11 @@ public:
         m_at += Length;
         return Length > 0 ? piece : nullptr;
     }
+    bool Rewind() override
+    {
+        m_at = 0;
+        return true;
+    }
 
 private:
     const TBytes& m_bytes;
@@ -411,6 +416,35 @@ TEST(DecodeCheck, PiecesDecodeLikeOneBuffer)
     }
 }
 
+// Damage noticed late is traced on a second reading of the file. Pieces that
+// cannot be had again leave the same verdict and message, and no row vouched for.
+TEST(DecodeCheck, DamageNoticedLateIsTracedOnASecondReading)
+{
+    struct TOnce final : TJPEGByteSource {
+        const TBytes& Bytes;
+        bool Given = false;
+        explicit TOnce(const TBytes& B) : Bytes(B) {}
+        const uint8_t* Next(size_t& Length) override
+        {
+            Length = Given ? 0 : Bytes.size();
+            Given = true;
+            return Length ? Bytes.data() : nullptr;
+        }
+    };
+    TBytes copy = ReadBytes(ExpectedDir() + "/Pillow/Tests/images/flower.jpg");
+    const size_t middle = EntropyStart(copy) + (copy.size() - EntropyStart(copy)) / 2;
+    std::fill(copy.begin() + long(middle), copy.begin() + long(middle) + 512, 0);
+    const TDecodeResult traced = JPEGDecodeCheck::Decode(copy.data(), copy.size());
+    ASSERT_EQ(traced.Verdict, dvDamaged);
+    EXPECT_NE(traced.Message.find("; it may start earlier)"), std::string::npos) << traced.Message;
+    EXPECT_GT(traced.IntactRows, 0);
+    TOnce once(copy);
+    const TDecodeResult untraced = JPEGDecodeCheck::Decode(once);
+    EXPECT_EQ(untraced.Verdict, traced.Verdict);
+    EXPECT_EQ(untraced.Message, traced.Message);
+    EXPECT_EQ(untraced.IntactRows, 0);
+}
+
 // The picture's rows as a plain full-size decode gives them (no fancy
 // upsampling, which blends the chroma of neighbouring rows), as far as the
 // decoder gets: the reference for which rows of a damaged copy are intact.
@@ -446,13 +480,14 @@ std::vector<std::vector<uint8_t>> ReferenceRows(const TBytes& Bytes)
 // Where damage starts, on damaged copies of photos as archives suffer them:
 // single flipped bits, sectors read back as zeros, overwritten runs and cuts.
 // Against the rows of the intact original that a plain decode of the copy
-// still gives, a damaged verdict should never claim a row intact that is not,
-// and be within two rows of blocks (16 pixel rows) of the truth. Where the
-// decoder noticed the damage late and the row is read from the picture, the
-// estimate still misses now and then: the bounds below are what it achieves,
-// so that it cannot get worse unnoticed. A flipped bit the decoder takes
-// without a word (a coefficient changed, the stream still in step) is no
-// damage a decoder can see; those are counted.
+// still gives, a damaged verdict never claims a row intact that is not, and
+// is mostly within two rows of blocks (16 pixel rows) of the truth. Where the
+// decoder noticed the damage late and the row is traced in the blocks' levels,
+// a break too faint to tell from the photo's own edges is placed early: the
+// share within 16 rows below is what the tracing achieves on these copies, so
+// that it cannot get worse unnoticed. A flipped bit the decoder takes without
+// a word (a coefficient changed, the stream still in step) is no damage a
+// decoder can see; those are counted.
 TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
 {
     const char* const photos[] = {
@@ -511,8 +546,8 @@ TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
                 damaged, exceeded, close, 100.0 * close / std::max(damaged, 1),
                 double(shortfall) / std::max(damaged, 1), unseen);
     EXPECT_GT(damaged, 80);
-    EXPECT_LE(exceeded * 100, damaged * 3);  // three in a hundred at most
-    EXPECT_GE(close * 2, damaged);           // one in two at least
+    EXPECT_EQ(exceeded, 0);
+    EXPECT_GE(close * 100, damaged * 88);  // 88 in a hundred at least
 }
 
 } // namespace
