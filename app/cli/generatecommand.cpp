@@ -60,6 +60,8 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     session.Settings().FRecurse = options.Search.Recurse;
     // csv-results then carries each file's decode verdict.
     session.SetDecodeImages(options.Decode);
+    if (options.Generate.HashSum)
+        session.SetHashKinds(HashKindBit(*options.Generate.HashSum));
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.ResultsCsv)
         return WriteResults(options, session);

@@ -27,6 +27,7 @@ struct TListCommandOptions {
     bool ResultsCsv = false;        // generate --layout csv-results: the results, not a list
     bool CheckSizes = true;         // --no-size-check
     bool Decode = false;            // --decode (verify, mark, generate): decode each file, damaged ones are bad
+    THashKinds Hashes = 0;          // --hash (verify): strong hashes to take and print besides the list's own
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 

@@ -39,6 +39,7 @@ enum TNameRule : uint8_t {
     nrHtmlCell = 1, // a tab too (the HTML table writes it as a character reference)
     nrSfvLine = 2,  // as nrLine, no ";" first, which would make the line a comment, and no
                     // backslash, which SFV readers take for a folder separator
+    nrHashSumLine = 3, // no carriage return; a line break or backslash is escaped
 };
 
 TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, TNameRule rule);

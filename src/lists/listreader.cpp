@@ -1,5 +1,6 @@
 #include "lists/listreader.h"
 
+#include "lists/hashsumline.h"
 #include "lists/htmldocument.h"
 #include "lists/lineconverters.h"
 #include "lists/listline.h"
@@ -26,6 +27,22 @@ void LoadBatch(std::vector<std::string>& batch, const TListOptions& options, TCh
     BuildCheckEntries(batch, options, list);
 }
 
+// A hash list read without a chosen kind holds the kind of its first line:
+// the lines after it must be of the same.
+void SettleHashKind(const std::vector<std::string>& batch, TListOptions& options)
+{
+    if (options.Format != lfHashSum || options.CheckKind != lkNone)
+        return;
+    TParsedLine parsed;
+    for (const std::string& line : batch) {
+        std::optional<THashKind> kind;
+        if (ParseHashSumLine(line, kind, parsed)) {
+            options.CheckKind = ListCheckKindOf(*kind);
+            return;
+        }
+    }
+}
+
 // The heading says which columns the lines carry, whatever the options said.
 void ApplyHeading(const TListHeading& heading, TListOptions& options)
 {
@@ -47,6 +64,7 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
         auto entry = std::make_unique<TCheckEntry>();
         entry->Size = parsed.Size;
         entry->CheckFigure = parsed.CheckFigure;
+        entry->Hash = std::move(parsed.Hash);
         entry->HasImageCRC = parsed.HasImageCRC;
         entry->ImageCRC32 = parsed.ImageCRC32;
         entry->Width = parsed.Width;
@@ -69,7 +87,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     bool firstLine = true;
     // A heading stands above the entries: it is looked for until the first
     // batch of lines is parsed.
-    bool headingLooked = options.Format == lfSfv;
+    bool headingLooked = options.Format == lfSfv || options.Format == lfHashSum;
     TListReadResult result;
     // The batch's strings are reused from batch to batch, so reading a line
     // allocates nothing once they have grown to the file's line lengths.
@@ -98,6 +116,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         if (used == batch.size() || batchBytes >= BatchBytes) {
             headingLooked = true;
             batch.resize(used);
+            SettleHashKind(batch, options);
             LoadBatch(batch, options, list);
             batch.resize(BatchLines);
             used = 0;
@@ -109,10 +128,13 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         return {lrUnreadable, reader.Result(), std::nullopt, options, lkCRC32};
     }
     batch.resize(used);
+    SettleHashKind(batch, options);
     LoadBatch(batch, options, list);
     result.Options = options;
     if (options.Format == lfSfv)
         result.Kind = lkCRC32;
+    else if (options.Format == lfHashSum)
+        result.Kind = options.CheckKind;
     else if (result.Heading && result.Heading->Kind != lkNone)
         result.Kind = result.Heading->Kind;
     else if (options.CheckKind != lkNone)

@@ -16,7 +16,9 @@ inline constexpr int64_t SizeNotListed = -1;
 
 struct TCheckEntry {
     int64_t Size = 0;          // size the line gives, in bytes, or SizeNotListed
-    uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none
+    uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none; for a hash
+                               // list the hash's leading 32 bits, the key it is paired by
+    std::string Hash;          // a hash list's whole hash, lower-case hexadecimal; else empty
     bool HasImageCRC = false;  // the line carries the CRC-32 of the picture data alone
     uint32_t ImageCRC32 = 0;
     int32_t Width = 0;

@@ -1,5 +1,6 @@
 #include "workers/verifyfiles.h"
 
+#include "lists/linehash.h"
 #include "lists/listoptions.h"
 
 #include "model/listkey.h"
@@ -20,10 +21,11 @@ uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyO
         return fsSizeDiffers;
     if (!options.CompareFigures)
         return fsVerified;
-    if (!file.Header)
+    if (!file.Header || !LineHashTaken(*file.Header, line))
         return fsUnchecked;
-    return CheckFigureOf(*file.Header, options.FigureKind) == line.CheckFigure ? fsVerified
-                                                                          : fsCheckDiffers;
+    return CheckFigureOf(*file.Header, options.FigureKind) == line.CheckFigure && LineHashAgrees(*file.Header, line)
+               ? fsVerified
+               : fsCheckDiffers;
 }
 
 bool HasPathLines(const TCheckList& checks)
