@@ -80,6 +80,8 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
         .AddNumber("written", int64_t(selection.Entries.size()))
         .AddNumber("left_out_unreadable", selection.Unreadable)
         .AddNumber("left_out_unnameable", selection.Unnameable);
+    if (options.Generate.HashSum)
+        summary.AddNumber("left_out_without_hash", selection.WithoutHash);
     const int64_t unreadableDirectories = PrintSummary(session, summary);
     if (unreadableDirectories < 0)
         return ceFailed;

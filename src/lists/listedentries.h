@@ -29,8 +29,9 @@ struct TListSelection {
     int64_t Unreadable = 0;             // left out: not read, so no figures
     int64_t NotExamined = 0;            // of those: never examined (a stopped examination)
     int64_t Unnameable = 0;             // left out: a name no list line can hold
+    int64_t WithoutHash = 0;            // left out of a hash list: examined without its hash
 
-    int64_t LeftOut() const { return Unreadable + Unnameable; }
+    int64_t LeftOut() const { return Unreadable + Unnameable + WithoutHash; }
 };
 
 // What names a layout's lines can hold.

@@ -89,10 +89,8 @@ TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOpti
                                             [hash](const TListedEntry& listed) {
                                                 return !listed.Entry->Header->FHashes.Has(hash);
                                             });
-        const auto count = selection.Entries.end() - lacking;
+        selection.WithoutHash = selection.Entries.end() - lacking;
         selection.Entries.erase(lacking, selection.Entries.end());
-        selection.Unreadable += count;
-        selection.NotExamined += count;
     }
     return selection;
 }

@@ -31,7 +31,7 @@ struct TGenerateOptions {
     bool Sfv = false;             // write SFV (CRC-32 only); the options above but CheckKind do not apply
     bool IncludeImageCRC = false; // an image-CRC field after the check figure, where the file has one; not in SFV
     // Write an md5sum/sha*sum file of this hash instead (the options above do
-    // not apply): a file examined without the hash is left out, counted as not examined.
+    // not apply); a file examined without the hash is left out (WithoutHash).
     std::optional<THashKind> HashSum;
     bool Tagged = false;          // the hash list in the tagged form ("SHA256 (name) = hash")
 };

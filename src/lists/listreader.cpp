@@ -7,6 +7,7 @@
 #include "lists/tokenizer.h"
 #include "platform/linereader.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -144,5 +145,10 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         return result;
     }
     list.Sort();
+    // The paths of a hash list start from its own folder.
+    if (options.Format == lfHashSum) {
+        std::error_code ignored;
+        list.SetFolder(std::filesystem::absolute(path, ignored).lexically_normal().parent_path().string());
+    }
     return result;
 }

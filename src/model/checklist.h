@@ -50,7 +50,17 @@ public:
     int InsertSorted(std::string name, std::unique_ptr<TCheckEntry> entry);
     // Bisection search ignoring ASCII case; the index of an equal name, or -1.
     int Find(std::string_view name) const;
-    void Clear() { m_lines.clear(); }
+    void Clear()
+    {
+        m_lines.clear();
+        m_folder.clear();
+    }
+
+    // The folder the paths of the lines start from, absolute: that of a list
+    // naming files by their path from where it sits (md5sum and the like).
+    // Empty when they start from the common folder of the searched directories.
+    const std::string& Folder() const { return m_folder; }
+    void SetFolder(std::string folder) { m_folder = std::move(folder); }
 
     std::vector<TLine>::iterator begin() { return m_lines.begin(); }
     std::vector<TLine>::iterator end() { return m_lines.end(); }
@@ -59,4 +69,5 @@ public:
 
 private:
     std::vector<TLine> m_lines;
+    std::string m_folder;
 };

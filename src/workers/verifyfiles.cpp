@@ -8,6 +8,7 @@
 #include "model/commonpath.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -32,6 +33,21 @@ bool HasPathLines(const TCheckList& checks)
 {
     return std::any_of(checks.begin(), checks.end(),
                        [](const TCheckList::TLine& line) { return line.Name.find('/') != std::string::npos; });
+}
+
+// The folder of a file as the lines name it: below the list's own folder,
+// absolute, when the list has one, else below the searched directories'
+// common folder, as searched.
+std::string_view FolderBelow(const TFileEntry& file, const TCheckList& checks, const TVerifyOptions& options,
+                             std::string& absolute)
+{
+    if (checks.Folder().empty())
+        return CommonPath::Below(file.Path, options.CommonFolder);
+    std::error_code ignored;
+    absolute = std::filesystem::absolute(file.Path, ignored).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return CommonPath::Below(absolute, checks.Folder());
 }
 
 void MarkUnlisted(TFileEntry& file)
@@ -84,6 +100,7 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
     bool namesakes = false;
     std::string key;
     std::string pathKey;
+    std::string absolute;
     for (size_t i = 0; i < files.size(); ++i) {
         TFileEntry& file = *files[i];
         if (!ListKey(file.Name, key)) {
@@ -95,7 +112,7 @@ void VerifyFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& opt
         }
         int found = -1;
         if (pathLines) {
-            const std::string_view below = CommonPath::Below(file.Path, options.CommonFolder);
+            const std::string_view below = FolderBelow(file, checks, options, absolute);
             if (!below.empty()) {
                 pathKey.assign(below);
                 pathKey += '/';
