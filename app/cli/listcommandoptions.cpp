@@ -129,6 +129,9 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
         options.Read.HasCheckFigure = true;
     }
     if (reads && options.Read.Format == lfHashSum) {
+        // --kind names a 32-bit figure, which no hash list holds.
+        if (!HashKindOf(options.Read.CheckKind))
+            return false;
         options.ListCheckKind = options.Read.CheckKind;
         options.Read.HasDimensions = false;
         options.Read.HasCheckFigure = true;

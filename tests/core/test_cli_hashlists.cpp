@@ -141,6 +141,10 @@ TEST_F(CliHashLists, ScanExamineAndVerifyPrintTheToolsHashes)
     for (const char* wrong : {"sha3", "md5,", ""})
         EXPECT_EQ(RunQuillonCli(std::string("scan --hash ") + Quoted(wrong) + " " + Quoted(root / "tree")).ExitCode, 2)
             << wrong;
+    // A hash list holds no 32-bit figure to name.
+    EXPECT_EQ(RunQuillonCli("verify --list " + Quoted(root / "tree/SHA1SUMS") + " --layout sha1sum --kind crc "
+                            + Quoted(root / "tree")).ExitCode,
+              2);
 }
 
 TEST_F(CliHashLists, PathsStartFromTheListsFolderWhereverItSits)
