@@ -27,7 +27,8 @@
 #define READ_OPTIONS_HELP                                                                                    \
     "  --list FILE        the verification list to read\n"                                                  \
     "  --layout L         its layout: text (default), html (a table), csv, tab or sfv (name and CRC-32;\n"  \
-    "                     sizes are not compared, --kind and the column options do not apply)\n"          \
+    "                     sizes are not compared, --kind and the column options do not apply), or\n"     \
+    "                     md5sum, sha1sum, sha256sum or sha512sum (those tools' files, plain or tagged)\n" \
     "  --kind K           the check figure it holds: crc (CRC-32), checksum or 32k; by default the one\n"  \
     "                     its column heading names, else crc; one the heading contradicts is refused\n"  \
     "  --no-dimensions    its lines hold no width and height (a list with a column heading says so)\n"  \
@@ -41,6 +42,11 @@
     "                     irregular, damaged or not decodable), decode_message, intact_rows and\n"        \
     "                     image_rows\n"
 
+// The strong hashes, for the commands that print file lines.
+#define HASH_OPTION_HELP                                                                                     \
+    "  --hash H,...       also take these hashes (md5, sha1, sha256, sha512) and add each to the line\n"  \
+    "                     under its name, in lower-case hexadecimal (null for a file not read)\n"
+
 // The deep check, for the commands that judge files.
 #define DECODE_BAD_HELP                                                                                      \
     "  --decode           decode each file's image data; a damaged file is bad, list or none\n"
@@ -48,22 +54,24 @@
 const std::vector<TCliCommand>& CliCommands()
 {
     static const std::vector<TCliCommand> commands{
-        {"examine", "[--decode] [--] FILE...", RunExamineCommand,
+        {"examine", "[--decode] [--hash H,...] [--] FILE...", RunExamineCommand,
          "Examines each file and prints one JSON line per file: its JPEG header, size and check figures,\n"
          "and image_crc32, the CRC-32 of its image data alone (null when it has none).\n"
-         DECODE_OPTION_HELP
+         DECODE_OPTION_HELP HASH_OPTION_HELP
          "  --                 every later argument is a file, also one whose name begins with --\n"},
-        {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] [--decode] DIR...",
+        {"scan", "[--no-recurse] [--pattern P] [--sort 1|2|3|4] [--duplicates none|name|size] [--decode] "
+         "[--hash H,...] DIR...",
          RunScanCommand,
          "Searches the directories, examines every file found and prints one JSON line per file\n"
          "(with image_crc32, the CRC-32 of its image data alone), then a line with the number of\n"
          "duplicates.\n"
          "  --sort N           1 name then path, 2 full path (default), 3 size up, 4 size down\n"
          "  --duplicates M     mark duplicates by name or by size (default none)\n" DECODE_OPTION_HELP
-         SEARCH_OPTIONS_HELP},
+         HASH_OPTION_HELP SEARCH_OPTIONS_HELP},
         {"verify",
-         "--list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] [--no-dimensions] "
-         "[--no-check-figure] [--no-spaced-names] [--no-size-check] [--decode] [--no-recurse] [--pattern P] DIR...",
+         "--list FILE [--layout text|html|csv|tab|sfv|md5sum|sha1sum|sha256sum|sha512sum] "
+         "[--kind crc|checksum|32k] [--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] "
+         "[--decode] [--hash H,...] [--no-recurse] [--pattern P] DIR...",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
          "prints one JSON line per file, then a line with the counts. A file that agrees with no line\n"
@@ -71,11 +79,12 @@ const std::vector<TCliCommand>& CliCommands()
          "reads \"renamed\"; one whose figure differs but whose image-data CRC is its line's reads\n"
          "\"metadata changed\". Both give their line's name as listed_as and are not failures. Files\n"
          "that fit one line equally well read \"ambiguous\": they need attention, never action.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
-         "                     and each line adds what scan --decode adds\n" SEARCH_OPTIONS_HELP},
+         "                     and each line adds what scan --decode adds\n" HASH_OPTION_HELP
+         "                     (a hash list's own hash is always added)\n" SEARCH_OPTIONS_HELP},
         {"generate",
-         "--out FILE [--layout text|html|html-table|sfv|csv-results] [--kind crc|checksum|32k] [--no-size] "
-         "[--no-dimension] [--no-descriptions] [--image-crc] [--decode] [--allow-partial] [--no-recurse] [--pattern P] "
-         "DIR...",
+         "--out FILE [--layout text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results] "
+         "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] "
+         "[--decode] [--allow-partial] [--no-recurse] [--pattern P] DIR...",
          RunGenerateCommand,
          "Searches the directories, examines every file found and writes a verification list of them.\n"
          "  --out FILE         the list to write; an existing one is replaced only by a complete list:\n"
@@ -84,7 +93,10 @@ const std::vector<TCliCommand>& CliCommands()
          "  --layout L         text (default), html, html-table, sfv (name and CRC-32, as other tools\n"
          "                     write and read it) or csv-results (not a list: every file with its\n"
          "                     path, name, size, dimensions, three figures, status and decode verdict,\n"
-         "                     as comma-separated values for a spreadsheet)\n"
+         "                     as comma-separated values for a spreadsheet); md5sum, sha1sum, sha256sum\n"
+         "                     or sha512sum write what those tools write, each file by its path from\n"
+         "                     the list's folder, so that \"TOOL -c --strict\" checks the tree there\n"
+         "  --tag              write those in the tagged form (\"SHA256 (name) = hash\")\n"
          "  --kind K           the check figure to write: crc (CRC-32, default), checksum or 32k\n"
          "  --no-size          write no sizes\n"
          "  --no-dimension     write no widths and heights\n"

@@ -6,8 +6,9 @@
 // dimensions, size and figures and no header fields, and makes the exit code
 // ceAttention, as a damaged file does when decoded.
 // With --decode (before the files) each line adds what the deep check found
-// (fileentryjson.h, AddDecodeFields); "--" ends the options, so a file whose
-// name begins with "--" can still be named.
+// (fileentryjson.h, AddDecodeFields), and --hash the strong hashes
+// (hashfields.h); "--" ends the options, so a file whose name begins with
+// "--" can still be named.
 //
 // The files are examined side by side, one thread per processor, as the
 // window's examination does, and the lines still come out in the order the
@@ -22,6 +23,7 @@
 #include "analysis/jfifparser.h"
 #include "clicommand.h"
 #include "fileentryjson.h"
+#include "hashfields.h"
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "workers/examinationthread.h"
@@ -33,6 +35,20 @@
 #include <thread>
 
 namespace {
+
+// What each line carries besides the examination's own fields.
+struct TExamineOptions {
+    bool Decode = false;
+    THashKinds Hashes = 0;
+};
+
+// What one examining thread reuses from file to file.
+struct TExaminer {
+    explicit TExaminer(THashKinds hashes) : Hashes(hashes) {}
+
+    TReadBuffer Buffer;
+    TStreamHashes Hashes;
+};
 
 std::string HexBytes(const std::string& Bytes)
 {
@@ -48,7 +64,7 @@ std::string HexBytes(const std::string& Bytes)
 
 // Nothing of the file was read: its dimensions, size and figures are null,
 // never 0, and no header field is told.
-std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, bool Decode)
+std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, const TExamineOptions& Options)
 {
     TJsonWriter line;
     line.AddString("path", Path)
@@ -57,15 +73,16 @@ std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, bool D
         .AddBool("unreadable", true);
     for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k", "image_crc32"})
         line.AddNull(key);
-    if (Decode)
+    if (Options.Decode)
         AddDecodeFields(line, &h);
+    AddHashFields(line, &h, Options.Hashes);
     return line.Line();
 }
 
-std::string ResultLine(const std::string& Path, const TJFIFHeader& h, bool Decode)
+std::string ResultLine(const std::string& Path, const TJFIFHeader& h, const TExamineOptions& Options)
 {
     if (h.FUnreadable)
-        return UnreadableLine(Path, h, Decode);
+        return UnreadableLine(Path, h, Options);
     std::vector<std::string> comments;
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
@@ -93,8 +110,9 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h, bool Decod
         .AddNumber("checksum", h.FChecksum)
         .AddNumber("checksum32k", h.FChecksum32K);
     AddImageCRC(line, &h);
-    if (Decode)
+    if (Options.Decode)
         AddDecodeFields(line, &h);
+    AddHashFields(line, &h, Options.Hashes);
     return line.Line();
 }
 
@@ -108,56 +126,63 @@ struct TExamined {
 };
 
 // Examines Files[first, first + results.size()) side by side, one thread per
-// buffer, into results (in file order), until interruption is requested.
+// examiner, into results (in file order), until interruption is requested.
 void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vector<TExamined>& results,
-                  std::vector<std::unique_ptr<TReadBuffer>>& buffers, bool decode,
+                  std::vector<std::unique_ptr<TExaminer>>& examiners, const TExamineOptions& options,
                   const TInterruption& interruption)
 {
     std::atomic<size_t> next{0};
-    auto examine = [&](TReadBuffer& buffer) {
+    auto examine = [&](TExaminer& examiner) {
         for (size_t i = next++; i < results.size() && !interruption.Requested(); i = next++) {
             const std::string& path = Files[first + i];
-            const TJFIFParser parser(path, buffer, decode);
-            results[i] = {ResultLine(path, parser.Result, decode),
+            const TJFIFParser parser(path, examiner.Buffer, options.Decode, nullptr,
+                                     options.Hashes != 0 ? &examiner.Hashes : nullptr);
+            results[i] = {ResultLine(path, parser.Result, options),
                           parser.Result.FUnreadable || parser.Result.DecodeNeedsAttention()};
         }
     };
     // jthread: joined before the results are read, on every way out.
     std::vector<std::jthread> threads;
-    for (size_t t = 1; t < buffers.size(); ++t)
-        threads.emplace_back(examine, std::ref(*buffers[t]));
-    examine(*buffers[0]);
+    for (size_t t = 1; t < examiners.size(); ++t)
+        threads.emplace_back(examine, std::ref(*examiners[t]));
+    examine(*examiners[0]);
 }
 
 } // namespace
 
 int RunExamineCommand(const std::vector<std::string>& Arguments)
 {
-    size_t options = 0;
-    bool decode = false;
-    for (; options < Arguments.size(); ++options) {
-        if (Arguments[options] == "--decode")
-            decode = true;
-        else if (Arguments[options] == "--") {
-            ++options;
+    size_t first = 0;
+    TExamineOptions options;
+    for (; first < Arguments.size(); ++first) {
+        if (Arguments[first] == "--decode")
+            options.Decode = true;
+        else if (Arguments[first] == "--hash") {
+            const std::optional<THashKinds> kinds =
+                ++first < Arguments.size() ? HashKindsFromOption(Arguments[first]) : std::nullopt;
+            if (!kinds)
+                return ReportUsage("examine");
+            options.Hashes = *kinds;
+        } else if (Arguments[first] == "--") {
+            ++first;
             break;
         } else
             break;
     }
-    const std::vector<std::string> Files(Arguments.begin() + long(options), Arguments.end());
+    const std::vector<std::string> Files(Arguments.begin() + long(first), Arguments.end());
     if (Files.empty())
         return ReportUsage("examine");
-    std::vector<std::unique_ptr<TReadBuffer>> buffers(
+    std::vector<std::unique_ptr<TExaminer>> examiners(
         std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
-    for (auto& buffer : buffers)
-        buffer = std::make_unique<TReadBuffer>();
+    for (auto& examiner : examiners)
+        examiner = std::make_unique<TExaminer>(options.Hashes);
     const TInterruption interruption;
     int exitCode = ceOk;
     int64_t notExamined = 0;
     std::vector<TExamined> results;
     for (size_t first = 0; first < Files.size(); first += BatchSize) {
         results.assign(std::min(BatchSize, Files.size() - first), {});
-        ExamineBatch(Files, first, results, buffers, decode, interruption);
+        ExamineBatch(Files, first, results, examiners, options, interruption);
         for (const TExamined& result : results) {
             if (result.NeedsAttention)
                 exitCode = ceAttention;

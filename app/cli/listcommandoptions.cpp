@@ -1,6 +1,7 @@
 #include "listcommandoptions.h"
 
 #include "clicommand.h"
+#include "hashfields.h"
 
 #include "lists/listreader.h"
 
@@ -20,10 +21,23 @@ std::optional<TGeneratedKind> KindOf(const std::string& name)
     return std::nullopt;
 }
 
+// "md5sum", "sha1sum", "sha256sum", "sha512sum": the hash of such a layout.
+std::optional<THashKind> HashSumLayout(const std::string& name)
+{
+    const size_t suffix = name.size() >= 3 ? name.size() - 3 : 0;
+    return name.compare(suffix, 3, "sum") == 0 ? HashKindNamed(std::string_view(name).substr(0, suffix))
+                                                : std::nullopt;
+}
+
 bool SetReadLayout(const std::string& name, TListOptions& read)
 {
-    const char* const names[lfCount] = {"text", "html", "csv", "tab", "sfv"};
-    for (int format = 0; format < lfCount; ++format)
+    if (const std::optional<THashKind> hash = HashSumLayout(name)) {
+        read.Format = lfHashSum;
+        read.CheckKind = ListCheckKindOf(*hash);
+        return true;
+    }
+    const char* const names[] = {"text", "html", "csv", "tab", "sfv"};
+    for (int format = 0; format <= lfSfv; ++format)
         if (name == names[format]) {
             read.Format = *ListFormatFromCode(format);
             return true;
@@ -34,6 +48,9 @@ bool SetReadLayout(const std::string& name, TListOptions& read)
 bool SetWriteLayout(const std::string& name, TListCommandOptions& options)
 {
     TGenerateOptions& generate = options.Generate;
+    generate.HashSum = HashSumLayout(name);
+    if (generate.HashSum)
+        return true;
     if (name != "text" && name != "html" && name != "html-table" && name != "sfv" && name != "csv-results")
         return false;
     generate.Html = name == "html" || name == "html-table";
@@ -81,6 +98,15 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
             options.AllowPartial = true;
             return true;
         }
+        if (option == "--tag" && kind == lcGenerate) {
+            options.Generate.Tagged = true;
+            return true;
+        }
+        if (option == "--hash" && kind == lcVerify) {
+            const std::optional<THashKinds> kinds = value.Take(text) ? HashKindsFromOption(text) : std::nullopt;
+            options.Hashes = kinds.value_or(0);
+            return kinds.has_value();
+        }
         const std::pair<const char*, bool*> switches[] = {
             {"--no-dimensions", reads ? &options.Read.HasDimensions : nullptr},
             {"--no-check-figure", reads ? &options.Read.HasCheckFigure : nullptr},
@@ -99,9 +125,18 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
     };
     if (!WalkSearchArguments(arguments, options.Search, takeOption))
         return false;
-    // An SFV line is a name and a CRC-32, whatever the other options say.
+    // An SFV line is a name and a CRC-32, whatever the other options say; a
+    // hash list's line a name and its layout's hash.
     if (reads && options.Read.Format == lfSfv) {
         options.ListCheckKind = lkCRC32;
+        options.Read.HasDimensions = false;
+        options.Read.HasCheckFigure = true;
+    }
+    if (reads && options.Read.Format == lfHashSum) {
+        // --kind names a 32-bit figure, which no hash list holds.
+        if (!HashKindOf(options.Read.CheckKind))
+            return false;
+        options.ListCheckKind = options.Read.CheckKind;
         options.Read.HasDimensions = false;
         options.Read.HasCheckFigure = true;
     }
@@ -134,6 +169,7 @@ bool LoadListAndSearch(TListCommandOptions& options, TScanSession& session)
     settings.FListCheckKind = options.ListCheckKind;
     settings.FListHasCheckFigure = options.Read.HasCheckFigure;
     session.SetDecodeImages(options.Decode);
+    session.SetHashKinds(options.Hashes);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     return true;
 }

@@ -28,6 +28,7 @@ struct TListCommandOptions {
     bool AllowPartial = false;      // generate --allow-partial: a list that is not complete may replace one
     bool CheckSizes = true;         // --no-size-check
     bool Decode = false;            // --decode (verify, mark, generate): decode each file, damaged ones are bad
+    THashKinds Hashes = 0;          // --hash (verify): strong hashes to take and print besides the list's own
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 

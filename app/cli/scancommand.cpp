@@ -3,6 +3,7 @@
 #include "clicommand.h"
 #include "directoryfaults.h"
 #include "fileentryjson.h"
+#include "hashfields.h"
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "scansession.h"
@@ -21,6 +22,7 @@ struct TScanOptions {
     TSortOrder SortOrder = soFullPath;
     TDuplicateMode DuplicateMode = dmNone;
     bool Decode = false;
+    THashKinds Hashes = 0;
 };
 
 // Fills options from the arguments; false on anything it does not know.
@@ -31,6 +33,11 @@ bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions&
         if (option == "--decode") {
             options.Decode = true;
             return true;
+        }
+        if (option == "--hash" && value.Take(text)) {
+            const std::optional<THashKinds> kinds = HashKindsFromOption(text);
+            options.Hashes = kinds.value_or(0);
+            return kinds.has_value();
         }
         if (option == "--sort" && value.Take(text)) {
             const std::optional<TSortOrder> order =
@@ -71,6 +78,7 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     session.Settings().FRecurse = options.Search.Recurse;
     session.Settings().FSortOrder = options.SortOrder;
     session.SetDecodeImages(options.Decode);
+    session.SetHashKinds(options.Hashes);
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (options.DuplicateMode != dmNone && !session.Stopped())
         session.DetectDuplicates(options.DuplicateMode);
@@ -86,7 +94,9 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         }
         if (entry->Status == fsUnreadable || entry->Status == fsDamaged || entry->Header->DecodeNeedsAttention())
             exitCode = ceAttention;
-        AppendFileEntryLine(out, *entry, session.Settings().FListCheckKind, options.Decode);
+        TJsonWriter line = FileEntryJson(*entry, session.Settings().FListCheckKind, options.Decode);
+        AddHashFields(line, entry->Header.get(), options.Hashes);
+        line.AppendLine(out);
         if (out.size() >= 1 << 16) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

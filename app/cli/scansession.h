@@ -40,6 +40,8 @@ public:
     // Whether the examinations of the searches from now on decode each file
     // (the deep check), so that damaged files count as bad.
     void SetDecodeImages(bool on) { m_pipeline->SetDecodeImages(on); }
+    // The strong hashes the examinations of the searches from now on take.
+    void SetHashKinds(THashKinds kinds) { m_pipeline->SetHashKinds(kinds); }
 
     // A file search over dirs with pattern, followed through the whole chain
     // (sort, verification, examination, final verification) until all is at rest.

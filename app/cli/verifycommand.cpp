@@ -4,6 +4,7 @@
 #include "directoryfaults.h"
 #include "entrylines.h"
 #include "fileentryjson.h"
+#include "hashfields.h"
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
@@ -51,6 +52,7 @@ int RunVerifyCommand(const std::vector<std::string>& Arguments)
     }
     const bool written = PrintExaminedEntryLines(session.Files(), [&](const TFileEntry& entry, std::string& text) {
         TJsonWriter line = FileEntryJson(entry, options.ListCheckKind, options.Decode);
+        AddHashFields(line, entry.Header.get(), options.Hashes | HashKindsOf(options.ListCheckKind));
         AddListedAs(line, entry, session.Checks());
         line.AddNumber("list_index", entry.ListIndex);
         line.AppendLine(text);

@@ -31,10 +31,14 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 
 } // namespace
 
-TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed)
+TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed,
+                           TStreamHashes* Hashes)
     : m_buffer(Buffer)
+    , m_hashes(Hashes)
     , m_fileName(FileName)
 {
+    if (m_hashes)
+        m_hashes->Begin();
     if (Listed && ReadAsListed(*Listed))
         return;
     const TIoResult opened = m_file.Open(FileName);
@@ -95,6 +99,8 @@ void TFileMapping::ReadAndFold()
         const uint32_t before = m_crc;
         m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags, chunk, size_t(length));
         m_imageData.Update(chunk, size_t(length), m_markerFlags, before, m_crc);
+        if (m_hashes)
+            m_hashes->Update(chunk, size_t(length));
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of
@@ -110,6 +116,8 @@ void TFileMapping::FoldHead()
     m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / MarkerFlagBlockBytes,
                                                    head + prefix, size_t(m_headLength) - prefix);
     m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
+    if (m_hashes)
+        m_hashes->Update(head, size_t(m_headLength));
 }
 
 void TFileMapping::Close()

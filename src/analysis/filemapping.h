@@ -8,7 +8,8 @@
 // over each chunk while it is still in cache, in one walk that also flags
 // where JPEG markers may begin, from which the CRC of the image data alone
 // (TImageDataCRC) follows. The first chunk stays in the buffer for the header
-// reads; a read beyond it fetches a window with pread().
+// reads; a read beyond it fetches a window with pread(). Strong hashes, when
+// asked for (TStreamHashes), are fed from the same chunks.
 // So the figures are known as soon as opening succeeds, and a file that cannot
 // be read through fails at opening, like a view that cannot be mapped. A file
 // that is read back later (a window) and no longer gives the bytes its size
@@ -18,6 +19,7 @@
 #include "analysis/imagedatacrc.h"
 #include "analysis/mappingerror.h"
 #include "analysis/readbuffer.h"
+#include "analysis/streamhashes.h"
 #include "platform/readonlyfile.h"
 
 #include <cstdint>
@@ -43,7 +45,11 @@ public:
     // Identity() is the listed one. Should it be anything else, the file is
     // opened again and read as without Listed. Only for local file systems,
     // where a short read of a regular file always means its end.
-    TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed = nullptr);
+    //
+    // Hashes, when given, is begun and fed every byte of the file; its
+    // digests are the file's only once opening has succeeded.
+    TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed = nullptr,
+                 TStreamHashes* Hashes = nullptr);
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
     TFileMapping& operator=(const TFileMapping&) = delete;
@@ -106,6 +112,7 @@ private:
     const uint8_t* Fetch(int64_t Offset, int64_t Count);
 
     TReadBuffer& m_buffer;
+    TStreamHashes* m_hashes;
     TReadOnlyFile m_file;
     std::string m_fileName;
     TFileIdentity m_identity;

@@ -276,21 +276,23 @@ TJFIFParser::TJFIFParser(const std::string& FileName)
         }
         return;
     }
-    Examine(FileName, *buffer, false, nullptr);
+    Examine(FileName, *buffer, false, nullptr, nullptr);
 }
 
 TJFIFParser::TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
-                         const TFileIdentity* Listed)
+                         const TFileIdentity* Listed, TStreamHashes* Hashes)
 {
-    Examine(FileName, Buffer, DecodeImage, Listed);
+    Examine(FileName, Buffer, DecodeImage, Listed, Hashes);
 }
 
 void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
-                          const TFileIdentity* Listed) noexcept
+                          const TFileIdentity* Listed, TStreamHashes* Hashes) noexcept
 {
     try {
         Result.FFileName = FileName;
-        TFileMapping mapping(FileName, Buffer, Listed);
+        TFileMapping mapping(FileName, Buffer, Listed, Hashes);
+        if (Hashes)
+            Hashes->Finish(Result.FHashes);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
         Result.FCRC32 = mapping.CRC32();
@@ -319,9 +321,14 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
             Result.FIdentity = error.Identity;
         if (error.Kind == mfNotFound || error.Kind == mfNoView) {
             MarkUnreadable(error.what());
-        } else if (DecodeImage) {
-            MarkNotJPEG();
-            Result.FDecoded = true;
+        } else {
+            if (error.Kind == mfNoMapping && Hashes)
+                // An empty file was read through: its hashes are those of no bytes.
+                Hashes->Finish(Result.FHashes);
+            if (DecodeImage) {
+                MarkNotJPEG();
+                Result.FDecoded = true;
+            }
         }
     } catch (...) {
         // No memory for a comment or the decode: the status tells how far it got.

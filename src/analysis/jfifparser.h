@@ -8,6 +8,7 @@
 #pragma once
 
 #include "analysis/readbuffer.h"
+#include "analysis/streamhashes.h"
 #include "model/jfifheader.h"
 
 #include <cstddef>
@@ -20,9 +21,11 @@ public:
     // Examines FileName reading through Buffer, which a worker reuses across
     // files; with DecodeImage also decodes its image data from the same open
     // file. Listed: the file as the search found it, on a local file system,
-    // so that a small file is read in one call (TFileMapping).
+    // so that a small file is read in one call (TFileMapping). Hashes: the
+    // strong hashes to take in the same read (Result.FHashes), reused by the
+    // worker like Buffer.
     TJFIFParser(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage = false,
-                const TFileIdentity* Listed = nullptr);
+                const TFileIdentity* Listed = nullptr, TStreamHashes* Hashes = nullptr);
 
     // Comment text kept per file, all COM segments together, and the most
     // comment strings kept; the rest of the comments is passed over unread,
@@ -41,7 +44,7 @@ public:
 
 private:
     void Examine(const std::string& FileName, TReadBuffer& Buffer, bool DecodeImage,
-                 const TFileIdentity* Listed) noexcept;
+                 const TFileIdentity* Listed, TStreamHashes* Hashes) noexcept;
     // Gives Result the decode verdict of a file that is no JPEG file.
     void MarkNotJPEG() noexcept;
     // Keeps only the name and identity in Result and marks it unreadable.

@@ -21,6 +21,8 @@ void TakeLineValues(TCheckEntry& line, const TFileEntry& entry, uint8_t listChec
     line.Width = entry.Header->FWidth;
     line.Height = entry.Header->FHeight;
     line.CheckFigure = CheckFigureOf(*entry.Header, listCheckKind);
+    const std::optional<THashKind> hash = HashKindOf(listCheckKind);
+    line.Hash = hash ? entry.Header->FHashes.Hex[*hash] : std::string();
 }
 
 } // namespace

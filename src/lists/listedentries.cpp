@@ -14,6 +14,8 @@ bool HoldsInLine(std::string_view name, TNameRule rule)
 {
     if (rule == nrSfvLine && ((!name.empty() && name.front() == ';') || name.find('\\') != std::string_view::npos))
         return false;
+    if (rule == nrHashSumLine)
+        return name.find('\r') == std::string_view::npos;
     const bool tabsAllowed = rule == nrHtmlCell;
     return std::none_of(name.begin(), name.end(), [tabsAllowed](char c) {
         const auto byte = static_cast<unsigned char>(c);

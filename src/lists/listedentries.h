@@ -32,11 +32,12 @@ struct TListSelection {
     int64_t NotExamined = 0;            // of those: never examined (a stopped examination)
     int64_t Unnameable = 0;             // left out: a name no list line can hold
     int64_t Damaged = 0;                // left out: decoded and found damaged
+    int64_t WithoutHash = 0;            // left out of a hash list: examined without its hash
     // Set by the caller: folders the search could not read whole, whose files
     // are missing from the list without being counted above.
     int64_t UnsearchedFolders = 0;
 
-    int64_t LeftOut() const { return Unreadable + Unnameable + Damaged; }
+    int64_t LeftOut() const { return Unreadable + Unnameable + Damaged + WithoutHash; }
     // The list names every file found in folders searched whole, and at least
     // one: only such a list may replace an existing one unasked.
     bool Complete() const { return LeftOut() == 0 && UnsearchedFolders == 0 && !Entries.empty(); }
@@ -48,6 +49,7 @@ enum TNameRule : uint8_t {
     nrHtmlCell = 1, // a tab too (the HTML table writes it as a character reference)
     nrSfvLine = 2,  // as nrLine, no ";" first, which would make the line a comment, and no
                     // backslash, which SFV readers take for a folder separator
+    nrHashSumLine = 3, // no carriage return; a line break or backslash is escaped
 };
 
 TListSelection SelectListedEntries(const TFileList& files, std::string_view commonFolder, TNameRule rule);

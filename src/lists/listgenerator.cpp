@@ -1,5 +1,6 @@
 #include "lists/listgenerator.h"
 
+#include "lists/hashsumlistlayout.h"
 #include "lists/listlayout.h"
 #include "lists/prehtmllistlayout.h"
 #include "lists/sfvlistlayout.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -18,6 +20,8 @@ const char* const CheckTitles[gkCount] = {"CRC-32", "Checksum", "32K CSum"};
 // The one place the options pick a layout.
 std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
 {
+    if (input.Options.HashSum)
+        return std::make_unique<THashSumListLayout>(input);
     if (input.Options.Sfv)
         return std::make_unique<TSfvListLayout>(input);
     if (!input.Options.Html)
@@ -74,10 +78,21 @@ bool WriteList(TListLayout& layout, const TListSelection& selection, TGeneratedK
 TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOptions& options,
                                    std::string_view commonFolder)
 {
-    const TNameRule rule = options.Sfv                        ? nrSfvLine
+    const TNameRule rule = options.HashSum                    ? nrHashSumLine
+                           : options.Sfv                        ? nrSfvLine
                            : options.Html && options.HtmlTables ? nrHtmlCell
                                                                 : nrLine;
-    return SelectListedEntries(entries, commonFolder, rule);
+    TListSelection selection = SelectListedEntries(entries, commonFolder, rule);
+    if (options.HashSum) {
+        const THashKind hash = *options.HashSum;
+        const auto lacking = std::remove_if(selection.Entries.begin(), selection.Entries.end(),
+                                            [hash](const TListedEntry& listed) {
+                                                return !listed.Entry->Header->FHashes.Has(hash);
+                                            });
+        selection.WithoutHash = selection.Entries.end() - lacking;
+        selection.Entries.erase(lacking, selection.Entries.end());
+    }
+    return selection;
 }
 
 TIoResult GenerateList(const TFileList& entries, const TListSelection& selection, const std::string& target,
@@ -94,8 +109,13 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     const TGeneratedKind kind =
         options.Sfv ? gkCRC32 : GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
     const TTextColumns columns = ColumnsFor(entries, selection, options, kind);
-    TLineOutput out(file);
-    const std::unique_ptr<TListLayout> layout = ChooseLayout({options, kind, stamp, columns, out});
+    // The tools that check hash lists take a CR for part of the name.
+    TLineOutput out(file, options.HashSum ? "\n" : "\r\n");
+    // Hash lists name each file by its path from the list's own folder.
+    std::error_code ignored;
+    const std::string listFolder =
+        std::filesystem::absolute(target, ignored).lexically_normal().parent_path().string();
+    const std::unique_ptr<TListLayout> layout = ChooseLayout({options, kind, stamp, columns, out, listFolder});
     const bool stopped = WriteList(*layout, selection, kind, stopRequested);
     // A partial list may stand where there was none, never in place of a
     // list someone has: the temporary file goes with file.

@@ -1,7 +1,8 @@
 // Writes the found files with their examination results as a verification
-// list, in one of four layouts: plain text, HTML holding the same text in a
-// pre-formatted block, an HTML table, or SFV (one class each, listlayout.h).
-// Lines end with CR LF.
+// list, in one of five layouts: plain text, HTML holding the same text in a
+// pre-formatted block, an HTML table, SFV, or an md5sum/sha*sum file (one
+// class each, listlayout.h). Lines end with CR LF, but for the hash lists,
+// which end them with LF as the tools that check them do.
 //
 // The file is written beside the target under a temporary name and renamed
 // over it only when complete, so a failed or stopped write (no access, disk
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 struct TGenerateOptions {
@@ -32,6 +34,10 @@ struct TGenerateOptions {
     bool HtmlTables = false;      // takes effect only together with Html
     bool Sfv = false;             // write SFV (CRC-32 only); the options above but CheckKind do not apply
     bool IncludeImageCRC = false; // an image-CRC field after the check figure, where the file has one; not in SFV
+    // Write an md5sum/sha*sum file of this hash instead (the options above do
+    // not apply); a file examined without the hash is left out (WithoutHash).
+    std::optional<THashKind> HashSum;
+    bool Tagged = false;          // the hash list in the tagged form ("SHA256 (name) = hash")
 };
 
 // The selection of entries a list in this layout writes (listedentries.h).

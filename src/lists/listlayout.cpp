@@ -7,7 +7,7 @@
 void TLineOutput::Line(std::string_view text)
 {
     if (m_file.Write(text).Ok())
-        m_file.Write("\r\n");
+        m_file.Write(m_ending);
 }
 
 namespace ListLayout {

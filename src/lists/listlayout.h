@@ -17,15 +17,17 @@
 #include <optional>
 #include <string_view>
 
-// Sends lines to the file with CR LF; after the first failure it writes nothing more.
+// Sends lines to the file, each ended with ending (CR LF unless told);
+// after the first failure it writes nothing more.
 class TLineOutput final {
 public:
-    explicit TLineOutput(TAtomicFile& file) : m_file(file) {}
+    explicit TLineOutput(TAtomicFile& file, std::string_view ending = "\r\n") : m_file(file), m_ending(ending) {}
 
     void Line(std::string_view text);
 
 private:
     TAtomicFile& m_file;
+    std::string_view m_ending;
 };
 
 // What every layout writes from. Columns holds the widths over all entries
@@ -36,6 +38,7 @@ struct TListLayoutInput {
     const TListStamp& Stamp;
     const TTextColumns& Columns;
     TLineOutput& Out;
+    std::string_view ListFolder;  // the absolute folder the list is written into
 };
 
 class TListLayout {

@@ -1,5 +1,6 @@
 #include "lists/listline.h"
 
+#include "lists/hashsumline.h"
 #include "lists/htmlentities.h"
 #include "lists/imagecrcfield.h"
 #include "lists/sfvline.h"
@@ -100,6 +101,11 @@ bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLi
 {
     if (options.Format == lfSfv)
         return ParseSfvLine(line, parsed);
+    if (options.Format == lfHashSum) {
+        std::optional<THashKind> kind = HashKindOf(options.CheckKind);
+        return ParseHashSumLine(line, kind, parsed);
+    }
+    parsed.Hash.clear();
     const bool text = options.Format == lfText;
     std::string_view rest = line;
 

@@ -17,7 +17,8 @@ struct TParsedLine {
     int64_t Size = 0;          // SizeNotListed when the list carries no sizes
     int32_t Width = 0;         // 0 when the list carries no dimensions or the line "0 x 0"
     int32_t Height = 0;
-    uint32_t CheckFigure = 0;  // 0 when the list carries no check figure
+    uint32_t CheckFigure = 0;  // 0 when the list carries no check figure; a hash's leading 32 bits
+    std::string Hash;          // a hash list's lower-case hash; empty in the other layouts
     bool HasImageCRC = false;  // the line carries an image-CRC field (imagecrcfield.h)
     uint32_t ImageCRC32 = 0;
     uint8_t ImageCRCKind = 0;  // which one (TImageCRCKind)
@@ -34,6 +35,7 @@ std::string ListLineName(std::string_view name);
 // separated). Advances line past it.
 std::string_view TakeNextField(std::string_view& line, TListFormat format);
 
-// Cuts line into columns as options say (an SFV line as sfvline.h reads it). Returns true and fills parsed when
+// Cuts line into columns as options say (an SFV line as sfvline.h reads it, a
+// hash list's line as hashsumline.h does, of options.CheckKind's hash or any). Returns true and fills parsed when
 // the line is accepted; false when a rule rejects it (parsed is then unspecified).
 bool ParseListLine(std::string_view line, const TListOptions& options, TParsedLine& parsed);

@@ -20,6 +20,7 @@ enum TListFormat : uint8_t {
     lfCsv = 2,           // comma-separated values
     lfTabDelimited = 3,  // tab-separated fields
     lfSfv = 4,           // simple file verification: name and CRC-32, no size
+    lfHashSum = 5,       // md5sum/sha*sum lines, plain or tagged: a hash and a path, no size
     lfCount
 };
 
@@ -29,6 +30,10 @@ enum TListCheckKind : uint8_t {
     lkCRC32 = 1,
     lkChecksum = 2,
     lkChecksum32K = 3,
+    lkMD5 = 4,           // the strong hashes of md5sum/sha*sum lists, in THashKind order
+    lkSHA1 = 5,
+    lkSHA256 = 6,
+    lkSHA512 = 7,
     lkCount
 };
 
@@ -42,12 +47,12 @@ enum TGeneratedKind : uint8_t {
 
 constexpr std::optional<TListFormat> ListFormatFromCode(int code)
 {
-    return EnumFromCode(code, lfText, lfSfv);
+    return EnumFromCode(code, lfText, lfHashSum);
 }
 
 constexpr std::optional<TListCheckKind> ListCheckKindFromCode(int code)
 {
-    return EnumFromCode(code, lkNone, lkChecksum32K);
+    return EnumFromCode(code, lkNone, lkSHA512);
 }
 
 constexpr std::optional<TGeneratedKind> GeneratedKindFromCode(int code)
@@ -65,11 +70,34 @@ constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
     }
 }
 
+// The hash a list check kind code stands for; nullopt for the 32-bit figures.
+constexpr std::optional<THashKind> HashKindOf(uint8_t listCheckKind)
+{
+    if (listCheckKind < lkMD5 || listCheckKind > lkSHA512)
+        return std::nullopt;
+    return THashKind(listCheckKind - lkMD5);
+}
+
+constexpr TListCheckKind ListCheckKindOf(THashKind kind)
+{
+    return TListCheckKind(int(lkMD5) + int(kind));
+}
+
+// The hashes an examination must take for a list of listCheckKind.
+constexpr THashKinds HashKindsOf(uint8_t listCheckKind)
+{
+    const std::optional<THashKind> hash = HashKindOf(listCheckKind);
+    return hash ? HashKindBit(*hash) : THashKinds(0);
+}
+
 // The figure of a list check kind code (TListCheckKind) the header holds: the
 // one place that maps a kind to its figure. CRC-32 for lkNone, as for a list
-// of CRC-32s.
+// of CRC-32s. For a hash kind, the hash's leading 32 bits: a key that finds
+// the candidates, whose whole hashes still have to agree (HashPrefixFigure).
 inline uint32_t CheckFigureOf(const TJFIFHeader& header, uint8_t listCheckKind)
 {
+    if (const std::optional<THashKind> hash = HashKindOf(listCheckKind))
+        return HashPrefixFigure(header.FHashes.Hex[*hash]);
     switch (listCheckKind) {
     case lkChecksum: return header.FChecksum;
     case lkChecksum32K: return header.FChecksum32K;

@@ -1,11 +1,13 @@
 #include "lists/listreader.h"
 
+#include "lists/hashsumline.h"
 #include "lists/htmldocument.h"
 #include "lists/lineconverters.h"
 #include "lists/listline.h"
 #include "lists/tokenizer.h"
 #include "platform/linereader.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -24,6 +26,22 @@ void LoadBatch(std::vector<std::string>& batch, const TListOptions& options, TCh
     else if (options.Format == lfCsv)
         CsvLinesToTabLines(batch);
     BuildCheckEntries(batch, options, list);
+}
+
+// A hash list read without a chosen kind holds the kind of its first line:
+// the lines after it must be of the same.
+void SettleHashKind(const std::vector<std::string>& batch, TListOptions& options)
+{
+    if (options.Format != lfHashSum || options.CheckKind != lkNone)
+        return;
+    TParsedLine parsed;
+    for (const std::string& line : batch) {
+        std::optional<THashKind> kind;
+        if (ParseHashSumLine(line, kind, parsed)) {
+            options.CheckKind = ListCheckKindOf(*kind);
+            return;
+        }
+    }
 }
 
 // The heading says which columns the lines carry, whatever the options said.
@@ -47,6 +65,7 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
         auto entry = std::make_unique<TCheckEntry>();
         entry->Size = parsed.Size;
         entry->CheckFigure = parsed.CheckFigure;
+        entry->Hash = std::move(parsed.Hash);
         entry->HasImageCRC = parsed.HasImageCRC;
         entry->ImageCRC32 = parsed.ImageCRC32;
         entry->ImageCRCKind = parsed.ImageCRCKind;
@@ -70,7 +89,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     bool firstLine = true;
     // A heading stands above the entries: it is looked for until the first
     // batch of lines is parsed.
-    bool headingLooked = options.Format == lfSfv;
+    bool headingLooked = options.Format == lfSfv || options.Format == lfHashSum;
     TListReadResult result;
     // The batch's strings are reused from batch to batch, so reading a line
     // allocates nothing once they have grown to the file's line lengths.
@@ -99,6 +118,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         if (used == batch.size() || batchBytes >= BatchBytes) {
             headingLooked = true;
             batch.resize(used);
+            SettleHashKind(batch, options);
             LoadBatch(batch, options, list);
             batch.resize(BatchLines);
             used = 0;
@@ -110,10 +130,13 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         return {lrUnreadable, reader.Result(), std::nullopt, options, lkCRC32};
     }
     batch.resize(used);
+    SettleHashKind(batch, options);
     LoadBatch(batch, options, list);
     result.Options = options;
     if (options.Format == lfSfv)
         result.Kind = lkCRC32;
+    else if (options.Format == lfHashSum)
+        result.Kind = options.CheckKind;
     else if (result.Heading && result.Heading->Kind != lkNone)
         result.Kind = result.Heading->Kind;
     else if (options.CheckKind != lkNone)
@@ -123,5 +146,10 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
         return result;
     }
     list.Sort();
+    // The paths of a hash list start from its own folder.
+    if (options.Format == lfHashSum) {
+        std::error_code ignored;
+        list.SetFolder(std::filesystem::absolute(path, ignored).lexically_normal().parent_path().string());
+    }
     return result;
 }

@@ -40,7 +40,8 @@ struct TListReadResult {
 };
 
 // Replaces the lines of list by the accepted lines of the file at path, sorted
-// by name ignoring letter case. A UTF-8 byte-order mark at the start of the
+// by name ignoring letter case; a hash list's folder becomes list's Folder(),
+// where its paths start. A UTF-8 byte-order mark at the start of the
 // file is skipped. When the file is an HTML document (htmldocument.h),
 // entities in names and descriptions are decoded whatever the layout
 // (options.DecodeEntities is ignored). A column heading above the entries

@@ -48,6 +48,7 @@ bool ParseSfvLine(std::string_view line, TParsedLine& parsed)
     parsed.Width = 0;
     parsed.Height = 0;
     parsed.CheckFigure = ParseHexNumber(figure);
+    parsed.Hash.clear();
     parsed.HasImageCRC = false;
     parsed.ImageCRC32 = 0;
     parsed.ImageCRCKind = 0;

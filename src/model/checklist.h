@@ -16,7 +16,9 @@ inline constexpr int64_t SizeNotListed = -1;
 
 struct TCheckEntry {
     int64_t Size = 0;          // size the line gives, in bytes, or SizeNotListed
-    uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none
+    uint32_t CheckFigure = 0;  // of the list's kind; 0 when the list carries none; for a hash
+                               // list the hash's leading 32 bits, the key it is paired by
+    std::string Hash;          // a hash list's whole hash, lower-case hexadecimal; else empty
     bool HasImageCRC = false;  // the line carries an image-data CRC-32
     uint32_t ImageCRC32 = 0;
     uint8_t ImageCRCKind = 0;  // which one (TImageCRCKind, model/jfifheader.h)
@@ -49,7 +51,17 @@ public:
     int InsertSorted(std::string name, std::unique_ptr<TCheckEntry> entry);
     // Bisection search ignoring ASCII case; the index of an equal name, or -1.
     int Find(std::string_view name) const;
-    void Clear() { m_lines.clear(); }
+    void Clear()
+    {
+        m_lines.clear();
+        m_folder.clear();
+    }
+
+    // The folder the paths of the lines start from, absolute: that of a list
+    // naming files by their path from where it sits (md5sum and the like).
+    // Empty when they start from the common folder of the searched directories.
+    const std::string& Folder() const { return m_folder; }
+    void SetFolder(std::string folder) { m_folder = std::move(folder); }
 
     std::vector<TLine>::iterator begin() { return m_lines.begin(); }
     std::vector<TLine>::iterator end() { return m_lines.end(); }
@@ -58,4 +70,5 @@ public:
 
 private:
     std::vector<TLine> m_lines;
+    std::string m_folder;
 };

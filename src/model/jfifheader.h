@@ -4,6 +4,7 @@
 // analysis/ (TJFIFParser). Once hung on a file entry it never changes.
 #pragma once
 
+#include "model/filehashes.h"
 #include "model/fileidentity.h"
 
 #include <cstddef>
@@ -107,6 +108,8 @@ struct TJFIFHeader {
     uint32_t FCRC32 = 0;
     uint32_t FChecksum = 0;
     uint32_t FChecksum32K = 0;
+    // The strong hashes the examination was asked for, from the same read.
+    TFileHashes FHashes;
 
     // True when the file could not be opened or read through (no access,
     // removed or replaced since the search, a failed read). Such a file has no

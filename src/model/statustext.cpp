@@ -22,6 +22,14 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
             return "checksum";
         case 3:
             return "32K checksum";
+        case 4:
+            return "MD5";
+        case 5:
+            return "SHA-1";
+        case 6:
+            return "SHA-256";
+        case 7:
+            return "SHA-512";
         default:
             return "";
         }

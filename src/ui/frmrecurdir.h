@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ public:
     QAction* MiListIsCSV = nullptr;
     QAction* MiListIsTabDelimited = nullptr;
     QAction* MiListIsSFV = nullptr;
+    QAction* MiListIsHashSum = nullptr;
     QAction* MiReadCRClist = nullptr;
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
@@ -164,6 +166,10 @@ public:
     QAction* MiChecksumList = nullptr;
     QAction* MiChecksum32KList = nullptr;
     QAction* MiGenerateSFV = nullptr;
+    QAction* MiGenerateMD5Sum = nullptr;
+    QAction* MiGenerateSHA1Sum = nullptr;
+    QAction* MiGenerateSHA256Sum = nullptr;
+    QAction* MiGenerateSHA512Sum = nullptr;
     QAction* MiResultsAsCSV = nullptr;
     QAction* MiBadList = nullptr;
     QAction* MiMissingList = nullptr;
@@ -341,10 +347,11 @@ public:
     // Asks for the list file of check kind Kind; empty when cancelled.
     std::string AskVerificationList(TListCheckKind Kind);
     // Replaces FCheckList by the list at Path and sets what describes it
-    // (file name, caption, list commands). False, after showing the system's
-    // error text when the file cannot be read, or a warning when it holds no
-    // verification line; the list loaded before then stays as it was.
-    bool ReadVerificationList(TListCheckKind Kind, const std::string& Path);
+    // (file name, caption, list commands); returns the check figure the list
+    // holds. Nullopt, after showing the system's error text when the file
+    // cannot be read, or a warning when it holds no verification line; the
+    // list loaded before then stays as it was.
+    std::optional<TListCheckKind> ReadVerificationList(TListCheckKind Kind, const std::string& Path);
     void MiIncludeFilesizeClick();
     void MiIncludeDimensionClick();
     void MiIncludeDescriptionsClick();
@@ -353,6 +360,7 @@ public:
     // Shared by the three generate items; the clicked item's Tag is the kind.
     void MiCRCchecklistClick(QAction* Sender);
     void MiGenerateSFVClick();
+    void MiGenerateHashSumClick(QAction* Sender);
     // Asks for the list to write with request, then writes it with options in the background.
     void GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options);
     // Asks with request for a file to write; empty when cancelled or when an

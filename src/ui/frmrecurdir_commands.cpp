@@ -14,7 +14,7 @@ void TFrmRecurDir::EnableCommands(bool Value)
 {
     for (QAction* item : {MiClearDirectories, MiPerformFileSearch, MiReadCRClist, MiReadCheckSumlist,
                           MiRead32KChecksumList, MiCRCchecklist, MiChecksumList, MiChecksum32KList, MiGenerateSFV,
-                          MiResultsAsCSV, MiBadList, MiMissingList})
+                          MiGenerateMD5Sum, MiGenerateSHA1Sum, MiGenerateSHA256Sum, MiGenerateSHA512Sum, MiResultsAsCSV, MiBadList, MiMissingList})
         item->setEnabled(Value);
 
     if (Value) {

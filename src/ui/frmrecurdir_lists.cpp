@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,12 +31,15 @@
 namespace {
 
 const char* const ReadTitles[lkCount] = {"", "Select a CRC-32 ", "Select a checksum ",
-                                  "Select a (ScanMaster) 32K checksum "};
+                                  "Select a (ScanMaster) 32K checksum ", "Select an MD5 ", "Select a SHA-1 ",
+                                  "Select a SHA-256 ", "Select a SHA-512 "};
 const char* const LayoutNames[lfCount] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
-                                   "Tab delimited list", "SFV list"};
-const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6, 7};
+                                   "Tab delimited list", "SFV list", "md5sum/sha*sum list"};
+const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6, 7, 8};
 const char* const Captions[lkCount] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
-                                "The JPEG Quillon [Checksum-32K list: "};
+                                "The JPEG Quillon [Checksum-32K list: ", "The JPEG Quillon [MD5 list: ",
+                                "The JPEG Quillon [SHA-1 list: ", "The JPEG Quillon [SHA-256 list: ",
+                                "The JPEG Quillon [SHA-512 list: "};
 // An SFV list gives no sizes, so the caption says that its verification
 // compares the CRC alone.
 const char* const SfvCaption = "The JPEG Quillon [SFV list, sizes not compared: ";
@@ -53,6 +57,9 @@ QString LeftOutReasons(const TListSelection& selection)
         reasons << QStringLiteral("%1 were not examined (the examination was stopped)").arg(selection.NotExamined);
     if (selection.Damaged > 0)
         reasons << QStringLiteral("%1 were found damaged").arg(selection.Damaged);
+    if (selection.WithoutHash > 0)
+        reasons << QStringLiteral("%1 were examined without the list's hash (perform the file search again)")
+                       .arg(selection.WithoutHash);
     if (selection.Unnameable > 0)
         reasons << QStringLiteral("%1 have names a list line cannot hold (a line break or another control character)")
                        .arg(selection.Unnameable);
@@ -108,7 +115,8 @@ TFileDialogRequest SaveOneKind(const QString& title, const QString& filter, cons
 
 void TFrmRecurDir::ConnectListCommands()
 {
-    for (QAction* item : {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited, MiListIsSFV})
+    for (QAction* item :
+         {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited, MiListIsSFV, MiListIsHashSum})
         connect(item, &QAction::triggered, this, [this, item] { MiListIsTextClick(item); });
     // "List has dimensions" and "List has check figure" need no handler: their
     // marks are read at the next read.
@@ -123,6 +131,8 @@ void TFrmRecurDir::ConnectListCommands()
     for (QAction* item : {MiCRCchecklist, MiChecksumList, MiChecksum32KList})
         connect(item, &QAction::triggered, this, [this, item] { MiCRCchecklistClick(item); });
     connect(MiGenerateSFV, &QAction::triggered, this, &TFrmRecurDir::MiGenerateSFVClick);
+    for (QAction* item : {MiGenerateMD5Sum, MiGenerateSHA1Sum, MiGenerateSHA256Sum, MiGenerateSHA512Sum})
+        connect(item, &QAction::triggered, this, [this, item] { MiGenerateHashSumClick(item); });
     connect(MiResultsAsCSV, &QAction::triggered, this, &TFrmRecurDir::MiResultsAsCSVClick);
     connect(MiBadList, &QAction::triggered, this, &TFrmRecurDir::MiBadListClick);
     connect(MiMissingList, &QAction::triggered, this, &TFrmRecurDir::MiMissingListClick);
@@ -152,18 +162,22 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
     const std::optional<TListCheckKind> read = ListCheckKindFromCode(Sender->data().toInt());
     if (!read || *read == lkNone)
         return;
-    // An SFV list holds CRC-32s whichever read item was chosen.
-    const TListCheckKind kind = FListFormat == lfSfv ? lkCRC32 : *read;
-    QAction* const readItems[lkCount] = {nullptr, MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList};
-    QAction* const kindItem = readItems[kind];
-    const std::string path = AskVerificationList(kind);
+    // An SFV list holds CRC-32s whichever read item was chosen; a hash list
+    // the hash its lines hold, which no read item names.
+    const bool hashSum = FListFormat == lfHashSum;
+    const TListCheckKind chosen = FListFormat == lfSfv ? lkCRC32 : hashSum ? lkNone : *read;
+    QAction* const kindItem = hashSum ? nullptr : FListFormat == lfSfv ? MiReadCRClist : Sender;
+    const std::string path = AskVerificationList(chosen);
     if (path.empty())
         return;
     // A verification pass started by an earlier read may still read the list.
-    RunWhenIdle([this, kindItem, kind, path] {
-        if (!ReadVerificationList(kind, path))
+    RunWhenIdle([this, kindItem, chosen, path] {
+        const std::optional<TListCheckKind> loaded = ReadVerificationList(chosen, path);
+        if (!loaded)
             return;
-        kindItem->setChecked(true);
+        const TListCheckKind kind = *loaded;
+        if (kindItem)
+            kindItem->setChecked(true);
         for (auto& entry : FFileList) {
             entry->Status = entry->UnverifiedStatus();
             entry->Description.clear();
@@ -172,6 +186,16 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
         QAction* const shown[sfCount] = {MiShowCRC, MiShowChecksum, MiShow32KChecksum};
         if (const auto figure = ShownFigureOf(kind))
             MiShowCRCClick(shown[*figure]);
+        // Files examined without the list's hash are examined again: the
+        // search takes the hash of the list now loaded.
+        if (const std::optional<THashKind> hash = HashKindOf(kind);
+            hash && ExamState() != esNotStarted
+            && std::any_of(FFileList.begin(), FFileList.end(), [&](const auto& entry) {
+                   return entry->Header && !entry->Header->FUnreadable && !entry->Header->FHashes.Has(*hash);
+               })) {
+            MiPerformFileSearchClick();
+            return;
+        }
         // While the examination runs, the pipeline verifies when it ends.
         if (ExamState() != esRunning)
             StartVerification();
@@ -190,15 +214,17 @@ std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
     return FileSystemName(FileDialogs.Show(this, request));
 }
 
-bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& Path)
+std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& Path)
 {
     TListOptions options;
     options.Format = FListFormat;
     options.AllowSpacedNames = FAllowSpacedNames;
-    // An SFV line is a name and a CRC-32, whatever the column items say.
+    // An SFV line is a name and a CRC-32, a hash list's line a name and a
+    // hash, whatever the column items say.
     const bool sfv = FListFormat == lfSfv;
-    options.HasDimensions = !sfv && MiListHasDimensions->isChecked();
-    options.HasCheckFigure = sfv || MiListHasCheckFigure->isChecked();
+    const bool fixedColumns = sfv || FListFormat == lfHashSum;
+    options.HasDimensions = !fixedColumns && MiListHasDimensions->isChecked();
+    options.HasCheckFigure = fixedColumns || MiListHasCheckFigure->isChecked();
     options.CheckKind = Kind;
     // The file is read aside: one that cannot be read, or holds no line of
     // the chosen layout and columns, leaves the list loaded before, its links
@@ -209,18 +235,18 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     if (result.Outcome == lrUnreadable) {
         Dialogs.Show(this, TMessageDialogs::mdError,
                      DisplayName(Path) + QStringLiteral(": ") + QString::fromLocal8Bit(result.Io.Message.c_str()));
-        return false;
+        return std::nullopt;
     }
     if (result.Outcome == lrKindConflict) {
         Dialogs.Show(this, TMessageDialogs::mdWarning,
                      QString::fromStdString(KindConflictMessage(result.Kind, Kind)) + QStringLiteral(": ")
                          + DisplayName(std::string(NamePart(Path))));
-        return false;
+        return std::nullopt;
     }
     if (result.Outcome == lrNoLines) {
         Dialogs.Show(this, TMessageDialogs::mdWarning,
                      QStringLiteral("No verification lines found in ") + DisplayName(std::string(NamePart(Path))));
-        return false;
+        return std::nullopt;
     }
     ClearCheckList(FFileList, FCheckList);
     FCheckList = std::move(read);
@@ -232,9 +258,9 @@ bool TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& 
     FRenameToListWasEnabled = true;
     UpdateStatusCounters();
     FCheckListFile = std::string(NamePart(Path));
-    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[Kind]) + DisplayName(FCheckListFile)
+    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[result.Kind]) + DisplayName(FCheckListFile)
                    + QStringLiteral("]"));
-    return true;
+    return result.Kind;
 }
 
 // ---- Generating ------------------------------------------------------------
@@ -293,6 +319,24 @@ void TFrmRecurDir::MiGenerateSFVClick()
     options.Sfv = true;
     GenerateListAs(SaveOneKind(QStringLiteral("Generating an SFV checkfile"), QStringLiteral("SFV file (*.SFV)"),
                                QStringLiteral("SFV")),
+                   options);
+}
+
+void TFrmRecurDir::MiGenerateHashSumClick(QAction* Sender)
+{
+    const int code = Sender->data().toInt();
+    if (code < 0 || code >= hkCount)
+        return;
+    TGenerateOptions options;
+    options.HashSum = THashKind(code);
+    // Searches from now on take the hash, should this list find files
+    // examined without it.
+    FPipeline->SetHashKinds(HashKindBit(*options.HashSum));
+    const QString tool = QLatin1String(HashNames[code]) + QStringLiteral("sum");
+    GenerateListAs(SaveOneKind(QStringLiteral("Generating an ") + tool + QStringLiteral(" file"),
+                               tool + QStringLiteral(" file (*SUMS *.") + QLatin1String(HashNames[code])
+                                   + QStringLiteral(")"),
+                               QLatin1String(HashNames[code])),
                    options);
 }
 

@@ -98,6 +98,9 @@ void TFrmRecurDir::BuildMenus()
     MiListIsTabDelimited =
         AddRadioItem(MiOpen, listFormats, "MiListIsTabDelimited", "List is Tab delimited", lfTabDelimited, false);
     MiListIsSFV = AddRadioItem(MiOpen, listFormats, "MiListIsSFV", "List is SFV", lfSfv, false);
+    // Any read command reads such a list: its hash is the one its lines hold.
+    MiListIsHashSum =
+        AddRadioItem(MiOpen, listFormats, "MiListIsHashSum", "List is md5sum/sha*sum", lfHashSum, false);
     MiOpen->addSeparator();
     // The read commands carry a radio mark too: it shows the kind of the list
     // loaded last, so none is marked before the first load.
@@ -132,6 +135,11 @@ void TFrmRecurDir::BuildMenus()
     // SFV holds CRC-32s only, so it is a command of its own and not a layout
     // option the checksum commands would have to refuse.
     MiGenerateSFV = AddItem(Generate1, "MiGenerateSFV", "Generate SFV");
+    // The checksum files of other tools, one command per hash (Tag: THashKind).
+    MiGenerateMD5Sum = AddTaggedItem(Generate1, "MiGenerateMD5Sum", "Generate md5sum", hkMD5);
+    MiGenerateSHA1Sum = AddTaggedItem(Generate1, "MiGenerateSHA1Sum", "Generate sha1sum", hkSHA1);
+    MiGenerateSHA256Sum = AddTaggedItem(Generate1, "MiGenerateSHA256Sum", "Generate sha256sum", hkSHA256);
+    MiGenerateSHA512Sum = AddTaggedItem(Generate1, "MiGenerateSHA512Sum", "Generate sha512sum", hkSHA512);
     MiResultsAsCSV = AddItem(Generate1, "MiResultsAsCSV", "Results as CSV...");
     Generate1->addSeparator();
     MiBadList = AddItem(Generate1, "MiBadList", "Bad list (clipboard)");

@@ -7,6 +7,7 @@
 
 #include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
+#include "analysis/streamhashes.h"
 #include "platform/readhint.h"
 #include "platform/threadname.h"
 
@@ -21,11 +22,12 @@ namespace {
 // The whole path is examined however long it is: a path cut short names
 // another file, or none. With trustListing, a small file the search listed
 // is read in one call (TFileMapping).
-void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, bool decodeImages, bool trustListing)
+void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, TStreamHashes& hashes, bool decodeImages,
+                  bool trustListing)
 {
     const TFileIdentity listed = entry.Listed();
-    TJFIFParser parser(entry.FullPath(), buffer, decodeImages,
-                       trustListing && listed.Known() ? &listed : nullptr);
+    TJFIFParser parser(entry.FullPath(), buffer, decodeImages, trustListing && listed.Known() ? &listed : nullptr,
+                       hashes.Kinds() != 0 ? &hashes : nullptr);
     // Size and figures come from the one file read: the size the search
     // listed may belong to an earlier state of it. A file that could not be
     // read keeps the listed size, the only one known.
@@ -123,12 +125,14 @@ void TExaminationThread::ExamineSideBySide()
     std::atomic<bool> failed{false};
     // One setting for the whole pass, however the option changes meanwhile.
     const bool decodeImages = m_decodeImages;
+    const THashKinds hashKinds = m_hashKinds;
     const size_t examiners = std::min<size_t>(m_examiners, count);
 
     auto examine = [&](size_t examiner) {
         ThreadName::Set("examiner " + std::to_string(examiner));
         try {
             TReadBuffer buffer;
+            TStreamHashes hashes(hashKinds);
             while (!PassCancelled() && !failed) {
                 const size_t position = next.fetch_add(1);
                 if (position >= count)
@@ -137,7 +141,7 @@ void TExaminationThread::ExamineSideBySide()
                 const size_t index = plan.Order[position];
                 // The listed size, taken before the examination may correct it.
                 const uint64_t listedSize = files[index]->Size;
-                ExamineEntry(*files[index], buffer, decodeImages, plan.ReadsEndOnlyAtTheEnd);
+                ExamineEntry(*files[index], buffer, hashes, decodeImages, plan.ReadsEndOnlyAtTheEnd);
                 m_bytes.Add(listedSize);
                 progress.MarkDone(position);
             }

@@ -23,6 +23,7 @@
 #include "workers/readplan.h"
 
 #include "model/fileentry.h"
+#include "model/filehashes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
     // Any thread: whether the passes started from now on also decode each
     // file's image data (the deep check).
     void SetDecodeImages(bool Value) { m_decodeImages = Value; }
+    // Any thread: the strong hashes the passes started from now on take.
+    void SetHashKinds(THashKinds Value) { m_hashKinds = Value; }
 
     // One examiner per processor this process may use.
     static unsigned DefaultExaminers();
@@ -70,4 +73,5 @@ private:
     TReadPlanner m_planner;
     TByteProgress m_bytes;
     std::atomic<bool> m_decodeImages{false};
+    std::atomic<THashKinds> m_hashKinds{0};
 };

@@ -77,6 +77,8 @@ void TPipeline::WMWorkerDone(int kind, TPassGeneration generation)
     case wkVerification:
         if (m_examState == esNotStarted) {
             ++m_reportsDue;
+            // A hash list needs its hash and no other.
+            FExaminationWorker->SetHashKinds(m_hashKinds | HashKindsOf(m_host.PipelineSettings().FListCheckKind));
             FExaminationWorker->Start(m_files);
             m_examState = esRunning;
         }

@@ -87,6 +87,9 @@ public:
 
     // "Decode image data" toggled: the examinations started from now on decode.
     void SetDecodeImages(bool on) { FExaminationWorker->SetDecodeImages(on); }
+    // The strong hashes every examination from now on takes, besides the one
+    // a loaded hash list holds.
+    void SetHashKinds(THashKinds kinds) { m_hashKinds = kinds; }
     // "&Check filesizes" toggled (the owner has stored the new mark).
     void CheckFilesizesChanged() { StartVerification(); }
     // A sort order item chosen (the owner has stored it); a change re-sorts.
@@ -157,6 +160,7 @@ private:
     TExamState m_examState = esNotStarted;
     bool m_busy = false;
     bool m_stopAllowed = false;
+    THashKinds m_hashKinds = 0;
     // Passes and one-shot runs started whose report or completion has not been
     // handled yet, of any generation.
     int m_reportsDue = 0;

@@ -1,5 +1,6 @@
 #include "workers/reconcile.h"
 
+#include "lists/linehash.h"
 #include "lists/listoptions.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, 
         int32_t match = -1;
         for (int k = 0; k < keys.Count; ++k) {
             for (int32_t line = index.First(keys.Keys[size_t(k)]); line >= 0; line = index.Next(line)) {
-                if (!DimensionsAgree(*file.Header, checks.Entry(line)))
+                if (!DimensionsAgree(*file.Header, checks.Entry(line)) || !LineHashAgrees(*file.Header, checks.Entry(line)))
                     continue;
                 uint8_t& count = filesPerLine[size_t(line)];
                 count = uint8_t(std::min(count + 1, 2));

@@ -7,6 +7,7 @@
 // among what agreed with nothing, then the ranking of what is left.
 #include "workers/verifyfiles.h"
 
+#include "lists/linehash.h"
 #include "lists/listoptions.h"
 #include "model/asciicase.h"
 #include "model/commonpath.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -63,15 +65,32 @@ uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyO
         return fsSizeDiffers;
     if (!options.CompareFigures)
         return fsVerified;
-    if (!file.Header)
+    if (!file.Header || !LineHashTaken(*file.Header, line))
         return fsUnchecked;
-    return CheckFigureOf(*file.Header, options.FigureKind) == line.CheckFigure ? fsVerified : fsCheckDiffers;
+    return CheckFigureOf(*file.Header, options.FigureKind) == line.CheckFigure && LineHashAgrees(*file.Header, line)
+               ? fsVerified
+               : fsCheckDiffers;
 }
 
 bool HasPathLines(const TCheckList& checks)
 {
     return std::any_of(checks.begin(), checks.end(),
                        [](const TCheckList::TLine& line) { return line.Name.find('/') != std::string::npos; });
+}
+
+// The folder of a file as the lines name it: below the list's own folder,
+// absolute, when the list has one, else below the searched directories'
+// common folder, as searched.
+std::string_view FolderBelow(const TFileEntry& file, const TCheckList& checks, const TVerifyOptions& options,
+                             std::string& absolute)
+{
+    if (checks.Folder().empty())
+        return CommonPath::Below(file.Path, options.CommonFolder);
+    std::error_code ignored;
+    absolute = std::filesystem::absolute(file.Path, ignored).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return CommonPath::Below(absolute, checks.Folder());
 }
 
 void MarkUnlisted(TFileEntry& file)
@@ -186,14 +205,15 @@ private:
     std::vector<int32_t> m_nextFile;
 };
 
-// The group of lines `file` is looked up under (its path below the common
-// folder first, when the list names paths), or -1 when none names it.
+// The group of lines `file` is looked up under (its folder as the lines name
+// it first, when the list names paths), or -1 when none names it.
 int32_t FindGroup(const TFileEntry& file, const TCheckList& checks, const TNameGroups& groups,
-                  const std::string& key, bool pathLines, const TVerifyOptions& options, std::string& pathKey)
+                  const std::string& key, bool pathLines, const TVerifyOptions& options, std::string& pathKey,
+                  std::string& absolute)
 {
     int found = -1;
     if (pathLines) {
-        const std::string_view below = CommonPath::Below(file.Path, options.CommonFolder);
+        const std::string_view below = FolderBelow(file, checks, options, absolute);
         if (!below.empty()) {
             pathKey.assign(below);
             pathKey += '/';
@@ -240,13 +260,14 @@ private:
         const bool pathLines = HasPathLines(m_checks);
         std::string key;
         std::string pathKey;
+        std::string absolute;
         for (int32_t i = int32_t(m_files.size()) - 1; i >= 0; --i) {
             TFileEntry& file = File(i);
             file.ListIndex = -1;
             file.Status = file.Unreadable() ? fsUnreadable : fsUnlisted;
             if (!ListKey(file.Name, key))
                 continue;
-            const int32_t group = FindGroup(file, m_checks, m_groups, key, pathLines, m_options, pathKey);
+            const int32_t group = FindGroup(file, m_checks, m_groups, key, pathLines, m_options, pathKey, absolute);
             if (group < 0)
                 MarkUnlisted(file);
             else

@@ -126,7 +126,7 @@ TEST_F(CliExamine, BadUsageExitsWithTwoAndAUsageLine)
         const TCliRun run = RunCli(arguments, errFile);
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_NE(ReadText(errFile).find("usage: quillon-cli examine [--decode] [--] FILE..."), std::string::npos);
+        EXPECT_NE(ReadText(errFile).find("usage: quillon-cli examine [--decode] [--hash H,...] [--] FILE..."), std::string::npos);
     }
 }
 

@@ -36,11 +36,12 @@ struct THelpCase {
 };
 
 const THelpCase HelpCases[] = {
-    {"--help", "usage: quillon-cli examine [--decode] [--] FILE...\nusage: quillon-cli scan ", "COMMAND --help"},
-    {"examine --help", "usage: quillon-cli examine [--decode] [--] FILE...\n", "JSON line"},
+    {"--help", "usage: quillon-cli examine [--decode] [--hash H,...] [--] FILE...\nusage: quillon-cli scan ", "COMMAND --help"},
+    {"examine --help", "usage: quillon-cli examine [--decode] [--hash H,...] [--] FILE...\n", "JSON line"},
     {"scan --help", "usage: quillon-cli scan [", "--duplicates M"},
     {"verify --help", "usage: quillon-cli verify --list FILE", "--no-size-check"},
     {"generate --help", "usage: quillon-cli generate --out FILE", "--no-descriptions"},
+    {"scan --hash md5 --help", "usage: quillon-cli scan [", "--hash H,..."},
     {"report --help", "usage: quillon-cli report bad|missing|wanted", "--list FILE"},
     // Among other arguments, and where the arguments would be refused.
     {"verify --list x.crc --help /tmp", "usage: quillon-cli verify ", "--kind K"},

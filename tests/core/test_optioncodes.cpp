@@ -32,8 +32,8 @@ std::function<std::optional<int>(int)> AsInt(std::optional<TEnum> (*fromCode)(in
 }
 
 const TCodeSpan Spans[] = {
-    {"ListFormat", lfText, lfSfv, AsInt(&ListFormatFromCode)},
-    {"ListCheckKind", lkNone, lkChecksum32K, AsInt(&ListCheckKindFromCode)},
+    {"ListFormat", lfText, lfHashSum, AsInt(&ListFormatFromCode)},
+    {"ListCheckKind", lkNone, lkSHA512, AsInt(&ListCheckKindFromCode)},
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
     {"MarkAction", maRenameToBad, maTrash, AsInt(&MarkActionFromCode)},
     {"SortOrder", soNameThenPath, soSizeDescending, AsInt(&SortOrderFromCode)},

@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +53,7 @@ private slots:
     void reportsGoToTheClipboard();
     void sfvIsWrittenAndReadWithoutSizes();
     void imageCrcColumnAndResultsCsv();
+    void hashListsAreWrittenAndReadWithTheirHash();
 
 private:
     void Search();
@@ -499,4 +502,45 @@ void TstLists::imageCrcColumnAndResultsCsv()
 }
 
 QTEST_MAIN(TstLists)
+void TstLists::hashListsAreWrittenAndReadWithTheirHash()
+{
+    TFrmRecurDir& w = *m_window;
+    QCOMPARE(w.MiListIsHashSum->text(), QStringLiteral("List is md5sum/sha*sum"));
+    QCOMPARE(w.MiGenerateSHA256Sum->text(), QStringLiteral("Generate sha256sum"));
+    Search();
+    // Examined without SHA-256: nothing to write, and the user is told why.
+    m_chosen = m_dir->filePath("SHA256SUMS");
+    Generate(w.MiGenerateSHA256Sum);
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests[0].Title, QStringLiteral("Generating an sha256sum file"));
+    QCOMPARE(m_asked.size(), 1);
+    QVERIFY2(m_asked[0].Text.contains("3 were examined without the list's hash"), qPrintable(m_asked[0].Text));
+    // The search after it takes the hash.
+    Search();
+    const QString text = Generate(w.MiGenerateSHA256Sum);
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(!text.contains('\r'), qPrintable(text));
+    for (const QString& line : lines)
+        QVERIFY2(QRegularExpression("^[0-9a-f]{64}  tree/(a|b|my pic)\\.jpg$").match(line).hasMatch(), qPrintable(line));
+
+    // An MD5 list the tool wrote, read while the files hold no MD5: they are
+    // examined again for it and verify.
+    QVERIFY(QProcess::execute("sh", {"-c", "cd \"$0\" && md5sum tree/*.jpg > MD5SUMS", m_dir->path()}) == 0);
+    w.MiListIsHashSum->trigger();
+    QCOMPARE(int(w.FListFormat), int(lfHashSum));
+    m_chosen = m_dir->filePath("MD5SUMS");
+    w.MiReadCheckSumlist->trigger();
+    WaitIdle();
+    QTRY_VERIFY(w.AtRest());
+    QCOMPARE(w.FCheckList.Count(), 3);
+    QCOMPARE(int(w.FListCheckKind), int(lkMD5));
+    QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon [MD5 list: MD5SUMS]"));
+    QVERIFY(!w.MiReadCheckSumlist->isChecked());
+    for (const auto& entry : w.FFileList) {
+        QCOMPARE(int(entry->Status), int(fsVerified));
+        QCOMPARE(entry->Header->FHashes.Hex[hkMD5].size(), size_t(32));
+    }
+}
+
 #include "tst_lists.moc"
