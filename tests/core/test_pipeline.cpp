@@ -486,25 +486,32 @@ protected:
 
 TEST_F(PipelineStop, MidExaminationKeepsWholeEntriesAndComesToRest)
 {
-    bool stopped = false;
-    host.OnGauge = [&](int percent) {
-        // Inside the gauge's synchronized call, while the examiners go on.
-        if (percent > 0 && !stopped)
-            stopped = pipeline->Stop();
-    };
-    Search({root.string()});
-    RunToRest();
-    ASSERT_TRUE(stopped);
-    host.OnGauge = nullptr;
-    ExpectAtRestAndUsable();
-    EXPECT_EQ(pipeline->ExamState(), esDone);
-    EXPECT_EQ(files.size(), size_t(FileCount));
-    const int examined = Examined();
-    EXPECT_GT(examined, 0);
+    // On a busy machine the examiners may finish every file before the owner
+    // serves the first gauge call; such a run says nothing of a stop in the
+    // middle, so the search is run again, a few times at most.
+    int examined = FileCount;
+    for (int attempt = 0; attempt < 5 && examined == FileCount; ++attempt) {
+        host.Log.clear();
+        bool stopped = false;
+        host.OnGauge = [&](int percent) {
+            // Inside the gauge's synchronized call, while the examiners go on.
+            if (percent > 0 && !stopped)
+                stopped = pipeline->Stop();
+        };
+        Search({root.string()});
+        RunToRest();
+        ASSERT_TRUE(stopped);
+        host.OnGauge = nullptr;
+        ExpectAtRestAndUsable();
+        EXPECT_EQ(pipeline->ExamState(), esDone);
+        EXPECT_EQ(files.size(), size_t(FileCount));
+        examined = Examined();
+        EXPECT_GT(examined, 0);
+        // The chain was ended once: no second examination, no second caption.
+        EXPECT_EQ(Events({"gauge"}), (std::vector<std::string>{"gauge shown", "gauge hidden"}));
+        EXPECT_FALSE(pipeline->Stop());
+    }
     EXPECT_LT(examined, FileCount);
-    // The chain was ended once: no second examination, no second caption.
-    EXPECT_EQ(Events({"gauge"}), (std::vector<std::string>{"gauge shown", "gauge hidden"}));
-    EXPECT_FALSE(pipeline->Stop());
 
     ExpectANewSearchExaminesAll();
 }
