@@ -108,9 +108,12 @@ std::string SpreadsheetText(std::string_view text)
 {
     // A spreadsheet takes a cell that begins so for a formula (=HYPERLINK(...)
     // in a file name would run); the apostrophe makes it text and is not shown.
+    std::string cell;
+    cell.reserve(text.size() + 1);
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        return "'" + std::string(text);
-    return std::string(text);
+        cell += '\'';
+    cell += text;
+    return cell;
 }
 
 std::string ResultsCsv(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind)
