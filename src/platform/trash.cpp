@@ -1,7 +1,7 @@
 // The steps of trashing one file, each through a descriptor of the folder it
 // works in, so that a folder swapped for a link midway is not followed.
 //
-// The order is the specification's and is what keeps a crash harmless: the
+// The order is the one the file managers keep, and it keeps a crash harmless: the
 // .trashinfo is made first with O_EXCL, which is how a name is claimed in the
 // trash (two programs trashing at once cannot both claim it), and only then
 // is the file moved. A crash between the two leaves an info file without its
@@ -30,7 +30,7 @@ constexpr int DirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 constexpr int MaxNameTries = 10000;
 
 // Makes path and the folders above it that are missing, each 0700 (the XDG
-// base directory specification's mode for folders it makes).
+// base directory rules' mode for folders a program makes).
 int MakeFolders(const std::string& path)
 {
     struct stat status {};

@@ -1,5 +1,5 @@
 // Moving a file into the user's Trash the way the desktop's file managers
-// do (the freedesktop.org Trash specification), so that any of them can put
+// do (the Trash layout freedesktop.org publishes), so that any of them can put
 // it back. A trash is a folder with two folders inside: files/, which holds
 // the trashed files, and info/, which holds for each one a NAME.trashinfo
 // naming where it came from and when it went.

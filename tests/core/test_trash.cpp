@@ -258,7 +258,7 @@ const TopCase TopCases[] = {
 
 class TopDirTrash : public ::testing::TestWithParam<TopCase> {};
 
-TEST_P(TopDirTrash, ChoosesByTheSpecificationsRules)
+TEST_P(TopDirTrash, ChoosesByTheDesktopsRules)
 {
     const TopCase& c = GetParam();
     ScratchDir top;
