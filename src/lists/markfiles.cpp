@@ -25,6 +25,8 @@
 
 #include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
+#include "analysis/streamhashes.h"
+#include "lists/linehash.h"
 #include "model/asciicase.h"
 #include "platform/ioresult.h"
 #include "platform/safefileops.h"
@@ -95,7 +97,10 @@ bool IsExaminedFile(const SafeFileOps::TNameStat& now, const TFileIdentity& exam
 // Reading bad files again to see that their verdicts still hold.
 class TVerdictCheck final {
 public:
-    TVerdictCheck(const TCheckList& checks, TListCheckKind figureKind) : m_checks(checks), m_figureKind(figureKind) {}
+    TVerdictCheck(const TCheckList& checks, TListCheckKind figureKind)
+        : m_checks(checks), m_figureKind(figureKind), m_hashes(HashKindsOf(figureKind))
+    {
+    }
 
     // Reads entry's file again. Returns mkNone when the verdict stands: the
     // file is the one examined and what made it bad still holds. Otherwise the
@@ -105,7 +110,9 @@ public:
         if (!m_buffer)
             m_buffer = std::make_unique<TReadBuffer>();
         const bool damaged = entry.Status == fsDamaged;
-        const TJFIFParser reread(entry.FullPath(), *m_buffer, damaged);
+        // A hash list's mismatch is confirmed by its hash, taken in the same read.
+        const TJFIFParser reread(entry.FullPath(), *m_buffer, damaged, nullptr,
+                                 m_hashes.Kinds() != 0 ? &m_hashes : nullptr);
         const TJFIFHeader& now = reread.Result;
         if (now.FUnreadable) {
             systemError = now.FReadError;
@@ -132,7 +139,7 @@ private:
         case fsSizeDiffers:
             return line.Size != SizeNotListed && now.FFileSize == line.Size;
         case fsCheckDiffers:
-            return CheckFigureOf(now, m_figureKind) == line.CheckFigure;
+            return CheckFigureOf(now, m_figureKind) == line.CheckFigure && LineHashAgrees(now, line);
         case fsDimensionDiffers:
             return line.Width > 0 && now.FWidth == line.Width && now.FHeight == line.Height;
         default:
@@ -142,6 +149,7 @@ private:
 
     const TCheckList& m_checks;
     TListCheckKind m_figureKind;
+    TStreamHashes m_hashes;  // the list's hash, when it is a hash list
     std::unique_ptr<TReadBuffer> m_buffer;  // made for the first file read again
 };
 

@@ -588,6 +588,36 @@ TEST_P(ReadAgain, ActsOnlyWhileTheVerdictStillHolds)
 INSTANTIATE_TEST_SUITE_P(Marking, ReadAgain, ::testing::ValuesIn(RereadCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Against a hash list the figure that made a file bad is its hash: read
+// again, the file is judged by the whole hash, as verification judged it.
+TEST(ReadAgain, JudgesAHashListByItsHash)
+{
+    const std::string badHash = "35951fb7df84a6b2e329806d46e4346b9826cb2f8a0063ef6a384e9249930bf8";  // "bad  bytes"
+    const std::string goodHash = "d6004ba597d097dfd95ac55076dbf03325b89d41b94fe8366c310a779ae57be5";  // "good bytes"
+    for (const bool corrected : {true, false}) {
+        SCOPED_TRACE(corrected ? "line corrected since" : "line as it was");
+        ScratchDir dir;
+        dir.Write("photo.jpg", "bad  bytes");
+        TFileList files;
+        files.push_back(MakeEntry(dir.Path(), "photo.jpg", fsCheckDiffers));
+        files[0]->ListIndex = 0;
+        TCheckList checks;
+        auto line = std::make_unique<TCheckEntry>();
+        line->Size = SizeNotListed;
+        line->Hash = corrected ? badHash : goodHash;
+        line->CheckFigure = HashPrefixFigure(line->Hash);
+        line->FileIndex = 0;
+        checks.Append("PHOTO.JPG", std::move(line));
+
+        const std::vector<TMarkOutcome> outcomes = MarkFiles(files, checks, maDelete, lkSHA256, NeverTerminated);
+
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].Result, corrected ? mrSkipped : mrChanged);
+        EXPECT_EQ(outcomes[0].Reason, corrected ? mkAgreesNow : mkNone) << outcomes[0].ReasonText();
+        EXPECT_EQ(dir.Snapshot().count("photo.jpg"), corrected ? 1u : 0u);
+    }
+}
+
 // A file found damaged by the deep check is decoded again: one that now
 // decodes whole (a good copy put back) stays, one still damaged goes.
 TEST(ReadAgain, DecodesADamagedFileAgain)
