@@ -71,7 +71,8 @@ const std::vector<TCliCommand>& CliCommands()
         {"verify",
          "--list FILE [--layout text|html|csv|tab|sfv|md5sum|sha1sum|sha256sum|sha512sum] "
          "[--kind crc|checksum|32k] [--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] "
-         "[--decode] [--hash H,...] [--no-recurse] [--pattern P] DIR...",
+         "[--decode] [--hash H,...] [--no-recurse] [--pattern P] DIR...\n"
+         "usage: quillon-cli verify --bag DIR [--decode] [--hash H,...]",
          RunVerifyCommand,
          "Searches the directories, examines every file found and verifies it against the list;\n"
          "prints one JSON line per file, then a line with the counts. A file that agrees with no line\n"
@@ -80,7 +81,18 @@ const std::vector<TCliCommand>& CliCommands()
          "\"metadata changed\". Both give their line's name as listed_as and are not failures. Files\n"
          "that fit one line equally well read \"ambiguous\": they need attention, never action.\n" READ_OPTIONS_HELP DECODE_BAD_HELP
          "                     and each line adds what scan --decode adds\n" HASH_OPTION_HELP
-         "                     (a hash list's own hash is always added)\n" SEARCH_OPTIONS_HELP},
+         "                     (a hash list's own hash is always added)\n" SEARCH_OPTIONS_HELP
+         "  --bag DIR          validate the BagIt bag in DIR instead: bagit.txt, every payload manifest\n"
+         "                     (manifest-ALG.txt, each of md5, sha1, sha256 and sha512 present) against\n"
+         "                     every file below DIR/data whatever its name, the tag files against each\n"
+         "                     tagmanifest-ALG.txt and the Payload-Oxum of bag-info.txt. A file's line\n"
+         "                     adds bag_path and the manifests it differs in (differs_in) or is not\n"
+         "                     named in (unlisted_in); a manifest line without its file prints\n"
+         "                     \"missing\" with its manifest and line number, each tag file checked its\n"
+         "                     verdict (agrees), and the summary says whether the bag is valid. Exit 0\n"
+         "                     only for a complete and valid bag, 1 when anything differs, 2 when DIR\n"
+         "                     is no bag: no bagit.txt, no manifest, a manifest that cannot be read or\n"
+         "                     names a path outside the bag (../, absolute, a link leading out)\n"},
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results] "
          "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] "

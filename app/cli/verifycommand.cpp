@@ -1,5 +1,6 @@
 #include "verifycommand.h"
 
+#include "bagverification.h"
 #include "clicommand.h"
 #include "directoryfaults.h"
 #include "entrylines.h"
@@ -9,10 +10,16 @@
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int RunVerifyCommand(const std::vector<std::string>& Arguments)
 {
+    // A bag is validated as a whole: its own folder, manifests and payload
+    // take the place of the list, the directories and the pattern.
+    const auto optionsEnd = std::find(Arguments.begin(), Arguments.end(), "--");
+    if (std::find(Arguments.begin(), optionsEnd, "--bag") != optionsEnd)
+        return RunBagVerification(Arguments);
     TListCommandOptions options;
     if (!ParseListCommandArguments(Arguments, lcVerify, options))
         return ReportUsage("verify");

@@ -21,6 +21,7 @@ enum TListFormat : uint8_t {
     lfTabDelimited = 3,  // tab-separated fields
     lfSfv = 4,           // simple file verification: name and CRC-32, no size
     lfHashSum = 5,       // md5sum/sha*sum lines, plain or tagged: a hash and a path, no size
+    lfBag = 6,           // a BagIt bag's folder: the lines of its strongest payload manifest
     lfCount
 };
 
@@ -47,7 +48,7 @@ enum TGeneratedKind : uint8_t {
 
 constexpr std::optional<TListFormat> ListFormatFromCode(int code)
 {
-    return EnumFromCode(code, lfText, lfHashSum);
+    return EnumFromCode(code, lfText, lfBag);
 }
 
 constexpr std::optional<TListCheckKind> ListCheckKindFromCode(int code)

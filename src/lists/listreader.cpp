@@ -1,5 +1,6 @@
 #include "lists/listreader.h"
 
+#include "lists/bagreader.h"
 #include "lists/hashsumline.h"
 #include "lists/htmldocument.h"
 #include "lists/lineconverters.h"
@@ -7,6 +8,7 @@
 #include "lists/tokenizer.h"
 #include "platform/linereader.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +55,25 @@ void ApplyHeading(const TListHeading& heading, TListOptions& options)
     options.ColumnsNamed = true;
 }
 
+// A bag's folder reads as the hash list of its strongest payload manifest,
+// whatever layout was chosen: no other layout is a folder.
+TListReadResult ReadBagLines(const std::string& path, TListOptions options, TCheckList& list)
+{
+    list.Clear();
+    const TBagReadResult bag = ReadBag(path);
+    if (!bag.Ok())
+        return {lrUnreadable, TIoResult::WithMessage(EINVAL, bag.Error), std::nullopt, options, lkCRC32};
+    const TListCheckKind kind = ListCheckKindOf(LoadBagCheckList(bag.Bag, list));
+    options.Format = lfBag;
+    options.HasSize = false;
+    options.HasDimensions = false;
+    options.HasCheckFigure = true;
+    options.CheckKind = kind;
+    if (list.Empty())
+        return {lrNoLines, {}, std::nullopt, options, kind};
+    return {lrLoaded, {}, std::nullopt, options, kind};
+}
+
 } // namespace
 
 void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions& options,
@@ -79,6 +100,8 @@ void BuildCheckEntries(const std::vector<std::string>& lines, const TListOptions
 
 TListReadResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list)
 {
+    if (IsBagFolder(path))
+        return ReadBagLines(path, options, list);
     list.Clear();
     TLineReader reader(MaxLineLength);
     if (const TIoResult opened = reader.Open(path); !opened.Ok())

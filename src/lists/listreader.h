@@ -51,5 +51,8 @@ struct TListReadResult {
 // would be bad. Unless the outcome is lrLoaded, list is
 // left empty: a file without a single list line is no list to verify against,
 // and callers keep what they had. Links into list (file entries' ListIndex)
-// are the caller's to reset before.
+// are the caller's to reset before. A path that is a BagIt bag's folder
+// (bagreader.h) reads as its strongest payload manifest, whose paths start
+// from the bag's folder; a bag that cannot be read gives lrUnreadable with
+// the reason (file and line) as the message.
 TListReadResult ReadVerificationList(const std::string& path, TListOptions options, TCheckList& list);

@@ -151,6 +151,7 @@ public:
     QAction* MiListIsTabDelimited = nullptr;
     QAction* MiListIsSFV = nullptr;
     QAction* MiListIsHashSum = nullptr;
+    QAction* MiListIsBag = nullptr;
     QAction* MiReadCRClist = nullptr;
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;

@@ -34,8 +34,8 @@ const char* const ReadTitles[lkCount] = {"", "Select a CRC-32 ", "Select a check
                                   "Select a (ScanMaster) 32K checksum ", "Select an MD5 ", "Select a SHA-1 ",
                                   "Select a SHA-256 ", "Select a SHA-512 "};
 const char* const LayoutNames[lfCount] = {"Quillon list", "Quillon HTML (table) list", "CSV (generic) list",
-                                   "Tab delimited list", "SFV list", "md5sum/sha*sum list"};
-const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6, 7, 8};
+                                   "Tab delimited list", "SFV list", "md5sum/sha*sum list", "BagIt bag"};
+const int LayoutFilterIndex[lfCount] = {1, 3, 5, 6, 7, 8, 8};
 const char* const Captions[lkCount] = {"", "The JPEG Quillon [CRC list: ", "The JPEG Quillon [Checksum list: ",
                                 "The JPEG Quillon [Checksum-32K list: ", "The JPEG Quillon [MD5 list: ",
                                 "The JPEG Quillon [SHA-1 list: ", "The JPEG Quillon [SHA-256 list: ",
@@ -116,7 +116,8 @@ TFileDialogRequest SaveOneKind(const QString& title, const QString& filter, cons
 void TFrmRecurDir::ConnectListCommands()
 {
     for (QAction* item :
-         {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited, MiListIsSFV, MiListIsHashSum})
+         {MiListIsText, MiListIsTableHTML, MiListIsCSV, MiListIsTabDelimited, MiListIsSFV, MiListIsHashSum,
+          MiListIsBag})
         connect(item, &QAction::triggered, this, [this, item] { MiListIsTextClick(item); });
     // "List has dimensions" and "List has check figure" need no handler: their
     // marks are read at the next read.
@@ -164,7 +165,7 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
         return;
     // An SFV list holds CRC-32s whichever read item was chosen; a hash list
     // the hash its lines hold, which no read item names.
-    const bool hashSum = FListFormat == lfHashSum;
+    const bool hashSum = FListFormat == lfHashSum || FListFormat == lfBag;
     const TListCheckKind chosen = FListFormat == lfSfv ? lkCRC32 : hashSum ? lkNone : *read;
     QAction* const kindItem = hashSum ? nullptr : FListFormat == lfSfv ? MiReadCRClist : Sender;
     const std::string path = AskVerificationList(chosen);
@@ -206,6 +207,8 @@ std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
 {
     TFileDialogRequest request;
     request.Title = QLatin1String(ReadTitles[Kind]) + QLatin1String(LayoutNames[FListFormat]);
+    // A bag is its folder, which the list reader knows by its bagit.txt.
+    request.Directory = FListFormat == lfBag;
     request.Filters = QStringList{"CRC files (*.CRC)",          "Text files (*.TXT)",  "HTML files (*.HTM)",
                                   "HTML files (*.html)",        "CSV files (*.CSV)",   "Tab delimited files (*.TAB)",
                                   "SFV files (*.SFV)",          "All files (*.*)"};
@@ -222,7 +225,7 @@ std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind 
     // An SFV line is a name and a CRC-32, a hash list's line a name and a
     // hash, whatever the column items say.
     const bool sfv = FListFormat == lfSfv;
-    const bool fixedColumns = sfv || FListFormat == lfHashSum;
+    const bool fixedColumns = sfv || FListFormat == lfHashSum || FListFormat == lfBag;
     options.HasDimensions = !fixedColumns && MiListHasDimensions->isChecked();
     options.HasCheckFigure = fixedColumns || MiListHasCheckFigure->isChecked();
     options.CheckKind = Kind;

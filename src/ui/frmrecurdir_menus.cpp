@@ -101,6 +101,8 @@ void TFrmRecurDir::BuildMenus()
     // Any read command reads such a list: its hash is the one its lines hold.
     MiListIsHashSum =
         AddRadioItem(MiOpen, listFormats, "MiListIsHashSum", "List is md5sum/sha*sum", lfHashSum, false);
+    // The read commands then ask for the bag's folder; its manifests say the hash.
+    MiListIsBag = AddRadioItem(MiOpen, listFormats, "MiListIsBag", "List is a BagIt bag", lfBag, false);
     MiOpen->addSeparator();
     // The read commands carry a radio mark too: it shows the kind of the list
     // loaded last, so none is marked before the first load.

@@ -32,7 +32,7 @@ std::function<std::optional<int>(int)> AsInt(std::optional<TEnum> (*fromCode)(in
 }
 
 const TCodeSpan Spans[] = {
-    {"ListFormat", lfText, lfHashSum, AsInt(&ListFormatFromCode)},
+    {"ListFormat", lfText, lfBag, AsInt(&ListFormatFromCode)},
     {"ListCheckKind", lkNone, lkSHA512, AsInt(&ListCheckKindFromCode)},
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
     {"MarkAction", maRenameToBad, maTrash, AsInt(&MarkActionFromCode)},

@@ -543,4 +543,34 @@ void TstLists::hashListsAreWrittenAndReadWithTheirHash()
     }
 }
 
+void TstLists::bagFolderReadsAsItsStrongestManifest()
+{
+    TFrmRecurDir& w = *m_window;
+    QCOMPARE(w.MiListIsBag->text(), QStringLiteral("List is a BagIt bag"));
+    // The photos as a bag's payload, with the manifests coreutils writes.
+    QVERIFY(QProcess::execute("sh", {"-c",
+                                     "cd \"$0\" && mkdir -p bag/data && cp tree/*.jpg bag/data/ && cd bag"
+                                     " && printf 'BagIt-Version: 1.0\\nTag-File-Character-Encoding: UTF-8\\n' > bagit.txt"
+                                     " && sha256sum data/*.jpg > manifest-sha256.txt"
+                                     " && sha512sum data/*.jpg > manifest-sha512.txt",
+                                     m_dir->path()})
+            == 0);
+    w.MiClearDirectories->trigger();
+    w.WMDropFiles({QFile::encodeName(m_dir->filePath("bag/data/a.jpg")).toStdString()});
+    Search();
+    w.MiListIsBag->trigger();
+    QCOMPARE(int(w.FListFormat), int(lfBag));
+    m_chosen = m_dir->filePath("bag");
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QTRY_VERIFY(w.AtRest());
+    QCOMPARE(m_requests.size(), 1);
+    QVERIFY(m_requests[0].Directory);
+    QCOMPARE(w.FCheckList.Count(), 3);
+    QCOMPARE(int(w.FListCheckKind), int(lkSHA512));
+    QCOMPARE(w.windowTitle(), QStringLiteral("The JPEG Quillon [SHA-512 list: bag]"));
+    for (const auto& entry : w.FFileList)
+        QCOMPARE(int(entry->Status), int(fsVerified));
+}
+
 #include "tst_lists.moc"

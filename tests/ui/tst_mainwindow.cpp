@@ -72,6 +72,7 @@ const QStringList ExpectedMenuTree{
     R"-(  MiListIsTabDelimited "List is Tab delimited" tag=3 radio=ListFormatGroup [ ])-",
     R"-(  MiListIsSFV "List is SFV" tag=4 radio=ListFormatGroup [ ])-",
     R"-(  MiListIsHashSum "List is md5sum/sha*sum" tag=5 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsBag "List is a BagIt bag" tag=6 radio=ListFormatGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
     R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
