@@ -54,6 +54,7 @@ private slots:
     void sfvIsWrittenAndReadWithoutSizes();
     void imageCrcColumnAndResultsCsv();
     void hashListsAreWrittenAndReadWithTheirHash();
+    void bagFolderReadsAsItsStrongestManifest();
 
 private:
     void Search();
