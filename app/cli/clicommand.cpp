@@ -92,7 +92,9 @@ const std::vector<TCliCommand>& CliCommands()
          "                     verdict (agrees), and the summary says whether the bag is valid. Exit 0\n"
          "                     only for a complete and valid bag, 1 when anything differs, 2 when DIR\n"
          "                     is no bag: no bagit.txt, no manifest, a manifest that cannot be read or\n"
-         "                     names a path outside the bag (../, absolute, a link leading out)\n"},
+         "                     names a path outside the bag (../, absolute, a link leading out);\n"
+         "                     --decode and --hash add to each file's line what they add above,\n"
+         "                     and leave the bag's verdict to its manifests\n"},
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results] "
          "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] "

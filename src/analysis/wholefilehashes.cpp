@@ -24,7 +24,6 @@ TWholeFileHashes HashWholeFile(const std::string& path, TStreamHashes& hashes)
             return result;
         }
         hashes.Update(buffer.data(), size_t(count));
-        result.Size += count;
         if (size_t(count) < buffer.size())
             break;
     }

@@ -8,13 +8,11 @@
 #include "model/filehashes.h"
 #include "platform/ioresult.h"
 
-#include <cstdint>
 #include <string>
 
 struct TWholeFileHashes {
-    TIoResult Io;          // why the file could not be read; Hashes and Size are then unset
-    TFileHashes Hashes;    // every kind hashes was made for, in lower-case hexadecimal
-    int64_t Size = 0;      // the bytes read
+    TIoResult Io;        // why the file could not be read; Hashes is then unset
+    TFileHashes Hashes;  // every kind hashes was made for, in lower-case hexadecimal
 };
 
 // Reads the regular file at path through hashes (whose kinds say what is
