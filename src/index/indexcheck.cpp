@@ -1,0 +1,437 @@
+#include "index/indexcheck.h"
+
+#include "index/indexreader.h"
+
+#include "workers/wildcard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
+
+int64_t IndexClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+// Files read per transaction: few enough that a kill loses little work, many
+// enough that the commits cost nothing beside the reads.
+constexpr size_t BatchFiles = 256;
+
+std::string WithoutTrailingSeparator(std::string dir)
+{
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+// The folder with links and "." and ".." resolved; empty when it cannot be.
+std::string RealFolder(const std::string& folder)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// Below: "a/b" when path is top/a/b, "" for top itself; nullopt outside top.
+std::optional<std::string> RelativeTo(const std::string& path, const std::string& top)
+{
+    if (path == top)
+        return std::string();
+    const std::string lead = top == "/" ? top : top + "/";
+    if (path.compare(0, lead.size(), lead) != 0)
+        return std::nullopt;
+    return path.substr(lead.size());
+}
+
+std::string JoinKey(const std::string& folder, std::string_view name)
+{
+    return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
+
+std::string_view ParentKey(std::string_view key)
+{
+    const size_t slash = key.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : key.substr(0, slash);
+}
+
+// Under: key is folder or lies below it ("" holds everything).
+bool Under(std::string_view key, std::string_view folder)
+{
+    return folder.empty() || key == folder ||
+           (key.size() > folder.size() && key.compare(0, folder.size(), folder) == 0 && key[folder.size()] == '/');
+}
+
+// One searched directory: how it was named and its index path from the top.
+struct TSearchedFolder {
+    std::string Dir;  // as named, without trailing separators
+    std::string Key;
+};
+
+// A file found and what the check does with it.
+struct TPlanned {
+    std::string Key;
+    const TFileEntry* Entry = nullptr;
+    bool Decode = false;
+};
+
+// The state of one run of the check.
+class TCheckRun final {
+public:
+    TCheckRun(const TCheckRequest& request, const std::function<void(const TCheckReport&)>& report,
+              const std::function<bool()>& stopped, const std::function<void(const TByteProgress&)>& show)
+        : m_request(request), m_report(report), m_stopped(stopped), m_show(show), m_db(request.IndexFile)
+    {
+    }
+
+    TCheckSummary Run();
+
+private:
+    bool Search();
+    bool InScope(const std::string& key) const;
+    // The files to read, those that must be read first; sets mustRead to their count.
+    std::vector<TPlanned> Plan(const std::vector<const TIndexRecord*>& scoped, size_t& mustRead);
+    void ReadAll(const std::vector<TPlanned>& plan, size_t mustRead);
+    void Apply(const TPlanned& planned, const TReadOutcome& outcome);
+    void ReportMissing();
+    std::string Shown(const std::string& key) const { return JoinKey(m_top, key); }
+    TCheckReport& Line(TChange change, const std::string& key, const TIndexRecord* record);
+
+    const TCheckRequest& m_request;
+    const std::function<void(const TCheckReport&)>& m_report;
+    const std::function<bool()>& m_stopped;
+    const std::function<void(const TByteProgress&)>& m_show;
+    TIndexDatabase m_db;
+    std::string m_top;      // as the request names it, without trailing separators
+    std::string m_realTop;
+    std::unordered_map<std::string, TIndexRecord> m_records;
+    std::vector<TSearchedFolder> m_folders;
+    TFileList m_files;
+    std::vector<std::string> m_fileKeys;  // m_files[i]'s index path
+    std::vector<std::string> m_unreadableKeys;
+    std::unordered_set<std::string> m_vanished;  // in scope, not found, not yet paired with a move
+    std::unordered_multimap<std::string, std::string> m_vanishedByContent;  // SHA-256 -> path
+    TCheckSummary m_summary;
+    TCheckReport m_line;
+    int64_t m_run = 0;
+    int64_t m_now = 0;
+    int64_t m_recordedNew = 0;
+    bool m_allMustRead = false;
+};
+
+bool TCheckRun::Search()
+{
+    m_top = WithoutTrailingSeparator(m_request.Top);
+    m_realTop = RealFolder(m_top);
+    // The index and SQLite's files beside it, should the pattern take them.
+    std::unordered_set<std::string> ownFiles;
+    const std::string& index = m_request.IndexFile;
+    const size_t slash = index.rfind('/');
+    const std::string indexFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : index.substr(0, slash);
+    if (const auto indexKey = RelativeTo(RealFolder(indexFolder), m_realTop))
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            ownFiles.insert(JoinKey(*indexKey, index.substr(slash + 1) + suffix));
+    for (const std::string& named : m_request.Search.Dirs) {
+        const std::string dir = WithoutTrailingSeparator(named);
+        const auto key = RelativeTo(RealFolder(dir), m_realTop);
+        if (!key)
+            throw TIndexError(dir + ": not inside " + m_top + ", the folder the index's paths start from");
+        m_folders.push_back({dir, *key});
+        TSearchRequest search = m_request.Search;
+        search.Dirs = {dir};
+        const size_t first = m_files.size();
+        std::vector<TUnreadableDirectory> unreadable;
+        SearchDirectories(search, m_stopped, m_files, unreadable);
+        const size_t below = dir == "/" ? 1 : dir.size() + 1;
+        for (size_t i = first; i < m_files.size(); ++i)
+            m_fileKeys.push_back(JoinKey(*key, m_files[i]->FullPath().substr(below)));
+        for (const TUnreadableDirectory& folder : unreadable) {
+            m_unreadableKeys.push_back(folder.Dir.size() <= dir.size() ? *key
+                                                                       : JoinKey(*key, folder.Dir.substr(below)));
+            m_summary.UnreadableDirectories.push_back(folder);
+        }
+    }
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (ownFiles.count(m_fileKeys[i]))
+            m_files[i].reset();
+    return !m_stopped();
+}
+
+bool TCheckRun::InScope(const std::string& key) const
+{
+    for (const std::string& unreadable : m_unreadableKeys)
+        if (Under(key, unreadable))
+            return false;
+    const std::string_view name = std::string_view(key).substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
+    if (!WildcardMatch(m_request.Search.Pattern, name))
+        return false;
+    for (const TSearchedFolder& folder : m_folders)
+        if (Under(key, folder.Key) && key != folder.Key &&
+            (m_request.Search.Recursive || ParentKey(key) == folder.Key))
+            return true;
+    return false;
+}
+
+std::vector<TPlanned> TCheckRun::Plan(const std::vector<const TIndexRecord*>& scoped, size_t& mustRead)
+{
+    std::vector<TPlanned> must;
+    std::vector<const TIndexRecord*> candidates;
+    std::unordered_map<std::string_view, const TFileEntry*> entries;
+    int64_t alreadyRead = 0;
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (!m_files[i])
+            continue;
+        const std::string& key = m_fileKeys[i];
+        const TFileEntry& entry = *m_files[i];
+        const auto found = m_records.find(key);
+        if (found == m_records.end()) {
+            must.push_back({key, &entry, m_request.Decode});
+            continue;
+        }
+        const TIndexRecord& record = found->second;
+        const TFileIdentity now = entry.Listed();
+        // The device number is left out: it changes when a disk is mounted
+        // elsewhere, and the files on it stay what they were.
+        const bool statChanged = now.Inode != record.Stat.Inode || now.Size != record.Stat.Size ||
+                                 now.ModifiedNs != record.Stat.ModifiedNs || now.ChangedNs != record.Stat.ChangedNs;
+        if (record.State != isGood || statChanged)
+            // A changed file is decoded, to tell an edit from damage.
+            must.push_back({key, &entry, true});
+        else if (record.ReadRun == m_run)
+            ++alreadyRead;
+        else {
+            candidates.push_back(&record);
+            entries.emplace(record.Path, &entry);
+        }
+    }
+    mustRead = must.size();
+    for (const TIndexRecord* record : SelectRereads(std::move(candidates), m_request.Policy,
+                                                    int64_t(scoped.size()), alreadyRead, m_now))
+        must.push_back({record->Path, entries.at(record->Path), m_request.Decode});
+    return must;
+}
+
+void TCheckRun::ReadAll(const std::vector<TPlanned>& plan, size_t mustRead)
+{
+    TByteProgress progress;
+    uint64_t total = 0;
+    for (const TPlanned& planned : plan)
+        total += uint64_t(std::max<int64_t>(planned.Entry->Size, 0));
+    progress.Begin(total);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(m_request.Policy.BudgetNs);
+    const bool budgeted = m_request.Policy.Kind == TRereadPolicy::rkBudget;
+    const auto stop = [&] {
+        return m_stopped() || (budgeted && std::chrono::steady_clock::now() >= deadline);
+    };
+    TIndexReader reader(m_request.Readers);
+    std::vector<TReadJob> jobs;
+    std::vector<TReadResult> results;
+    size_t done = 0;
+    for (size_t first = 0; first < plan.size() && done == first; first += BatchFiles) {
+        jobs.clear();
+        for (size_t i = first; i < std::min(plan.size(), first + BatchFiles); ++i)
+            jobs.push_back({plan[i].Entry->FullPath(), plan[i].Entry->Listed(), plan[i].Decode});
+        reader.Read(jobs, results, stop, [&] { m_show(progress); }, progress);
+        m_db.Begin();
+        for (size_t i = 0; i < results.size(); ++i)
+            if (results[i].Done) {
+                Apply(plan[first + i], results[i].Outcome);
+                ++done;
+            }
+        m_db.Commit();
+    }
+    progress.End();
+    m_show(progress);
+    m_allMustRead = done >= mustRead;
+    m_summary.Stopped = m_stopped();
+    m_summary.BudgetSpent = !m_summary.Stopped && done < plan.size();
+}
+
+TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TIndexRecord* record)
+{
+    m_line = TCheckReport();
+    m_line.Change = change;
+    m_line.Path = Shown(key);
+    m_line.Record = record;
+    return m_line;
+}
+
+void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& outcome)
+{
+    const auto found = m_records.find(planned.Key);
+    TIndexRecord* record = found == m_records.end() ? nullptr : &found->second;
+    const TFileIdentity now = planned.Entry->Listed();
+    TChange change = ClassifyChange(record, now, outcome);
+    std::string movedFrom;
+    if (change == chNew) {
+        // A new path holding the content of one that vanished: the same photo, moved.
+        const auto [first, last] = m_vanishedByContent.equal_range(outcome.Figures.SHA256);
+        for (auto candidate = first; candidate != last; ++candidate) {
+            if (!m_vanished.count(candidate->second))
+                continue;
+            movedFrom = candidate->second;
+            m_vanished.erase(movedFrom);
+            m_vanishedByContent.erase(candidate);
+            break;
+        }
+        TIndexRecord created;
+        if (!movedFrom.empty()) {
+            change = chMoved;
+            auto old = m_records.find(movedFrom);
+            created = std::move(old->second);
+            m_records.erase(old);
+            m_db.Remove(movedFrom);
+        } else {
+            created.FirstRecordedNs = m_now;
+            ++m_recordedNew;
+        }
+        created.Path = planned.Key;
+        record = &m_records.emplace(planned.Key, std::move(created)).first->second;
+    }
+    ++m_summary.Reread;
+    ++m_summary.Counts[change];
+    if (record) {
+        record->LastReadNs = m_now;
+        record->ReadRun = m_run;
+        if (KeepsGoodFigures(change))
+            record->State = change == chRot ? isRot : change == chDamaged ? isDamaged : isUnreadable;
+        else {
+            record->Stat = now;
+            record->Figures = outcome.Figures;
+            record->State = isGood;
+            record->LastGoodNs = m_now;
+        }
+        if (change != chUnchanged) {
+            record->LastChange = ChangeNames[change];
+            record->LastChangeNs = m_now;
+        }
+        m_db.Put(*record);
+    }
+    TCheckReport& line = Line(change, planned.Key, record);
+    if (!movedFrom.empty())
+        line.MovedFrom = Shown(movedFrom);
+    line.Decoded = planned.Decode;
+    m_report(line);
+}
+
+void TCheckRun::ReportMissing()
+{
+    // A folder gone whole is one line: the highest folder that is gone, below
+    // the searched folder (which exists, or the check would not have run).
+    std::unordered_map<std::string, bool> exists;
+    const auto folderExists = [&](const std::string& key) {
+        const auto known = exists.find(key);
+        if (known != exists.end())
+            return known->second;
+        struct stat info;
+        const bool present = lstat(Shown(key).c_str(), &info) == 0 || errno != ENOENT;
+        return exists.emplace(key, present).first->second;
+    };
+    std::vector<std::string> vanished(m_vanished.begin(), m_vanished.end());
+    std::sort(vanished.begin(), vanished.end());
+    std::vector<std::pair<std::string, int64_t>> folders;  // in path order, each with its count
+    m_db.Begin();
+    for (const std::string& key : vanished) {
+        TIndexRecord& record = m_records.at(key);
+        if (record.State != isMissing) {
+            record.State = isMissing;
+            record.LastChange = ChangeNames[chMissing];
+            record.LastChangeNs = m_now;
+            m_db.Put(record);
+        }
+        ++m_summary.Counts[chMissing];
+        std::string folder(ParentKey(key));
+        if (folderExists(folder)) {
+            m_report(Line(chMissing, key, &record));
+            continue;
+        }
+        while (!folder.empty() && !folderExists(std::string(ParentKey(folder))))
+            folder = std::string(ParentKey(folder));
+        if (folders.empty() || folders.back().first != folder)
+            folders.push_back({folder, 0});
+        ++folders.back().second;
+    }
+    m_db.Commit();
+    for (const auto& [folder, count] : folders) {
+        TCheckReport& line = Line(chMissing, folder, nullptr);
+        line.FolderFiles = count;
+        m_report(line);
+    }
+}
+
+TCheckSummary TCheckRun::Run()
+{
+    m_db.ForEachRecord([this](TIndexRecord&& record) {
+        std::string key = record.Path;
+        m_records.emplace(std::move(key), std::move(record));
+    });
+    if (!Search()) {
+        m_summary.Stopped = true;
+        return m_summary;
+    }
+    std::unordered_set<std::string_view> foundKeys;
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (m_files[i])
+            foundKeys.insert(m_fileKeys[i]);
+    std::vector<const TIndexRecord*> scoped;
+    bool anyFound = false;
+    for (const auto& [key, record] : m_records) {
+        if (!InScope(key))
+            continue;
+        scoped.push_back(&record);
+        if (foundKeys.count(key))
+            anyFound = true;
+        else {
+            m_vanished.insert(key);
+            m_vanishedByContent.emplace(record.Figures.SHA256, key);
+        }
+    }
+    if (!scoped.empty() && !anyFound) {
+        m_summary.Offline = true;
+        m_summary.Indexed = int64_t(scoped.size());
+        return m_summary;
+    }
+    m_now = IndexClockNs();
+    m_db.Begin();
+    m_run = m_db.UnfinishedRun();
+    if (m_run == 0)
+        m_run = m_db.StartRun(m_now);
+    if (!m_realTop.empty())
+        m_db.SetMeta("top", m_realTop);
+    m_db.Commit();
+    size_t mustRead = 0;
+    const std::vector<TPlanned> plan = Plan(scoped, mustRead);
+    ReadAll(plan, mustRead);
+    if (m_allMustRead && !m_summary.Stopped)
+        ReportMissing();
+    m_summary.Indexed = int64_t(scoped.size()) + m_recordedNew;
+    if (!m_summary.Stopped) {
+        m_db.Begin();
+        m_db.FinishRun(m_run, IndexClockNs());
+        m_db.Commit();
+    }
+    return m_summary;
+}
+
+} // namespace
+
+TIndexCheck::TIndexCheck(TCheckRequest Request, std::function<void(const TCheckReport&)> Report,
+                         std::function<bool()> Stopped, std::function<void(const TByteProgress&)> Show)
+    : m_request(std::move(Request)), m_report(std::move(Report)), m_stopped(std::move(Stopped)), m_show(std::move(Show))
+{
+}
+
+TCheckSummary TIndexCheck::Run()
+{
+    TCheckRun run(m_request, m_report, m_stopped, m_show);
+    return run.Run();
+}
