@@ -2,16 +2,19 @@
 
 #include "index/indexreader.h"
 
+#include "workers/readplan.h"
 #include "workers/wildcard.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -160,9 +163,19 @@ bool TCheckRun::Search()
             m_summary.UnreadableDirectories.push_back(folder);
         }
     }
-    for (size_t i = 0; i < m_files.size(); ++i)
+    // Left out of both lists alike, so an index stays the index of its entry.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_files.size(); ++i) {
         if (ownFiles.count(m_fileKeys[i]))
-            m_files[i].reset();
+            continue;
+        if (kept != i) {
+            m_files[kept] = std::move(m_files[i]);
+            m_fileKeys[kept] = std::move(m_fileKeys[i]);
+        }
+        ++kept;
+    }
+    m_files.resize(kept);
+    m_fileKeys.resize(kept);
     return !m_stopped();
 }
 
@@ -188,8 +201,6 @@ std::vector<TPlanned> TCheckRun::Plan(const std::vector<const TIndexRecord*>& sc
     std::unordered_map<std::string_view, const TFileEntry*> entries;
     int64_t alreadyRead = 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!m_files[i])
-            continue;
         const std::string& key = m_fileKeys[i];
         const TFileEntry& entry = *m_files[i];
         const auto found = m_records.find(key);
@@ -224,34 +235,43 @@ void TCheckRun::ReadAll(const std::vector<TPlanned>& plan, size_t mustRead)
 {
     TByteProgress progress;
     uint64_t total = 0;
-    for (const TPlanned& planned : plan)
+    std::vector<TReadJob> jobs;
+    jobs.reserve(plan.size());
+    for (const TPlanned& planned : plan) {
         total += uint64_t(std::max<int64_t>(planned.Entry->Size, 0));
-    progress.Begin(total);
+        jobs.push_back({planned.Entry->FullPath(), planned.Entry->Listed(), planned.Decode});
+    }
+    // The order is the check's own (changed files first, then the oldest);
+    // how far ahead to read, and how, is the examination's choice for the storage.
+    const TReadPlan storage = PlanReading(m_files);
+    TReadSettings settings;
+    settings.Readers = m_request.Readers;
+    settings.Depth = storage.Depth;
+    settings.ReadsEndOnlyAtTheEnd = storage.ReadsEndOnlyAtTheEnd;
+    settings.BatchFiles = BatchFiles;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(m_request.Policy.BudgetNs);
     const bool budgeted = m_request.Policy.Kind == TRereadPolicy::rkBudget;
-    const auto stop = [&] {
-        return m_stopped() || (budgeted && std::chrono::steady_clock::now() >= deadline);
-    };
-    TIndexReader reader(m_request.Readers);
-    std::vector<TReadJob> jobs;
-    std::vector<TReadResult> results;
     size_t done = 0;
-    for (size_t first = 0; first < plan.size() && done == first; first += BatchFiles) {
-        jobs.clear();
-        for (size_t i = first; i < std::min(plan.size(), first + BatchFiles); ++i)
-            jobs.push_back({plan[i].Entry->FullPath(), plan[i].Entry->Listed(), plan[i].Decode});
-        reader.Read(jobs, results, stop, [&] { m_show(progress); }, progress);
-        m_db.Begin();
-        for (size_t i = 0; i < results.size(); ++i)
-            if (results[i].Done) {
-                Apply(plan[first + i], results[i].Outcome);
-                ++done;
+    size_t mustDone = 0;
+    progress.Begin(total);
+    ReadForIndex(
+        jobs, settings,
+        [&] { return m_stopped() || (budgeted && std::chrono::steady_clock::now() >= deadline); }, progress,
+        [&](const std::vector<size_t>& positions, std::vector<TReadResult>& results) {
+            m_db.Begin();
+            for (const size_t position : positions) {
+                Apply(plan[position], results[position].Outcome);
+                results[position] = {};
             }
-        m_db.Commit();
-    }
+            m_db.Commit();
+            done += positions.size();
+            mustDone += size_t(std::count_if(positions.begin(), positions.end(),
+                                             [mustRead](size_t position) { return position < mustRead; }));
+        },
+        [&] { m_show(progress); });
     progress.End();
     m_show(progress);
-    m_allMustRead = done >= mustRead;
+    m_allMustRead = mustDone == mustRead;
     m_summary.Stopped = m_stopped();
     m_summary.BudgetSpent = !m_summary.Stopped && done < plan.size();
 }
@@ -370,18 +390,33 @@ void TCheckRun::ReportMissing()
 
 TCheckSummary TCheckRun::Run()
 {
-    m_db.ForEachRecord([this](TIndexRecord&& record) {
-        std::string key = record.Path;
-        m_records.emplace(std::move(key), std::move(record));
-    });
-    if (!Search()) {
+    // The records are loaded while the search stats the files: both take
+    // about as long, and neither needs the other until both are done.
+    std::exception_ptr loadFailure;
+    bool searched = false;
+    {
+        const std::jthread loader([this, &loadFailure] {
+            try {
+                m_records.reserve(size_t(m_db.RecordCount()));
+                m_db.ForEachRecord([this](TIndexRecord&& record) {
+                    std::string key = record.Path;
+                    m_records.emplace(std::move(key), std::move(record));
+                });
+            } catch (...) {
+                loadFailure = std::current_exception();
+            }
+        });
+        searched = Search();
+    }
+    if (loadFailure)
+        std::rethrow_exception(loadFailure);
+    if (!searched) {
         m_summary.Stopped = true;
         return m_summary;
     }
     std::unordered_set<std::string_view> foundKeys;
-    for (size_t i = 0; i < m_files.size(); ++i)
-        if (m_files[i])
-            foundKeys.insert(m_fileKeys[i]);
+    for (const std::string& key : m_fileKeys)
+        foundKeys.insert(key);
     std::vector<const TIndexRecord*> scoped;
     bool anyFound = false;
     for (const auto& [key, record] : m_records) {

@@ -76,7 +76,10 @@ std::string Text(sqlite3_stmt* statement, int column)
 
 TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
 {
-    if (sqlite3_open_v2(File.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // No mutex: a connection is used by one thread at a time, and SQLite's
+    // own locking would otherwise cost a lock per column of every row read.
+    if (sqlite3_open_v2(File.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw TIndexError(File + ": " + message);
@@ -139,6 +142,12 @@ void TIndexDatabase::Begin()
 void TIndexDatabase::Commit()
 {
     Execute("COMMIT");
+}
+
+int64_t TIndexDatabase::RecordCount()
+{
+    const TStatement statement(Prepare("SELECT count(*) FROM files"));
+    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : 0;
 }
 
 void TIndexDatabase::ForEachRecord(const std::function<void(TIndexRecord&&)>& Take)

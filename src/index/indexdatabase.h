@@ -5,7 +5,8 @@
 // transaction whole, and synchronous=NORMAL keeps a commit from waiting on
 // the disk for every batch while still never corrupting the file.
 //
-// Every failure of SQLite throws TIndexError with SQLite's message and the
+// A connection is used by one thread at a time (it is opened without
+// SQLite's own mutexes). Every failure of SQLite throws TIndexError with SQLite's message and the
 // file's name; the caller decides what the check can still do.
 #pragma once
 
@@ -35,6 +36,7 @@ public:
     // The schema version this program writes (meta key "schema_version").
     static constexpr int SchemaVersion = 1;
 
+    int64_t RecordCount();
     // Calls Take with every record, in path order.
     void ForEachRecord(const std::function<void(TIndexRecord&&)>& Take);
     // Inserts Record, or replaces the one at its path.

@@ -1,18 +1,17 @@
 // TIndexReader: reads a check's files side by side, one thread per processor,
-// each through its own buffer and SHA-256 context, as the examination does.
-// The files come in batches, so that the check writes each batch to the index
-// in one transaction while no read is in flight: what a kill leaves behind is
-// always whole batches.
+// each through its own buffer and SHA-256 context, with the read-ahead of the
+// examination keeping the device busy (workers/readahead.h). The calling
+// thread reads nothing itself: it takes the results in batches, in the order
+// of the jobs, while the readers go on, so that the check writes each batch
+// to the index in one transaction without holding the reads up.
 #pragma once
 
 #include "index/changeclassifier.h"
 
-#include "analysis/readbuffer.h"
-#include "analysis/streamhashes.h"
 #include "workers/byteprogress.h"
 
+#include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,24 +26,22 @@ struct TReadResult {
     TReadOutcome Outcome;
 };
 
-class TIndexReader final {
-public:
-    explicit TIndexReader(unsigned Readers);
-    ~TIndexReader();
-    TIndexReader(const TIndexReader&) = delete;
-    TIndexReader& operator=(const TIndexReader&) = delete;
-
-    // Reads Jobs into Results (same order), adding each file's listed size to
-    // Progress. No file is begun once Stop() is true, so a stop ends the batch
-    // within one file per reader. Tick runs on the calling thread between its
-    // own files, for a display that must be drawn from there.
-    void Read(const std::vector<TReadJob>& Jobs, std::vector<TReadResult>& Results,
-              const std::function<bool()>& Stop, const std::function<void()>& Tick, TByteProgress& Progress);
-
-private:
-    struct TReader {
-        TReadBuffer Buffer;
-        TStreamHashes Hashes{HashKindBit(hkSHA256)};
-    };
-    std::vector<std::unique_ptr<TReader>> m_readers;
+struct TReadSettings {
+    unsigned Readers = 1;
+    size_t Depth = 0;                   // files the read-ahead may hint ahead; 0: none
+    bool ReadsEndOnlyAtTheEnd = false;  // a local file system: a small file is read in one call
+    size_t BatchFiles = 256;            // results handed over at a time
 };
+
+// Positions of the jobs read, each batch in job order, and all results.
+using TTakeBatch = std::function<void(const std::vector<size_t>& Positions, std::vector<TReadResult>& Results)>;
+
+// Reads Jobs, adding each file's listed size to Progress, and hands every
+// file read to Take on the calling thread, a batch at a time: the jobs from
+// the first one not handed over on, once BatchFiles of them are read, and at
+// the end whatever was read. No file is begun once Stop() is true, so a stop
+// ends the reading within one file per reader. Show runs on the calling
+// thread a few times a second, for a display of Progress.
+void ReadForIndex(const std::vector<TReadJob>& Jobs, const TReadSettings& Settings,
+                  const std::function<bool()>& Stop, TByteProgress& Progress, const TTakeBatch& Take,
+                  const std::function<void()>& Show);
