@@ -108,7 +108,9 @@ const std::vector<TCliCommand>& CliCommands()
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results] "
          "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] "
-         "[--decode] [--allow-partial] [--no-recurse] [--pattern P] DIR...",
+         "[--decode] [--allow-partial] [--no-recurse] [--pattern P] DIR...\n"
+         "       quillon-cli generate --from-index FILE --out FILE [--layout text|html|html-table|sfv|sha256sum] "
+         "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] [DIR]",
          RunGenerateCommand,
          "Searches the directories, examines every file found and writes a verification list of them.\n"
          "  --out FILE         the list to write; an existing one is replaced only by a complete list:\n"
@@ -129,7 +131,12 @@ const std::vector<TCliCommand>& CliCommands()
          "                     not in sfv\n"
          "  --decode           decode every file: a damaged one is left out of the list (csv-results\n"
          "                     has its decode verdict)\n"
-         "  --allow-partial    replace an existing list also with one that is not complete\n" SEARCH_OPTIONS_HELP},
+         "  --allow-partial    replace an existing list also with one that is not complete\n"
+         "  --from-index FILE  write the list from the integrity index FILE (see check) without reading a\n"
+         "                     file: the figures it keeps, the good ones also for files it holds rotten,\n"
+         "                     damaged or missing (counted as not_good, which needs attention); paths\n"
+         "                     start from DIR, or the folder the last check recorded; a DIR inside that\n"
+         "                     folder lists its part alone. Of the hash layouts only sha256sum\n" SEARCH_OPTIONS_HELP},
         {"report",
          "bad|missing|wanted --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "

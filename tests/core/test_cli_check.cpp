@@ -437,3 +437,88 @@ TEST_F(CliCheckKilled, AKilledCheckLeavesASoundIndexAndTheNextResumesIt)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of a list file, without the one that stamps when it was written.
+std::vector<std::string> ListLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : OutputLines(Bytes(file)))
+        if (line.rfind("Generated at", 0) != 0 && line.rfind("; Generated", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// A list from the index is the list generate writes from the files, in every
+// layout the index can feed, and it holds the good figures: written after a
+// photo rotted, it still says what the photo was, since nothing is read.
+TEST_F(CliCheck, AListFromTheIndexIsTheListOfTheFilesAsTheyWereGood)
+{
+    Photo(0, "2023/a.jpg");
+    Photo(1, "2023/b.jpg");
+    Photo(2, "2024/c.jpg");
+    ASSERT_EQ(Check().Exit, 0);
+    const fs::path lists = root / "lists";
+    fs::create_directories(lists);
+    for (const char* layout : {"text", "sfv", "sha256sum", "html-table"}) {
+        SCOPED_TRACE(layout);
+        // Both in the tree, where the hash list's paths start from.
+        const fs::path fromFiles = tree / (std::string("files.") + layout);
+        const fs::path fromIndex = tree / (std::string("index.") + layout);
+        ASSERT_EQ(RunQuillonCli("generate --out " + Quoted(fromFiles.string()) + " --layout " + layout + " " +
+                                Quoted(tree.string()))
+                      .ExitCode,
+                  0);
+        const TCliRun run = RunQuillonCli("generate --from-index " + Quoted(Index().string()) + " --out " +
+                                          Quoted(fromIndex.string()) + " --layout " + layout);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_NE(run.Out.find("\"written\": 3"), std::string::npos) << run.Out;
+        EXPECT_EQ(ListLines(fromIndex), ListLines(fromFiles));
+        if (std::string(layout) == "sha256sum") {
+            EXPECT_EQ(RunShellCommand("cd " + Quoted(tree.string()) +
+                                      " && sha256sum -c --strict --quiet index.sha256sum >/dev/null 2>&1")
+                          .ExitCode,
+                      0);
+        }
+        fs::remove(fromFiles);
+        fs::remove(fromIndex);
+    }
+
+    const fs::path before = lists / "before.sfv";
+    ASSERT_EQ(RunQuillonCli("generate --from-index " + Quoted(Index().string()) + " --out " +
+                            Quoted(before.string()) + " --layout sfv " + Quoted(tree.string()))
+                  .ExitCode,
+              0);
+    {
+        const fs::path file = tree / "2023/a.jpg";
+        struct stat was {};
+        ASSERT_EQ(::stat(file.c_str(), &was), 0);
+        std::string bytes = Bytes(file);
+        bytes[bytes.size() / 2] ^= 1;
+        Put(file, bytes);
+        const timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(Check().Changes["2023/a.jpg"], "rot");
+    const fs::path after = lists / "after.sfv";
+    const TCliRun afterRun = RunQuillonCli("generate --from-index " + Quoted(Index().string()) + " --out " +
+                                           Quoted(after.string()) + " --layout sfv " + Quoted(tree.string()));
+    EXPECT_EQ(afterRun.ExitCode, 1);
+    EXPECT_NE(afterRun.Out.find("\"not_good\": 1"), std::string::npos) << afterRun.Out;
+    EXPECT_EQ(ListLines(before), ListLines(after));
+
+    // A part of the collection, and layouts the index cannot feed.
+    const fs::path part = lists / "part.sfv";
+    const TCliRun partRun = RunQuillonCli("generate --from-index " + Quoted(Index().string()) + " --out " +
+                                          Quoted(part.string()) + " --layout sfv " + Quoted((tree / "2024").string()));
+    EXPECT_NE(partRun.Out.find("\"written\": 1"), std::string::npos) << partRun.Out;
+    for (const char* refused : {"md5sum", "csv-results"})
+        EXPECT_EQ(RunQuillonCli("generate --from-index " + Quoted(Index().string()) + " --out " +
+                                Quoted((lists / "x").string()) + " --layout " + refused)
+                      .ExitCode,
+                  2)
+            << refused;
+}
+
+} // namespace
