@@ -102,7 +102,9 @@ private:
     bool Search();
     bool InScope(const std::string& key) const;
     // The files to read, those that must be read first; sets mustRead to their count.
-    std::vector<TPlanned> Plan(const std::vector<const TIndexRecord*>& scoped, size_t& mustRead);
+    std::vector<TPlanned> Plan(int64_t scoped, size_t& mustRead);
+    // The head of the record at key; nullptr when the index has none there.
+    const TRecordHead* Head(const std::string& key) const;
     void ReadAll(const std::vector<TPlanned>& plan, size_t mustRead);
     void Apply(const TPlanned& planned, const TReadOutcome& outcome);
     void ReportMissing();
@@ -116,12 +118,13 @@ private:
     TIndexDatabase m_db;
     std::string m_top;      // as the request names it, without trailing separators
     std::string m_realTop;
-    std::unordered_map<std::string, TIndexRecord> m_records;
+    std::vector<TRecordHead> m_heads;  // every record's, in path order
     std::vector<TSearchedFolder> m_folders;
     TFileList m_files;
     std::vector<std::string> m_fileKeys;  // m_files[i]'s index path
     std::vector<std::string> m_unreadableKeys;
-    std::unordered_set<std::string> m_vanished;  // in scope, not found, not yet paired with a move
+    // In scope and not found, whole; a move takes its record out.
+    std::unordered_map<std::string, TIndexRecord> m_vanished;
     std::unordered_multimap<std::string, std::string> m_vanishedByContent;  // SHA-256 -> path
     TCheckSummary m_summary;
     TCheckReport m_line;
@@ -194,21 +197,28 @@ bool TCheckRun::InScope(const std::string& key) const
     return false;
 }
 
-std::vector<TPlanned> TCheckRun::Plan(const std::vector<const TIndexRecord*>& scoped, size_t& mustRead)
+const TRecordHead* TCheckRun::Head(const std::string& key) const
+{
+    const auto found = std::lower_bound(m_heads.begin(), m_heads.end(), key,
+                                        [](const TRecordHead& head, const std::string& k) { return head.Path < k; });
+    return found != m_heads.end() && found->Path == key ? &*found : nullptr;
+}
+
+std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
 {
     std::vector<TPlanned> must;
-    std::vector<const TIndexRecord*> candidates;
+    std::vector<const TRecordHead*> candidates;
     std::unordered_map<std::string_view, const TFileEntry*> entries;
     int64_t alreadyRead = 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
         const std::string& key = m_fileKeys[i];
         const TFileEntry& entry = *m_files[i];
-        const auto found = m_records.find(key);
-        if (found == m_records.end()) {
+        const TRecordHead* found = Head(key);
+        if (!found) {
             must.push_back({key, &entry, m_request.Decode});
             continue;
         }
-        const TIndexRecord& record = found->second;
+        const TRecordHead& record = *found;
         const TFileIdentity now = entry.Listed();
         // The device number is left out: it changes when a disk is mounted
         // elsewhere, and the files on it stay what they were.
@@ -225,8 +235,8 @@ std::vector<TPlanned> TCheckRun::Plan(const std::vector<const TIndexRecord*>& sc
         }
     }
     mustRead = must.size();
-    for (const TIndexRecord* record : SelectRereads(std::move(candidates), m_request.Policy,
-                                                    int64_t(scoped.size()), alreadyRead, m_now))
+    for (const TRecordHead* record :
+         SelectRereads(std::move(candidates), m_request.Policy, scoped, alreadyRead, m_now))
         must.push_back({record->Path, entries.at(record->Path), m_request.Decode});
     return must;
 }
@@ -287,39 +297,39 @@ TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TInd
 
 void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& outcome)
 {
-    const auto found = m_records.find(planned.Key);
-    TIndexRecord* record = found == m_records.end() ? nullptr : &found->second;
+    std::optional<TIndexRecord> record;
+    if (Head(planned.Key))
+        record = m_db.Record(planned.Key);
     const TFileIdentity now = planned.Entry->Listed();
-    TChange change = ClassifyChange(record, now, outcome);
+    TChange change = ClassifyChange(record ? &*record : nullptr, now, outcome);
     std::string movedFrom;
     if (change == chNew) {
         // A new path holding the content of one that vanished: the same photo, moved.
         const auto [first, last] = m_vanishedByContent.equal_range(outcome.Figures.SHA256);
         for (auto candidate = first; candidate != last; ++candidate) {
-            if (!m_vanished.count(candidate->second))
+            const auto vanished = m_vanished.find(candidate->second);
+            if (vanished == m_vanished.end())
                 continue;
             movedFrom = candidate->second;
-            m_vanished.erase(movedFrom);
+            record = std::move(vanished->second);
+            m_vanished.erase(vanished);
             m_vanishedByContent.erase(candidate);
+            m_db.Remove(movedFrom);
+            change = chMoved;
             break;
         }
-        TIndexRecord created;
-        if (!movedFrom.empty()) {
-            change = chMoved;
-            auto old = m_records.find(movedFrom);
-            created = std::move(old->second);
-            m_records.erase(old);
-            m_db.Remove(movedFrom);
-        } else {
-            created.FirstRecordedNs = m_now;
+        if (!record) {
+            record.emplace();
+            record->FirstRecordedNs = m_now;
             ++m_recordedNew;
         }
-        created.Path = planned.Key;
-        record = &m_records.emplace(planned.Key, std::move(created)).first->second;
+        record->Path = planned.Key;
     }
     ++m_summary.Reread;
     ++m_summary.Counts[change];
-    if (record) {
+    // An unreadable file the index does not hold has no figures to record.
+    const bool recorded = change != chUnreadable || Head(planned.Key);
+    if (recorded) {
         record->LastReadNs = m_now;
         record->ReadRun = m_run;
         if (KeepsGoodFigures(change))
@@ -336,7 +346,7 @@ void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& outcome)
         }
         m_db.Put(*record);
     }
-    TCheckReport& line = Line(change, planned.Key, record);
+    TCheckReport& line = Line(change, planned.Key, recorded ? &*record : nullptr);
     if (!movedFrom.empty())
         line.MovedFrom = Shown(movedFrom);
     line.Decoded = planned.Decode;
@@ -356,12 +366,14 @@ void TCheckRun::ReportMissing()
         const bool present = lstat(Shown(key).c_str(), &info) == 0 || errno != ENOENT;
         return exists.emplace(key, present).first->second;
     };
-    std::vector<std::string> vanished(m_vanished.begin(), m_vanished.end());
+    std::vector<std::string> vanished;
+    for (const auto& [key, record] : m_vanished)
+        vanished.push_back(key);
     std::sort(vanished.begin(), vanished.end());
     std::vector<std::pair<std::string, int64_t>> folders;  // in path order, each with its count
     m_db.Begin();
     for (const std::string& key : vanished) {
-        TIndexRecord& record = m_records.at(key);
+        TIndexRecord& record = m_vanished.at(key);
         if (record.State != isMissing) {
             record.State = isMissing;
             record.LastChange = ChangeNames[chMissing];
@@ -397,11 +409,8 @@ TCheckSummary TCheckRun::Run()
     {
         const std::jthread loader([this, &loadFailure] {
             try {
-                m_records.reserve(size_t(m_db.RecordCount()));
-                m_db.ForEachRecord([this](TIndexRecord&& record) {
-                    std::string key = record.Path;
-                    m_records.emplace(std::move(key), std::move(record));
-                });
+                m_heads.reserve(size_t(m_db.RecordCount()));
+                m_db.ForEachHead([this](TRecordHead&& head) { m_heads.push_back(std::move(head)); });
             } catch (...) {
                 loadFailure = std::current_exception();
             }
@@ -417,23 +426,30 @@ TCheckSummary TCheckRun::Run()
     std::unordered_set<std::string_view> foundKeys;
     for (const std::string& key : m_fileKeys)
         foundKeys.insert(key);
-    std::vector<const TIndexRecord*> scoped;
+    int64_t scoped = 0;
     bool anyFound = false;
-    for (const auto& [key, record] : m_records) {
-        if (!InScope(key))
+    std::vector<const std::string*> vanished;
+    for (const TRecordHead& head : m_heads) {
+        if (!InScope(head.Path))
             continue;
-        scoped.push_back(&record);
-        if (foundKeys.count(key))
+        ++scoped;
+        if (foundKeys.count(head.Path))
             anyFound = true;
-        else {
-            m_vanished.insert(key);
-            m_vanishedByContent.emplace(record.Figures.SHA256, key);
-        }
+        else
+            vanished.push_back(&head.Path);
     }
-    if (!scoped.empty() && !anyFound) {
+    if (scoped > 0 && !anyFound) {
         m_summary.Offline = true;
-        m_summary.Indexed = int64_t(scoped.size());
+        m_summary.Indexed = scoped;
         return m_summary;
+    }
+    // Their figures, to pair each with a new path of the same content.
+    for (const std::string* key : vanished) {
+        std::optional<TIndexRecord> record = m_db.Record(*key);
+        if (!record)
+            continue;
+        m_vanishedByContent.emplace(record->Figures.SHA256, *key);
+        m_vanished.emplace(*key, std::move(*record));
     }
     m_now = IndexClockNs();
     m_db.Begin();
@@ -448,7 +464,7 @@ TCheckSummary TCheckRun::Run()
     ReadAll(plan, mustRead);
     if (m_allMustRead && !m_summary.Stopped)
         ReportMissing();
-    m_summary.Indexed = int64_t(scoped.size()) + m_recordedNew;
+    m_summary.Indexed = scoped + m_recordedNew;
     if (!m_summary.Stopped) {
         m_db.Begin();
         m_db.FinishRun(m_run, IndexClockNs());

@@ -72,6 +72,42 @@ std::string Text(sqlite3_stmt* statement, int column)
     return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// The stat columns from first on: device, inode, size, mtime_ns, ctime_ns.
+TFileIdentity StatOf(sqlite3_stmt* s, int first)
+{
+    return {uint64_t(sqlite3_column_int64(s, first)), uint64_t(sqlite3_column_int64(s, first + 1)),
+            sqlite3_column_int64(s, first + 2), sqlite3_column_int64(s, first + 3),
+            sqlite3_column_int64(s, first + 4)};
+}
+
+// A row of Columns.
+TIndexRecord RecordOf(sqlite3_stmt* s)
+{
+    TIndexRecord r;
+    r.Path = Text(s, 0);
+    r.Stat = StatOf(s, 1);
+    TContentFigures& f = r.Figures;
+    f.CRC32 = uint32_t(sqlite3_column_int64(s, 6));
+    f.Checksum = uint32_t(sqlite3_column_int64(s, 7));
+    f.Checksum32K = uint32_t(sqlite3_column_int64(s, 8));
+    if (sqlite3_column_type(s, 9) != SQLITE_NULL)
+        f.ImageCRC32 = uint32_t(sqlite3_column_int64(s, 9));
+    f.SHA256 = Text(s, 10);
+    f.HeaderStatus = sqlite3_column_int(s, 11);
+    f.Width = sqlite3_column_int(s, 12);
+    f.Height = sqlite3_column_int(s, 13);
+    if (sqlite3_column_type(s, 14) != SQLITE_NULL)
+        f.Decode = uint8_t(sqlite3_column_int(s, 14));
+    r.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 15)));
+    r.FirstRecordedNs = sqlite3_column_int64(s, 16);
+    r.LastReadNs = sqlite3_column_int64(s, 17);
+    r.LastGoodNs = sqlite3_column_int64(s, 18);
+    r.LastChange = Text(s, 19);
+    r.LastChangeNs = sqlite3_column_int64(s, 20);
+    r.ReadRun = sqlite3_column_int64(s, 21);
+    return r;
+}
+
 } // namespace
 
 TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
@@ -89,6 +125,9 @@ TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
         sqlite3_busy_timeout(m_db, 10000);
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=NORMAL");
+        // Every check reads the whole table: through a mapping, its pages
+        // are not copied in a read call each.
+        Execute("PRAGMA mmap_size=4294967296");
         Execute(Schema);
         const std::string version = Meta("schema_version");
         if (version.empty())
@@ -100,8 +139,10 @@ TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
                          ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                             .c_str());
         m_remove = Prepare("DELETE FROM files WHERE path = ?");
+        m_get = Prepare((std::string("SELECT ") + Columns + " FROM files WHERE path = ?").c_str());
     } catch (...) {
         sqlite3_finalize(m_put);
+        sqlite3_finalize(m_remove);
         sqlite3_close(m_db);
         throw;
     }
@@ -111,6 +152,7 @@ TIndexDatabase::~TIndexDatabase()
 {
     sqlite3_finalize(m_put);
     sqlite3_finalize(m_remove);
+    sqlite3_finalize(m_get);
     // A transaction still open (a failure mid-batch) is rolled back by the close.
     sqlite3_close(m_db);
 }
@@ -153,36 +195,42 @@ int64_t TIndexDatabase::RecordCount()
 void TIndexDatabase::ForEachRecord(const std::function<void(TIndexRecord&&)>& Take)
 {
     const TStatement statement(Prepare((std::string("SELECT ") + Columns + " FROM files ORDER BY path").c_str()));
+    int step;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW)
+        Take(RecordOf(statement.get()));
+    if (step != SQLITE_DONE)
+        Fail("cannot read");
+}
+
+void TIndexDatabase::ForEachHead(const std::function<void(TRecordHead&&)>& Take)
+{
+    const TStatement statement(Prepare("SELECT path, device, inode, size, mtime_ns, ctime_ns, state, last_read_ns, "
+                                       "read_run FROM files ORDER BY path"));
     sqlite3_stmt* s = statement.get();
     int step;
     while ((step = sqlite3_step(s)) == SQLITE_ROW) {
-        TIndexRecord r;
-        r.Path = Text(s, 0);
-        r.Stat = {uint64_t(sqlite3_column_int64(s, 1)), uint64_t(sqlite3_column_int64(s, 2)), sqlite3_column_int64(s, 3),
-                  sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5)};
-        TContentFigures& f = r.Figures;
-        f.CRC32 = uint32_t(sqlite3_column_int64(s, 6));
-        f.Checksum = uint32_t(sqlite3_column_int64(s, 7));
-        f.Checksum32K = uint32_t(sqlite3_column_int64(s, 8));
-        if (sqlite3_column_type(s, 9) != SQLITE_NULL)
-            f.ImageCRC32 = uint32_t(sqlite3_column_int64(s, 9));
-        f.SHA256 = Text(s, 10);
-        f.HeaderStatus = sqlite3_column_int(s, 11);
-        f.Width = sqlite3_column_int(s, 12);
-        f.Height = sqlite3_column_int(s, 13);
-        if (sqlite3_column_type(s, 14) != SQLITE_NULL)
-            f.Decode = uint8_t(sqlite3_column_int(s, 14));
-        r.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 15)));
-        r.FirstRecordedNs = sqlite3_column_int64(s, 16);
-        r.LastReadNs = sqlite3_column_int64(s, 17);
-        r.LastGoodNs = sqlite3_column_int64(s, 18);
-        r.LastChange = Text(s, 19);
-        r.LastChangeNs = sqlite3_column_int64(s, 20);
-        r.ReadRun = sqlite3_column_int64(s, 21);
-        Take(std::move(r));
+        TRecordHead head;
+        head.Path = Text(s, 0);
+        head.Stat = StatOf(s, 1);
+        head.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 6)));
+        head.LastReadNs = sqlite3_column_int64(s, 7);
+        head.ReadRun = sqlite3_column_int64(s, 8);
+        Take(std::move(head));
     }
     if (step != SQLITE_DONE)
         Fail("cannot read");
+}
+
+std::optional<TIndexRecord> TIndexDatabase::Record(const std::string& Path)
+{
+    sqlite3_reset(m_get);
+    sqlite3_bind_blob(m_get, 1, Path.data(), int(Path.size()), SQLITE_TRANSIENT);
+    const int step = sqlite3_step(m_get);
+    if (step == SQLITE_ROW)
+        return RecordOf(m_get);
+    if (step != SQLITE_DONE)
+        Fail("cannot read");
+    return std::nullopt;
 }
 
 void TIndexDatabase::Put(const TIndexRecord& r)

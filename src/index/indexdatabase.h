@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,11 @@ public:
     int64_t RecordCount();
     // Calls Take with every record, in path order.
     void ForEachRecord(const std::function<void(TIndexRecord&&)>& Take);
+    // Calls Take with the head of every record, in path order: a check's
+    // first look, which a million records must not make slow.
+    void ForEachHead(const std::function<void(TRecordHead&&)>& Take);
+    // The record at Path; nullopt when there is none.
+    std::optional<TIndexRecord> Record(const std::string& Path);
     // Inserts Record, or replaces the one at its path.
     void Put(const TIndexRecord& Record);
     void Remove(const std::string& Path);
@@ -68,4 +74,5 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_remove = nullptr;
+    sqlite3_stmt* m_get = nullptr;
 };

@@ -41,15 +41,21 @@ struct TContentFigures {
     }
 };
 
-struct TIndexRecord {
-    std::string Path;  // bytes, from the index's top folder
+// What every check needs of every record: enough to tell, from a stat,
+// whether the file must be read, and which unchanged files are due.
+struct TRecordHead {
+    std::string Path;    // bytes, from the index's top folder
     TFileIdentity Stat;  // the file as a stat showed it when its figures were taken
-    TContentFigures Figures;
     TIndexState State = isGood;
-    int64_t FirstRecordedNs = 0;
     int64_t LastReadNs = 0;
+    int64_t ReadRun = 0;  // the check that last read it
+};
+
+// The whole record, which a check fetches for the files it reads or misses.
+struct TIndexRecord : TRecordHead {
+    TContentFigures Figures;
+    int64_t FirstRecordedNs = 0;
     int64_t LastGoodNs = 0;
     std::string LastChange;  // the change the last check that saw one named
     int64_t LastChangeNs = 0;
-    int64_t ReadRun = 0;     // the check that last read it
 };

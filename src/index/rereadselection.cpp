@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::vector<const TIndexRecord*> SelectRereads(std::vector<const TIndexRecord*> Candidates,
+std::vector<const TRecordHead*> SelectRereads(std::vector<const TRecordHead*> Candidates,
                                                const TRereadPolicy& Policy, int64_t Indexed, int64_t AlreadyRead,
                                                int64_t NowNs)
 {
@@ -12,7 +12,7 @@ std::vector<const TIndexRecord*> SelectRereads(std::vector<const TIndexRecord*> 
         const int64_t share = (int64_t(Policy.Percent) * Indexed + 99) / 100;
         keep = size_t(std::clamp<int64_t>(share - AlreadyRead, 0, int64_t(keep)));
     }
-    const auto older = [](const TIndexRecord* a, const TIndexRecord* b) {
+    const auto older = [](const TRecordHead* a, const TRecordHead* b) {
         return a->LastReadNs != b->LastReadNs ? a->LastReadNs < b->LastReadNs : a->Path < b->Path;
     };
     if (keep < Candidates.size()) {
@@ -22,7 +22,7 @@ std::vector<const TIndexRecord*> SelectRereads(std::vector<const TIndexRecord*> 
     } else
         std::sort(Candidates.begin(), Candidates.end(), older);
     if (Policy.Kind == TRereadPolicy::rkOlderThan) {
-        const auto young = std::find_if(Candidates.begin(), Candidates.end(), [&](const TIndexRecord* r) {
+        const auto young = std::find_if(Candidates.begin(), Candidates.end(), [&](const TRecordHead* r) {
             return r->LastReadNs > NowNs - Policy.AgeNs;
         });
         Candidates.erase(young, Candidates.end());

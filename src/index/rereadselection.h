@@ -24,6 +24,6 @@ struct TRereadPolicy {
 // Indexed: the files of the index the check covers; AlreadyRead: those this
 // check had read before it was stopped and resumed, which count towards a
 // percentage. A budget cuts nothing here: the reading stops when it is spent.
-std::vector<const TIndexRecord*> SelectRereads(std::vector<const TIndexRecord*> Candidates,
+std::vector<const TRecordHead*> SelectRereads(std::vector<const TRecordHead*> Candidates,
                                                const TRereadPolicy& Policy, int64_t Indexed, int64_t AlreadyRead,
                                                int64_t NowNs);

@@ -25,9 +25,9 @@ std::vector<TIndexRecord> Records(int count)
     return records;
 }
 
-std::vector<const TIndexRecord*> All(const std::vector<TIndexRecord>& records)
+std::vector<const TRecordHead*> All(const std::vector<TIndexRecord>& records)
 {
-    std::vector<const TIndexRecord*> all;
+    std::vector<const TRecordHead*> all;
     for (const TIndexRecord& record : records)
         all.push_back(&record);
     return all;
@@ -50,9 +50,9 @@ TEST(RereadSelection, PercentRunsReadEveryFileOnceBeforeAnyTwice)
                 policy.Percent = percent;
                 const auto picked = SelectRereads(All(records), policy, count, 0, now);
                 EXPECT_EQ(int64_t(picked.size()), std::min<int64_t>(count, (int64_t(percent) * count + 99) / 100));
-                for (const TIndexRecord* record : picked) {
+                for (const TRecordHead* record : picked) {
                     ++reads[record->Path];
-                    const_cast<TIndexRecord*>(record)->LastReadNs = now;
+                    const_cast<TRecordHead*>(record)->LastReadNs = now;
                 }
                 now += Day;
                 // No file is read a second time while another waits for its first.
