@@ -40,6 +40,7 @@ TReadOutcome OutcomeOf(const TJFIFHeader& h)
 // How often the calling thread looks up when no batch is ready: often enough
 // for a progress line and a prompt stop.
 constexpr auto LookInterval = std::chrono::milliseconds(100);
+constexpr size_t WakeEvery = 64;
 
 } // namespace
 
@@ -72,7 +73,10 @@ void ReadForIndex(const std::vector<TReadJob>& Jobs, const TReadSettings& Settin
             Progress.Add(uint64_t(std::max<int64_t>(job.Listed.Size, 0)));
             const std::lock_guard<std::mutex> guard(lock);
             finished[position] = 1;
-            moved.notify_one();
+            // The taker wants whole batches: waking it for every file would
+            // cost a switch of threads per file.
+            if (position % WakeEvery == WakeEvery - 1)
+                moved.notify_one();
         }
         const std::lock_guard<std::mutex> guard(lock);
         ++readersEnded;
