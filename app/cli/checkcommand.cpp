@@ -1,8 +1,4 @@
-// The index's file is, unless --index says otherwise, .quillon-index.sqlite
-// in the collection's top folder: the directory named, or the folder all the
-// named directories share. Paths in the index start from the top folder, the
-// one holding the index when every directory lies in it, so that the index
-// travels with a disk mounted elsewhere.
+// Where the index is and where its paths start from: index/indexplace.h.
 //
 // Each line: "path", "change" and, for a file the index holds, the figures it
 // keeps (the good ones, for rot and damage), when it was last found good and,
@@ -18,6 +14,7 @@
 #include "searcharguments.h"
 
 #include "index/indexcheck.h"
+#include "index/indexplace.h"
 #include "model/jfifheader.h"
 #include "workers/readerthread.h"
 #include "workers/usableprocessors.h"
@@ -25,12 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <optional>
 
 namespace {
-
-constexpr const char* DefaultIndexName = ".quillon-index.sqlite";
 
 struct TCheckOptions {
     TSearchArguments Search;
@@ -96,41 +90,6 @@ bool ParseCheckArguments(const std::vector<std::string>& arguments, TCheckOption
     });
 }
 
-std::string RealPath(const std::string& path)
-{
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
-// The deepest folder holding every one of folders (real paths).
-std::string CommonFolder(const std::vector<std::string>& folders)
-{
-    std::string common = folders.front();
-    for (const std::string& folder : folders)
-        while (common != "/" && !(folder == common || folder.rfind(common + "/", 0) == 0))
-            common = common.substr(0, std::max<size_t>(common.rfind('/'), 1));
-    return common;
-}
-
-// Sets the request's top folder and index file from the options.
-void PlaceIndex(const TCheckOptions& options, TCheckRequest& request)
-{
-    std::vector<std::string> real;
-    for (const std::string& dir : options.Search.Dirs)
-        real.push_back(RealPath(dir));
-    const std::string common = options.Search.Dirs.size() == 1 ? options.Search.Dirs.front() : CommonFolder(real);
-    request.IndexFile = options.IndexFile.empty() ? common + "/" + DefaultIndexName : options.IndexFile;
-    request.Top = common;
-    if (options.IndexFile.empty())
-        return;
-    const size_t slash = options.IndexFile.rfind('/');
-    const std::string indexFolder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : options.IndexFile.substr(0, slash);
-    const std::string realIndexFolder = RealPath(indexFolder);
-    if (CommonFolder({realIndexFolder, CommonFolder(real)}) == realIndexFolder)
-        request.Top = indexFolder;
-}
-
 // "2026-05-01T12:00:00Z" for a time in ns since the epoch.
 std::string UtcText(int64_t ns)
 {
@@ -179,7 +138,9 @@ int RunCheckCommand(const std::vector<std::string>& Arguments)
         return ceFailed;
 
     TCheckRequest request;
-    PlaceIndex(options, request);
+    const TIndexPlace place = PlaceIndex(options.Search.Dirs, options.IndexFile);
+    request.IndexFile = place.IndexFile;
+    request.Top = place.Top;
     request.Search = {options.Search.Dirs, options.Search.Pattern, options.Search.Recurse,
                       TReaderThread::DefaultListingThreads()};
     request.Policy = options.Policy;

@@ -14,20 +14,13 @@
 #include "jsonwriter.h"
 
 #include "index/indexentries.h"
+#include "index/indexplace.h"
 #include "lists/listgenerator.h"
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace {
-
-std::string RealPath(const std::string& path)
-{
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
 
 // Writes the list of options from Index; the top folder and part as above.
 int WriteFromIndex(const std::string& indexFile, const TListCommandOptions& options)
@@ -48,8 +41,8 @@ int WriteFromIndex(const std::string& indexFile, const TListCommandOptions& opti
         const std::string named = RealPath(top);
         // A part of the collection where it was last checked; else the
         // collection itself, mounted elsewhere now.
-        if (!recordedTop.empty() && named.rfind(recordedTop + "/", 0) == 0)
-            below = named.substr(recordedTop.size() + 1);
+        if (!recordedTop.empty())
+            below = RelativeTo(named, recordedTop).value_or("");
         if (!below.empty())
             top = recordedTop;
     }

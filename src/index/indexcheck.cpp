@@ -1,5 +1,6 @@
 #include "index/indexcheck.h"
 
+#include "index/indexplace.h"
 #include "index/indexreader.h"
 
 #include "workers/readplan.h"
@@ -36,24 +37,6 @@ std::string WithoutTrailingSeparator(std::string dir)
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;
-}
-
-// The folder with links and "." and ".." resolved; empty when it cannot be.
-std::string RealFolder(const std::string& folder)
-{
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string();
-}
-
-// Below: "a/b" when path is top/a/b, "" for top itself; nullopt outside top.
-std::optional<std::string> RelativeTo(const std::string& path, const std::string& top)
-{
-    if (path == top)
-        return std::string();
-    const std::string lead = top == "/" ? top : top + "/";
-    if (path.compare(0, lead.size(), lead) != 0)
-        return std::nullopt;
-    return path.substr(lead.size());
 }
 
 std::string JoinKey(const std::string& folder, std::string_view name)
@@ -137,18 +120,17 @@ private:
 bool TCheckRun::Search()
 {
     m_top = WithoutTrailingSeparator(m_request.Top);
-    m_realTop = RealFolder(m_top);
+    m_realTop = RealPath(m_top);
     // The index and SQLite's files beside it, should the pattern take them.
     std::unordered_set<std::string> ownFiles;
     const std::string& index = m_request.IndexFile;
-    const size_t slash = index.rfind('/');
-    const std::string indexFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : index.substr(0, slash);
-    if (const auto indexKey = RelativeTo(RealFolder(indexFolder), m_realTop))
+    const std::string name = index.substr(index.rfind('/') + 1);
+    if (const auto indexKey = RelativeTo(RealPath(FolderOf(index)), m_realTop))
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            ownFiles.insert(JoinKey(*indexKey, index.substr(slash + 1) + suffix));
+            ownFiles.insert(JoinKey(*indexKey, name + suffix));
     for (const std::string& named : m_request.Search.Dirs) {
         const std::string dir = WithoutTrailingSeparator(named);
-        const auto key = RelativeTo(RealFolder(dir), m_realTop);
+        const auto key = RelativeTo(RealPath(dir), m_realTop);
         if (!key)
             throw TIndexError(dir + ": not inside " + m_top + ", the folder the index's paths start from");
         m_folders.push_back({dir, *key});

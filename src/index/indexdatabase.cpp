@@ -80,6 +80,16 @@ TFileIdentity StatOf(sqlite3_stmt* s, int first)
             sqlite3_column_int64(s, first + 4)};
 }
 
+// Value, or NULL for none.
+template <typename T>
+void BindOptional(sqlite3_stmt* s, int column, const std::optional<T>& value)
+{
+    if (value)
+        sqlite3_bind_int64(s, column, sqlite3_int64(*value));
+    else
+        sqlite3_bind_null(s, column);
+}
+
 // A row of Columns.
 TIndexRecord RecordOf(sqlite3_stmt* s)
 {
@@ -247,18 +257,12 @@ void TIndexDatabase::Put(const TIndexRecord& r)
     sqlite3_bind_int64(s, 7, f.CRC32);
     sqlite3_bind_int64(s, 8, f.Checksum);
     sqlite3_bind_int64(s, 9, f.Checksum32K);
-    if (f.ImageCRC32)
-        sqlite3_bind_int64(s, 10, *f.ImageCRC32);
-    else
-        sqlite3_bind_null(s, 10);
+    BindOptional(s, 10, f.ImageCRC32);
     sqlite3_bind_text(s, 11, f.SHA256.data(), int(f.SHA256.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 12, f.HeaderStatus);
     sqlite3_bind_int(s, 13, f.Width);
     sqlite3_bind_int(s, 14, f.Height);
-    if (f.Decode)
-        sqlite3_bind_int(s, 15, *f.Decode);
-    else
-        sqlite3_bind_null(s, 15);
+    BindOptional(s, 15, f.Decode);
     sqlite3_bind_text(s, 16, IndexStateNames[r.State], -1, SQLITE_STATIC);
     sqlite3_bind_int64(s, 17, r.FirstRecordedNs);
     sqlite3_bind_int64(s, 18, r.LastReadNs);
