@@ -283,7 +283,9 @@ protected:
         // Each its own content: a photo with a numbered comment after SOI.
         const std::string photo = Bytes(fs::path(QUILLON_TESTDATA_DIR) / Photos[3]);
         for (int i = 0; i < FileCount; ++i) {
-            const std::string mark = "n" + std::to_string(100 + i);
+            // Appended, not "n" + ...: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+            std::string mark = "n";
+            mark += std::to_string(100 + i);
             Put(tree / (mark + ".jpg"), photo.substr(0, 2) + "\xFF\xFE" + std::string(1, '\0') +
                                             char(2 + mark.size()) + mark + photo.substr(2));
         }

@@ -19,7 +19,8 @@ std::vector<TIndexRecord> Records(int count)
 {
     std::vector<TIndexRecord> records(size_t(count), TIndexRecord{});
     for (int i = 0; i < count; ++i) {
-        records[size_t(i)].Path = "p" + std::to_string(1000 + i);
+        // Numbers of one width, so that their order is that of the paths.
+        records[size_t(i)].Path = std::to_string(10000 + i);
         records[size_t(i)].LastReadNs = 0;
     }
     return records;
@@ -76,7 +77,7 @@ TEST(RereadSelection, ZeroPercentReadsNothingAndAllReadsAllOldestFirst)
     EXPECT_TRUE(SelectRereads(All(records), none, 5, 0, Day).empty());
     const auto all = SelectRereads(All(records), TRereadPolicy{}, 5, 0, Day);
     ASSERT_EQ(all.size(), 5u);
-    EXPECT_EQ(all.front()->Path, "p1003");
+    EXPECT_EQ(all.front()->Path, "10003");
 }
 
 TEST(RereadSelection, OlderThanTakesExactlyTheFilesNotReadForThatLong)
@@ -92,8 +93,8 @@ TEST(RereadSelection, OlderThanTakesExactlyTheFilesNotReadForThatLong)
     policy.AgeNs = 30 * Day;
     const auto picked = SelectRereads(All(records), policy, 4, 0, now);
     ASSERT_EQ(picked.size(), 2u);
-    EXPECT_EQ(picked[0]->Path, "p1000");
-    EXPECT_EQ(picked[1]->Path, "p1001");
+    EXPECT_EQ(picked[0]->Path, "10000");
+    EXPECT_EQ(picked[1]->Path, "10001");
 }
 
 TEST(RereadSelection, AResumedCheckCountsWhatItHadReadTowardsItsShare)
