@@ -394,48 +394,58 @@ protected:
     }
 };
 
-TEST_F(CliCheckKilled, AKilledCheckLeavesASoundIndexAndTheNextResumesIt)
+// Killed (kill -9: nothing of the check runs after it) or stopped (Ctrl-C: it
+// ends its batch and says so): either way the index is sound, the run is left
+// open, and the next check reads only what the first had not recorded.
+TEST_F(CliCheckKilled, AStoppedOrKilledCheckLeavesASoundIndexAndTheNextResumesIt)
 {
-    ASSERT_EQ(Check().Exit, 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execl(QUILLON_CLI_PATH, QUILLON_CLI_PATH, "check", tree.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    // Killed once its first files are committed; bounded, so a check that
-    // ends unseen fails the test instead of hanging it.
-    for (int look = 0; look < 20000; ++look) {
-        const TIndexLook seen = LookAt(Index());
-        if (seen.LastRunOpen && seen.ReadInLastRun > 0)
-            break;
-        usleep(500);
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the check ended before it was killed";
+    for (const int signal : {SIGKILL, SIGINT}) {
+        SCOPED_TRACE(signal == SIGKILL ? "SIGKILL" : "SIGINT");
+        RenewRoot();
+        ASSERT_EQ(Check().Exit, 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execl(QUILLON_CLI_PATH, QUILLON_CLI_PATH, "check", tree.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // Signalled once its first files are committed; bounded, so a check
+        // that ends unseen fails the test instead of hanging it.
+        for (int look = 0; look < 20000; ++look) {
+            const TIndexLook seen = LookAt(Index());
+            if (seen.LastRunOpen && seen.ReadInLastRun > 0)
+                break;
+            usleep(500);
+        }
+        kill(pid, signal);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (signal == SIGKILL)
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the check ended before it was killed";
+        else
+            ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 130) << "the check ended before it was stopped";
 
-    const TIndexLook killed = LookAt(Index());
-    EXPECT_EQ(killed.Integrity, "ok");
-    EXPECT_TRUE(killed.LastRunOpen);
-    ASSERT_GT(killed.ReadInLastRun, 0);
-    ASSERT_LT(killed.ReadInLastRun, FileCount);
+        const TIndexLook stopped = LookAt(Index());
+        EXPECT_EQ(stopped.Integrity, "ok");
+        EXPECT_TRUE(stopped.LastRunOpen);
+        ASSERT_GT(stopped.ReadInLastRun, 0);
+        ASSERT_LT(stopped.ReadInLastRun, FileCount);
 
-    const TCheck resumed = Check();
-    EXPECT_EQ(resumed.Exit, 0);
-    EXPECT_EQ(resumed.Count("reread"), FileCount - killed.ReadInLastRun);
-    EXPECT_EQ(resumed.Count("unchanged"), FileCount - killed.ReadInLastRun);
-    EXPECT_EQ(resumed.Count("indexed"), FileCount);
-    const TIndexLook after = LookAt(Index());
-    EXPECT_EQ(after.Integrity, "ok");
-    EXPECT_FALSE(after.LastRunOpen);
-    // A check after a finished one reads everything again.
-    EXPECT_EQ(Check().Count("reread"), FileCount);
+        const TCheck resumed = Check();
+        EXPECT_EQ(resumed.Exit, 0);
+        EXPECT_EQ(resumed.Count("reread"), FileCount - stopped.ReadInLastRun);
+        EXPECT_EQ(resumed.Count("unchanged"), FileCount - stopped.ReadInLastRun);
+        EXPECT_EQ(resumed.Count("indexed"), FileCount);
+        const TIndexLook after = LookAt(Index());
+        EXPECT_EQ(after.Integrity, "ok");
+        EXPECT_FALSE(after.LastRunOpen);
+        // A check after a finished one reads everything again.
+        EXPECT_EQ(Check().Count("reread"), FileCount);
+    }
 }
 
 } // namespace
