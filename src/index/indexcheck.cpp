@@ -111,6 +111,9 @@ private:
     std::unordered_multimap<std::string, std::string> m_vanishedByContent;  // SHA-256 -> path
     TCheckSummary m_summary;
     TCheckReport m_line;
+    // The budget counts from here: the search and the index's loading are
+    // part of the time the user gave.
+    const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     int64_t m_run = 0;
     int64_t m_now = 0;
     int64_t m_recordedNew = 0;
@@ -241,7 +244,7 @@ void TCheckRun::ReadAll(const std::vector<TPlanned>& plan, size_t mustRead)
     settings.Depth = storage.Depth;
     settings.ReadsEndOnlyAtTheEnd = storage.ReadsEndOnlyAtTheEnd;
     settings.BatchFiles = BatchFiles;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(m_request.Policy.BudgetNs);
+    const auto deadline = m_started + std::chrono::nanoseconds(m_request.Policy.BudgetNs);
     const bool budgeted = m_request.Policy.Kind == TRereadPolicy::rkBudget;
     size_t done = 0;
     size_t mustDone = 0;
