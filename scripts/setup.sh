@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     clang-14 libclang-rt-14-dev llvm-14
-    libjpeg62-turbo-dev libjpeg-turbo-progs jpeginfo libssl-dev
+    libjpeg62-turbo-dev libjpeg-turbo-progs jpeginfo libssl-dev libsqlite3-dev
     xvfb xauth rhash python3 findutils fonts-dejavu-core dpkg-dev libimage-exiftool-perl
 )
 

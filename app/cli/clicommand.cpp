@@ -1,5 +1,6 @@
 #include "clicommand.h"
 
+#include "checkcommand.h"
 #include "examinecommand.h"
 #include "generatecommand.h"
 #include "markcommand.h"
@@ -68,6 +69,29 @@ const std::vector<TCliCommand>& CliCommands()
          "  --sort N           1 name then path, 2 full path (default), 3 size up, 4 size down\n"
          "  --duplicates M     mark duplicates by name or by size (default none)\n" DECODE_OPTION_HELP
          HASH_OPTION_HELP SEARCH_OPTIONS_HELP},
+        {"check",
+         "[--index FILE] [--percent N | --budget DURATION | --older-than DURATION] [--decode] [--no-recurse] "
+         "[--pattern P] DIR...",
+         RunCheckCommand,
+         "Checks the collection against its integrity index, which remembers every file (its stat, its\n"
+         "figures, its SHA-256 and when it was last found good). The first check records every file found;\n"
+         "each later one reads the new and changed files and re-reads unchanged ones as asked, and prints\n"
+         "one JSON line per file read or changed, with \"change\": unchanged, new, edited (content and\n"
+         "modification time changed, decodes clean), retagged (only metadata changed: same image-data CRC),\n"
+         "moved (with moved_from), rot (content changed under the same size and modification time),\n"
+         "damaged (no longer decodes clean), missing (a folder gone whole is one line with \"files\") or\n"
+         "unreadable. Rot, damage and unreadable files keep their good figures and are named again at every\n"
+         "check until restored. Then a line with indexed, reread, the count of each change and stopped.\n"
+         "When none of the indexed files is found (a disk not mounted) nothing is changed (exit 2).\n"
+         "A check that was stopped or killed is resumed by the next one.\n"
+         "  --index FILE       the index (default .quillon-index.sqlite in the collection's top folder:\n"
+         "                     the directory named, or the folder all of them share)\n"
+         "  --percent N        re-read the N% of the unchanged files verified longest ago (0: none)\n"
+         "  --older-than D     re-read the unchanged files not verified for D (30d, 12h, 2w)\n"
+         "  --budget D         re-read unchanged files oldest first until D has passed (10m, 1h)\n"
+         "                     (without any of these, every file is re-read)\n"
+         "  --decode           decode every file read, not only the changed ones, and add decode to its line\n"
+         SEARCH_OPTIONS_HELP},
         {"verify",
          "--list FILE [--layout text|html|csv|tab|sfv|md5sum|sha1sum|sha256sum|sha512sum] "
          "[--kind crc|checksum|32k] [--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] "
@@ -98,7 +122,9 @@ const std::vector<TCliCommand>& CliCommands()
         {"generate",
          "--out FILE [--layout text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results] "
          "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] "
-         "[--decode] [--allow-partial] [--no-recurse] [--pattern P] DIR...",
+         "[--decode] [--allow-partial] [--no-recurse] [--pattern P] DIR...\n"
+         "       quillon-cli generate --from-index FILE --out FILE [--layout text|html|html-table|sfv|sha256sum] "
+         "[--tag] [--kind crc|checksum|32k] [--no-size] [--no-dimension] [--no-descriptions] [--image-crc] [DIR]",
          RunGenerateCommand,
          "Searches the directories, examines every file found and writes a verification list of them.\n"
          "  --out FILE         the list to write; an existing one is replaced only by a complete list:\n"
@@ -119,7 +145,12 @@ const std::vector<TCliCommand>& CliCommands()
          "                     not in sfv\n"
          "  --decode           decode every file: a damaged one is left out of the list (csv-results\n"
          "                     has its decode verdict)\n"
-         "  --allow-partial    replace an existing list also with one that is not complete\n" SEARCH_OPTIONS_HELP},
+         "  --allow-partial    replace an existing list also with one that is not complete\n"
+         "  --from-index FILE  write the list from the integrity index FILE (see check) without reading a\n"
+         "                     file: the figures it keeps, the good ones also for files it holds rotten,\n"
+         "                     damaged or missing (counted as not_good, which needs attention); paths\n"
+         "                     start from DIR, or the folder the last check recorded; a DIR inside that\n"
+         "                     folder lists its part alone. Of the hash layouts only sha256sum\n" SEARCH_OPTIONS_HELP},
         {"report",
          "bad|missing|wanted --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
          "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-size] "

@@ -32,10 +32,11 @@ inline constexpr TCliExitMeaning CliExitMeanings[] = {
            "(a file found renamed or with only its metadata changed counts as verified;\n"
            "a command without a list: every file was examined)"},
     {ceAttention, "something needs attention: a bad, unreadable or unlisted file, a missing line,\n"
-                  "a file left out of a generated list, a directory that could not be read"},
+                  "a file left out of a generated list, a directory that could not be read,\n"
+                  "a file a check found rotten, damaged or missing"},
     {ceFailed, "the command could not do its job: bad usage, a list that cannot be read or\n"
                "yields no lines, a named directory that does not exist, a target that cannot\n"
-               "be written"},
+               "be written, an index that cannot be opened or none of whose files is found"},
     {ceInterrupted, "stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP: what was done until then is\n"
                     "printed with \"stopped\": true, an existing list is kept, and no file is\n"
                     "left half handled"},

@@ -8,12 +8,17 @@
 
 int64_t AppendUnreadableDirectories(const TScanSession& session, std::string& out)
 {
-    for (const auto& directory : session.UnreadableDirectories())
+    return AppendUnreadableDirectories(session.UnreadableDirectories(), out);
+}
+
+int64_t AppendUnreadableDirectories(const std::vector<TUnreadableDirectory>& directories, std::string& out)
+{
+    for (const auto& directory : directories)
         out += TJsonWriter()
                    .AddName("unreadable_directory", directory.Dir)
                    .AddString("error", std::strerror(directory.Error))
                    .Line();
-    return int64_t(session.UnreadableDirectories().size());
+    return int64_t(directories.size());
 }
 
 int64_t WarnUnreadableDirectories(const TScanSession& session)

@@ -12,6 +12,8 @@
 // Appends one JSON line per such directory to out:
 // {"unreadable_directory": PATH, "error": the system's text}. Returns how many.
 int64_t AppendUnreadableDirectories(const TScanSession& session, std::string& out);
+// The same for directories a search outside a session found.
+int64_t AppendUnreadableDirectories(const std::vector<TUnreadableDirectory>& directories, std::string& out);
 
 // Writes "quillon-cli: PATH: error" to standard error per such directory, for
 // commands whose standard output is not JSON. Returns how many.

@@ -11,6 +11,7 @@
 
 #include "clicommand.h"
 #include "directoryfaults.h"
+#include "generatefromindex.h"
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
@@ -113,6 +114,8 @@ std::string IncompleteReasons(const TListSelection& selection)
 
 int RunGenerateCommand(const std::vector<std::string>& Arguments)
 {
+    if (int exitCode = ceOk; RunGenerateFromIndex(Arguments, exitCode))
+        return exitCode;
     TListCommandOptions options;
     if (!ParseListCommandArguments(Arguments, lcGenerate, options))
         return ReportUsage("generate");

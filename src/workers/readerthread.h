@@ -9,10 +9,11 @@
 // The search is bound by the kernel's directory reads, so directories are
 // listed on every core: helper threads list the directories the walk will
 // visit next (TSearchLookAhead) while this thread splices the listings into
-// the file list in walk order. The list comes out the same whatever the
+// the file list in walk order (filesearch.h). The list comes out the same whatever the
 // number of threads.
 #pragma once
 
+#include "workers/filesearch.h"
 #include "workers/oneshotthread.h"
 
 #include "model/fileentry.h"
@@ -20,15 +21,9 @@
 #include <string>
 #include <vector>
 
-class TSearchLookAhead;
-
 class TReaderThread final : public TOneShotThread {
 public:
-    // A directory that could not be listed whole: its path and the system's error.
-    struct TUnreadableDirectory {
-        std::string Dir;
-        int Error = 0;
-    };
+    using TUnreadableDirectory = ::TUnreadableDirectory;
 
     // Dirs is copied, so the owner may change its list while the search runs.
     // Directories that could not be listed whole are appended to Unreadable.
@@ -44,15 +39,7 @@ protected:
     void Execute() override;
 
 private:
-    // Appends the files of Dir (no trailing separator, a directory of the
-    // list, which may be a symbolic link) and, when recursive, of its
-    // subdirectories, taking the listings from ahead.
-    void ScanDirectory(const std::string& Dir, TSearchLookAhead& ahead);
-
-    std::vector<std::string> FDirs;
+    TSearchRequest m_request;
     TFileList& FFiles;
     std::vector<TUnreadableDirectory>& FUnreadable;
-    std::string FPattern;
-    bool FRecursive;
-    unsigned m_listingThreads;
 };

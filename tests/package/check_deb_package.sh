@@ -20,7 +20,7 @@ if [[ ! -f $deb ]]; then
 fi
 
 wanted=(/usr/bin/quillon-cli /usr/share/man/man1/quillon-cli.1.gz)
-needs=(libc6 libstdc++6)
+needs=(libc6 libstdc++6 libsqlite3-0)
 if [[ $window == ON ]]; then
     wanted+=(/usr/bin/quillon /usr/share/man/man1/quillon.1.gz
         /usr/share/applications/quillon.desktop /usr/share/icons/hicolor/scalable/apps/quillon.svg)

@@ -1,0 +1,32 @@
+#include "index/changeclassifier.h"
+
+#include "model/jfifheader.h"
+
+namespace {
+
+// Decoded, and the picture does not come out whole.
+bool DecodesBadly(const TContentFigures& figures)
+{
+    return figures.Decode && (*figures.Decode == dvDamaged || *figures.Decode == dvNotJPEG);
+}
+
+} // namespace
+
+TChange ClassifyChange(const TIndexRecord* Record, const TFileIdentity& Now, const TReadOutcome& Read)
+{
+    if (Read.Unreadable)
+        return chUnreadable;
+    if (!Record)
+        return chNew;
+    const TContentFigures& was = Record->Figures;
+    const TContentFigures& is = Read.Figures;
+    if (is.SameContent(was))
+        return DecodesBadly(is) ? chDamaged : chUnchanged;
+    if (Now.Size == Record->Stat.Size && Now.ModifiedNs == Record->Stat.ModifiedNs)
+        return chRot;
+    if (DecodesBadly(is))
+        return chDamaged;
+    if (is.ImageCRC32 && is.ImageCRC32 == was.ImageCRC32)
+        return chRetagged;
+    return chEdited;
+}

@@ -1,0 +1,44 @@
+#include "workers/filesearch.h"
+
+#include "workers/directorylister.h"
+#include "workers/searchlookahead.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The directory as searched, without trailing separators: "/" becomes "",
+// so that joining it with "/" and a name gives "/name".
+std::string WithoutTrailingSeparator(std::string dir)
+{
+    while (!dir.empty() && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+} // namespace
+
+void SearchDirectories(const TSearchRequest& Request, const std::function<bool()>& Stopped, TFileList& Files,
+                       std::vector<TUnreadableDirectory>& Unreadable)
+{
+    const TDirectoryLister lister(Request.Pattern, Request.Recursive);
+    // Destroyed before this returns or throws: no helper outlives the search.
+    TSearchLookAhead ahead(lister, std::max(1u, Request.ListingThreads) - 1, Stopped);
+    for (const std::string& dir : Request.Dirs) {
+        if (Stopped())
+            return;
+        // An empty line names no directory (it must not become the root).
+        if (dir.empty())
+            continue;
+        ahead.VisitListed(WithoutTrailingSeparator(dir));
+        while (!ahead.Empty() && !Stopped()) {
+            TDirectoryListing listing = ahead.TakeNext();
+            if (listing.Error != 0)
+                Unreadable.push_back({listing.Dir, listing.Error});
+            Files.insert(Files.end(), std::make_move_iterator(listing.Files.begin()),
+                         std::make_move_iterator(listing.Files.end()));
+            ahead.VisitSubdirectories(listing.Dir, listing.Subdirectories);
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// SearchDirectories: the directory search itself, without a thread of its own:
+// the window's search thread runs it as its pass, and the integrity check runs
+// it on the calling thread, where it needs the files found and nothing else.
+#pragma once
+
+#include "model/fileentry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A directory that could not be listed whole: its path and the system's error.
+struct TUnreadableDirectory {
+    std::string Dir;
+    int Error = 0;
+};
+
+struct TSearchRequest {
+    std::vector<std::string> Dirs;  // as the user named them; an empty one names nothing
+    std::string Pattern;
+    bool Recursive = true;
+    unsigned ListingThreads = 1;    // threads that list directories, the calling one included
+};
+
+// Appends to Files every file of Request's directories in walk order, and to
+// Unreadable every directory that could not be listed whole. Once Stopped()
+// returns true the search ends at its next look, leaving what it found so far.
+void SearchDirectories(const TSearchRequest& Request, const std::function<bool()>& Stopped, TFileList& Files,
+                       std::vector<TUnreadableDirectory>& Unreadable);
