@@ -21,7 +21,7 @@
 class QAction;
 class QLabel;
 class QTableWidget;
-class TFileActions;
+struct TFileActions;
 class TPreviewLoader;
 class TPreviewView;
 
