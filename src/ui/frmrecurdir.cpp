@@ -38,6 +38,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectMarkingCommands();
     ConnectListEditCommands();
     ConnectListCommands();
+    ConnectDetailsPane();
     FormCreate();
     FitToFont();
 }

@@ -16,6 +16,7 @@
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
 //   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
+//   frmrecurdir_details.cpp   the details pane beside the grid, the file commands
 // A new concern adds a file of its own here and its members to the matching
 // section below.
 #pragma once
@@ -28,6 +29,7 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 #include "ui/displayoptions.h"
+#include "ui/fileactions.h"
 #include "ui/filedialogs.h"
 #include "ui/messagedialogs.h"
 #include "workers/duplicatefinder.h"
@@ -56,6 +58,7 @@ class QMimeData;
 class QTableView;
 class QTimer;
 class QWidget;
+class TDetailsPane;
 class TFileGridModel;
 class TPipeline;
 class TWindowHost;
@@ -126,6 +129,7 @@ public:
     // from it: the list is then likelier of another kind than all damaged.
     QLabel* LbListSuspect = nullptr;
     QMenu* PmGrid = nullptr;
+    TDetailsPane* PnDetails = nullptr;  // beside the grid while "Show details" is ticked
 
     // ---- Menu tree: top menus and submenus ---------------------------------
     QMenu* MiOpen = nullptr;
@@ -212,6 +216,11 @@ public:
     // The two pair actions for the file under the mouse.
     QAction* MiRenameFileToListName = nullptr;
     QAction* MiUpdateListForFile = nullptr;
+    // The file commands for the grid's current row, also on the details pane.
+    QAction* MiOpenContainingFolder = nullptr;
+    QAction* MiOpenWithViewer = nullptr;
+    QAction* MiCopyPath = nullptr;
+    QAction* MiShowDetails = nullptr;
     QAction* MiUseColors = nullptr;
     QAction* MiUseBoldFonts = nullptr;
     QAction* MiUseBackground = nullptr;
@@ -376,6 +385,18 @@ public:
     // Builds the report of Kind and puts it on the clipboard.
     void CopyReportToClipboard(TReportKind Kind);
 
+    // ---- Details pane (frmrecurdir_details.cpp) ------------------------------
+    // How the file commands reach the desktop; tests see the addresses through it.
+    TFileActions FileActions;
+    // The grid row that has the keyboard's focus, as its reference
+    // (TFileGridModel::RowReferenceRole); 0 for none.
+    int32_t CurrentRowReference() const;
+    // Draws the facts of the current row in the pane, when it shows; while a
+    // pass works on the lists, again once it is at rest.
+    void ShowCurrentDetails();
+    void MiShowDetailsClick();
+    QTimer* FDetailsTimer = nullptr;
+
     // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
     // The window's size frame included at start: the design's 651 x 450 in
     // the window's font. The window is wider when its status line needs more.
@@ -407,6 +428,7 @@ private:
     void ConnectMarkingCommands();
     void ConnectListEditCommands();
     void ConnectListCommands();
+    void ConnectDetailsPane();
     void CreateWorkers();
     void StopWorkers();
     void FormCreate();

@@ -186,6 +186,7 @@ void TFrmRecurDir::BuildMenus()
     MiCheckFilesizes = AddCheckItem(MiOptions, "MiCheckFilesizes", "&Check filesizes", true);
     MiDecodeImageData = AddCheckItem(MiOptions, "MiDecodeImageData", "Decode image data", false);
     MiDisplayOptions = AddSubmenu(MiOptions, "MiDisplayOptions", "Display options");
+    MiShowDetails = AddCheckItem(MiOptions, "MiShowDetails", "Show de&tails", false);
     MiShowUnlistedFiles = AddCheckItem(MiDisplayOptions, "MiShowUnlistedFiles", "Show &unlisted files", true);
     MiShowOnlyBadFiles = AddCheckItem(MiDisplayOptions, "MiShowOnlyBadFiles", "Show only bad files", false);
     MiShowResolution = AddCheckItem(MiDisplayOptions, "MiShowResolution", "Show scan resolution", false);
@@ -227,6 +228,10 @@ void TFrmRecurDir::BuildGridPopup()
     MiForceToList = AddItem(PmGrid, "MiForceToList", "force to verification list");
     MiRenameFileToListName = AddItem(PmGrid, "MiRenameFileToListName", "Rename to list names");
     MiUpdateListForFile = AddItem(PmGrid, "MiUpdateListForFile", "Update list");
+    PmGrid->addSeparator();
+    MiOpenContainingFolder = AddItem(PmGrid, "MiOpenContainingFolder", TFileActions::OpenFolderCaption);
+    MiOpenWithViewer = AddItem(PmGrid, "MiOpenWithViewer", TFileActions::OpenViewerCaption);
+    MiCopyPath = AddItem(PmGrid, "MiCopyPath", TFileActions::CopyPathCaption);
     PmGrid->addSeparator();
     MiUseColors = AddCheckItem(PmGrid, "MiUseColors", "use color highlighting", true);
     MiUseBoldFonts = AddCheckItem(PmGrid, "MiUseBoldFonts", "use bold fonts when colored", true);
