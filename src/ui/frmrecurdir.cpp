@@ -31,6 +31,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     BuildLayout();
     BuildMenus();
     BuildGridPopup();
+    BuildDirectoryPopup();
     ConnectCommands();
     ConnectGridCommands();
     ConnectGridDrawing();

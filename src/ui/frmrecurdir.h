@@ -126,6 +126,7 @@ public:
     // from it: the list is then likelier of another kind than all damaged.
     QLabel* LbListSuspect = nullptr;
     QMenu* PmGrid = nullptr;
+    QMenu* PmPaths = nullptr;
 
     // ---- Menu tree: top menus and submenus ---------------------------------
     QMenu* MiOpen = nullptr;
@@ -155,6 +156,7 @@ public:
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
     QAction* MiAddDirectory = nullptr;
+    QAction* MiRemoveDirectory = nullptr;  // in PmPaths, the directory list's popup
     QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain runs
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
@@ -239,6 +241,10 @@ public:
     // The lines of LbPaths as file system bytes, in list order.
     std::vector<std::string> DirectoryLines() const;
     void MiClearDirectoriesClick();
+    // "Remove directory" (the directory list's popup, the Delete key): removes
+    // the current line. The files found are dropped as "Clear &directory list"
+    // drops them, so the grid never shows a folder that is no longer listed.
+    void MiRemoveDirectoryClick();
 
     // ---- File grid (frmrecurdir_grid.cpp) ----------------------------------
     // Rebuilds the grid rows from the file list or the verification list and
@@ -399,6 +405,9 @@ private:
     void BuildLayout();
     void BuildMenus();
     void BuildGridPopup();
+    void BuildDirectoryPopup();
+    // Empties the file list and the grid once no pass works on the entries.
+    void DropFoundFiles();
     void ConnectCommands();
     void ConnectGridCommands();
     void ConnectGridDrawing();

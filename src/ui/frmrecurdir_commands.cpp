@@ -9,10 +9,12 @@
 #include "ui/frmabout.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QMenu>
 
 void TFrmRecurDir::EnableCommands(bool Value)
 {
-    for (QAction* item : {MiClearDirectories, MiPerformFileSearch, MiReadCRClist, MiReadCheckSumlist,
+    for (QAction* item : {MiClearDirectories, MiRemoveDirectory, MiPerformFileSearch, MiReadCRClist, MiReadCheckSumlist,
                           MiRead32KChecksumList, MiCRCchecklist, MiChecksumList, MiChecksum32KList, MiGenerateSFV,
                           MiGenerateMD5Sum, MiGenerateSHA1Sum, MiGenerateSHA256Sum, MiGenerateSHA512Sum, MiResultsAsCSV, MiBadList, MiMissingList})
         item->setEnabled(Value);
@@ -45,5 +47,13 @@ void TFrmRecurDir::ConnectCommands()
     connect(MiRecurseSubdirectories, &QAction::triggered, this, &TFrmRecurDir::MiRecurseSubdirectoriesClick);
     connect(MiClearDirectories, &QAction::triggered, this, &TFrmRecurDir::MiClearDirectoriesClick);
     connect(MiAddDirectory, &QAction::triggered, this, &TFrmRecurDir::MiAddDirectoryClick);
+    connect(MiRemoveDirectory, &QAction::triggered, this, &TFrmRecurDir::MiRemoveDirectoryClick);
+    connect(LbPaths, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QListWidgetItem* item = LbPaths->itemAt(position);
+        if (!item)
+            return;
+        LbPaths->setCurrentItem(item);
+        PmPaths->popup(LbPaths->viewport()->mapToGlobal(position));
+    });
     connect(MiAbout, &QAction::triggered, this, [this] { TFrmAbout::Execute(this, windowTitle()); });
 }

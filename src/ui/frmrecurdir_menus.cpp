@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -229,4 +230,17 @@ void TFrmRecurDir::BuildGridPopup()
     MiUseColors = AddCheckItem(PmGrid, "MiUseColors", "use color highlighting", true);
     MiUseBoldFonts = AddCheckItem(PmGrid, "MiUseBoldFonts", "use bold fonts when colored", true);
     MiUseBackground = AddCheckItem(PmGrid, "MiUseBackground", "use background for colors", false);
+}
+
+void TFrmRecurDir::BuildDirectoryPopup()
+{
+    PmPaths = new QMenu(this);
+    PmPaths->setObjectName(QStringLiteral("PmPaths"));
+    MiRemoveDirectory = AddItem(PmPaths, "MiRemoveDirectory", "&Remove directory");
+    // Delete removes a line only while the list has the focus: elsewhere the
+    // key belongs to the pattern field and the grid's editor.
+    MiRemoveDirectory->setShortcut(QKeySequence(QKeySequence::Delete));
+    MiRemoveDirectory->setShortcutContext(Qt::WidgetShortcut);
+    LbPaths->addAction(MiRemoveDirectory);
+    LbPaths->setContextMenuPolicy(Qt::CustomContextMenu);
 }

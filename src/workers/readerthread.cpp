@@ -58,6 +58,9 @@ void TReaderThread::ScanDirectory(const std::string& Dir, TSearchLookAhead& ahea
     ahead.VisitListed(Dir);
     while (!ahead.Empty() && !Terminated()) {
         TDirectoryListing listing = ahead.TakeNext();
+        const bool opened = listing.Inode != 0;
+        if (opened && !m_searchedFolders.emplace(listing.Device, listing.Inode).second)
+            continue;
         if (listing.Error != 0)
             FUnreadable.push_back({listing.Dir, listing.Error});
         FFiles.insert(FFiles.end(), std::make_move_iterator(listing.Files.begin()),

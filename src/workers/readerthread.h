@@ -6,6 +6,12 @@
 // followed, regular files only, nothing from a missing or unreadable
 // directory) is TDirectoryLister's job.
 //
+// Each folder is searched once, however often the list reaches it: a folder
+// listed together with one of its subfolders, twice, or once more through a
+// link is known by its device and inode, and a folder met again adds neither
+// its files nor its subfolders. Names would not do: links and "a/../a" reach
+// one folder by many.
+//
 // The search is bound by the kernel's directory reads, so directories are
 // listed on every core: helper threads list the directories the walk will
 // visit next (TSearchLookAhead) while this thread splices the listings into
@@ -17,7 +23,10 @@
 
 #include "model/fileentry.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TSearchLookAhead;
@@ -55,4 +64,6 @@ private:
     std::string FPattern;
     bool FRecursive;
     unsigned m_listingThreads;
+    // Device and inode of every folder searched so far.
+    std::set<std::pair<uint64_t, uint64_t>> m_searchedFolders;
 };

@@ -214,6 +214,29 @@ TEST_F(Search, SymbolicLinkCycleEndsAndLinkedDirectoriesAreNotEntered)
               (std::vector<std::string>{"top/linked/b.jpg"}));
 }
 
+TEST_F(Search, EachFolderIsSearchedOnceWhateverTheListHolds)
+{
+    MakeFile("top/a.jpg");
+    MakeFile("top/sub/b.jpg");
+    MakeFile("top/sub/deep/c.jpg");
+    fs::create_directory_symlink(root / "top" / "sub", root / "link");
+    const std::string top = (root / "top").string();
+    const std::string sub = (root / "top" / "sub").string();
+    const std::vector<std::string> all{"top/a.jpg", "top/sub/b.jpg", "top/sub/deep/c.jpg"};
+    const struct {
+        const char* Case;
+        std::vector<std::string> Dirs;
+    } cases[] = {
+        {"folder then its subfolder", {top, sub}},
+        {"subfolder then its folder", {sub, top}},
+        {"the same folder twice", {top, top + "/"}},
+        {"a subfolder through a link", {top, (root / "link").string()}},
+        {"a folder through dot-dot", {top, sub + "/.."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunSorted(c.Dirs), all) << c.Case;
+}
+
 TEST_F(Search, NamesThatAreNotUtf8AreFoundAsBytes)
 {
     const std::string odd = "caf\xe9-\xff.JPG";
