@@ -136,7 +136,8 @@ void TFrmRecurDir::BuildLayout()
     LbUnreadable->setObjectName(QStringLiteral("LbUnreadable"));
     LbUnreadable->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     LbUnreadable->setToolTip(QStringLiteral(
-        "files that could not be read, or that another file fits the same line as well: their hint says which"));
+        "files that could not be read, or that another file fits the same line as well: their hint says which; "
+        "files a stopped examination did not reach, which have no figures and are left out of generated lists"));
     LbUnreadable->hide();
     SbStatus->addPermanentWidget(LbUnreadable);
     LbListSuspect = new QLabel(SbStatus);

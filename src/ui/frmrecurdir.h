@@ -119,8 +119,9 @@ public:
     QTableView* SgFiles = nullptr;
     TFileGridModel* SgFilesModel = nullptr;
     TStatusPanels* SbStatus = nullptr;
-    // Beside the counters, shown only while some file could not be read:
-    // such files are neither bad nor good, and must not hide among "other".
+    // Beside the counters, shown only while some file could not be read or,
+    // after a stop, was never examined: such files are neither bad nor good,
+    // and must not hide among "other".
     QLabel* LbUnreadable = nullptr;
     // Beside it, shown only while every examined file with a line differs
     // from it: the list is then likelier of another kind than all damaged.
@@ -310,6 +311,12 @@ public:
     // "&Stop" and Esc: ends the search or examination under way, keeping what
     // was done, as closing the window would end it.
     void MiStopClick();
+    // Status panel 0 when the pipeline comes to rest: the fixed caption, or
+    // after a stop "stopped: N of M examined" until the next search.
+    void ShowRestCaption();
+    // Files of the file list the stopped examination never reached; 0 unless
+    // the last search chain was stopped. Read at rest only.
+    int64_t NotExaminedCount() const;
     // Status panel 0 follows the examination's bytes while the gauge shows
     // (Visible), a few times a second; the examiners are never asked.
     void FollowExaminationBytes(bool Visible);

@@ -73,9 +73,9 @@ void TFrmRecurDir::FitToFont()
 
 void TFrmRecurDir::WidenCaptionPanel(const QString& Text)
 {
-    const int width = std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text));
-    if (width != SbStatus->PanelWidth(0))
-        SbStatus->SetPanelWidth(0, width, true);
+    // Held whole even when no wider: the panel may have been at its design
+    // width, which gives way.
+    SbStatus->SetPanelWidth(0, std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text)), true);
 }
 
 void TFrmRecurDir::FitCaptionPanel()

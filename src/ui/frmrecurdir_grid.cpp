@@ -223,8 +223,9 @@ void TFrmRecurDir::UpdateStatusCounters()
         else if (entry->Status == fsAmbiguous)
             ++ambiguous;
     }
-    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous));
-    LbUnreadable->setVisible(unreadable + ambiguous > 0);
+    const int64_t notExamined = NotExaminedCount();
+    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous, notExamined));
+    LbUnreadable->setVisible(unreadable + ambiguous + notExamined > 0);
     const int64_t suspect = WholeListMismatch(FFileList);
     LbListSuspect->setText(suspect > 0 ? QStringLiteral("all %1 differ: list of another kind?").arg(suspect) : QString());
     LbListSuspect->setVisible(suspect > 0);

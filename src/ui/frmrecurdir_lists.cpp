@@ -355,6 +355,15 @@ std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
 
 void TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options)
 {
+    if (const int64_t notExamined = NotExaminedCount(); notExamined > 0) {
+        const QString question =
+            QStringLiteral("The examination was stopped: %1 of %2 files were not examined and will be left out "
+                           "of the list. Generate the list anyway?")
+                .arg(notExamined)
+                .arg(qint64(FFileList.size()));
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return;
+    }
     const std::string path = AskFileToWrite(request);
     if (path.empty())
         return;

@@ -160,7 +160,7 @@ const QStringList ExpectedMenuTree{
 // The items EnableCommands switches with its argument (first and last group).
 QStringList SwitchedItems()
 {
-    return {"MiClearDirectories", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
+    return {"MiClearDirectories", "MiRemoveDirectory", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
             "MiRead32KChecksumList", "MiCRCchecklist", "MiChecksumList", "MiChecksum32KList", "MiGenerateSFV",
             "MiGenerateMD5Sum", "MiGenerateSHA1Sum", "MiGenerateSHA256Sum", "MiGenerateSHA512Sum",
             "MiResultsAsCSV", "MiBadList",
