@@ -223,6 +223,10 @@ public:
     // a pass works on the lists; the two list commands keep their own state
     // across a disable/enable pair.
     void EnableCommands(bool Value);
+    // The Extra menu's list commands ("&Rename to verificationlist", "Rename
+    // to list names", "Update list"): enabled while a list is loaded and no
+    // pass works on the lists.
+    void EnableListEditCommands(bool Value);
     void MiRecurseSubdirectoriesClick();
 
     // ---- Directory list and drops (frmrecurdir_dirlist.cpp) ----------------

@@ -3,7 +3,9 @@
 // EnableCommands brackets every period in which a pass works on the lists.
 // "&Mark bad files" and "&Rename to verificationlist" have an enabled state of
 // their own (they need a loaded list), so a disable remembers it and the next
-// enable gives it back instead of enabling them blindly.
+// enable gives it back instead of enabling them blindly. "Rename to list
+// names" and "Update list" of the Extra menu need a list as much and share
+// the state of "&Rename to verificationlist".
 #include "ui/frmrecurdir.h"
 
 #include "ui/frmabout.h"
@@ -21,17 +23,23 @@ void TFrmRecurDir::EnableCommands(bool Value)
 
     if (Value) {
         MiMarkBadFiles->setEnabled(FMarkBadFilesWasEnabled);
-        MiRenameToList->setEnabled(FRenameToListWasEnabled);
+        EnableListEditCommands(FRenameToListWasEnabled);
     } else {
         FMarkBadFilesWasEnabled = MiMarkBadFiles->isEnabled();
         MiMarkBadFiles->setEnabled(false);
         FRenameToListWasEnabled = MiRenameToList->isEnabled();
-        MiRenameToList->setEnabled(false);
+        EnableListEditCommands(false);
     }
 
     for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiShowCRC,
                           MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
                           MiHideCommonPathParts, MiShowOnlyBadFiles})
+        item->setEnabled(Value);
+}
+
+void TFrmRecurDir::EnableListEditCommands(bool Value)
+{
+    for (QAction* item : {MiRenameToList, MiRenameToListNames, MiUpdateList})
         item->setEnabled(Value);
 }
 

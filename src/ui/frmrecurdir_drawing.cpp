@@ -57,8 +57,8 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
         GridHints::HintFor(Column, heading, reference, FFileList, filesReadable, FCheckList, !FCheckListBusy);
     MiAddToList->setEnabled(hint.AddToListEnabled);
     MiForceToList->setEnabled(hint.ForceToListEnabled);
-    MiRenameFileToListName->setEnabled(hint.PairActionsEnabled);
-    MiUpdateListForFile->setEnabled(hint.PairActionsEnabled);
+    MiRenameFileToListName->setEnabled(hint.RenameToListNameEnabled);
+    MiUpdateListForFile->setEnabled(hint.UpdateListEnabled);
     if (hint.Tag >= 0)
         PmGridTag = hint.Tag;
     SgFilesHint = hint.Text;

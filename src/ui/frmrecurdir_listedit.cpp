@@ -125,7 +125,7 @@ void TFrmRecurDir::MiClearVerificationListClick()
     }
     FCheckListBusy = false;
     MiMarkBadFiles->setEnabled(false);
-    MiRenameToList->setEnabled(false);
+    EnableListEditCommands(false);
     setWindowTitle(QLatin1String(WindowCaption));
 }
 

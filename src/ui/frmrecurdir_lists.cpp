@@ -253,7 +253,7 @@ std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind 
     FListHasDimensions = result.Options.HasDimensions;
     FListHasCheckFigure = result.Options.HasCheckFigure;
     MiMarkBadFiles->setEnabled(true);
-    MiRenameToList->setEnabled(true);
+    EnableListEditCommands(true);
     FMarkBadFilesWasEnabled = true;
     FRenameToListWasEnabled = true;
     UpdateStatusCounters();

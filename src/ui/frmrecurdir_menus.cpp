@@ -213,6 +213,8 @@ void TFrmRecurDir::BuildMenus()
     MiRenameToList->setEnabled(false);
     MiRenameToListNames = AddItem(Extra1, "MiRenameToListNames", "Rename to list names");
     MiUpdateList = AddItem(Extra1, "MiUpdateList", "Update list");
+    MiRenameToListNames->setEnabled(false);
+    MiUpdateList->setEnabled(false);
 
     Help1 = AddMenu(MmMain, "Help1", "&Help");
     MiAbout = AddItem(Help1, "MiAbout", "&About The JPEG Quillon....");

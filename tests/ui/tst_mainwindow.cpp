@@ -142,8 +142,8 @@ const QStringList ExpectedMenuTree{
     R"-(    MiShow32KChecksum "Show 32K Checksum" tag=2 radio=ShownCheckKindGroup [ ])-",
     R"-(Extra1 "&Extra")-",
     R"-(  MiRenameToList "&Rename to verificationlist" disabled)-",
-    R"-(  MiRenameToListNames "Rename to list names")-",
-    R"-(  MiUpdateList "Update list")-",
+    R"-(  MiRenameToListNames "Rename to list names" disabled)-",
+    R"-(  MiUpdateList "Update list" disabled)-",
     R"-(Help1 "&Help")-",
     R"-(  MiAbout "&About The JPEG Quillon....")-",
     R"-(PmGrid)-",
@@ -297,7 +297,7 @@ private slots:
         QFETCH(bool, listLoaded);
         TFrmRecurDir window;
         window.MiMarkBadFiles->setEnabled(listLoaded);
-        window.MiRenameToList->setEnabled(listLoaded);
+        window.EnableListEditCommands(listLoaded);
         const QMap<QString, bool> before = EnabledStates(window);
 
         window.EnableCommands(false);
@@ -306,6 +306,8 @@ private slots:
             expected[name] = false;
         expected["MiMarkBadFiles"] = false;
         expected["MiRenameToList"] = false;
+        expected["MiRenameToListNames"] = false;
+        expected["MiUpdateList"] = false;
         QCOMPARE(EnabledStates(window), expected);
 
         window.EnableCommands(true);
