@@ -269,6 +269,9 @@ public:
     void MiShowCheckListClick();
     void MiShowOnlyWantedFilesClick();
     void MiShowResolutionClick();
+    // Shift+F10 and the Menu key: the grid's popup for the current row, its
+    // commands acting on that row's file.
+    void ShowGridPopupForCurrentRow();
 
     // ---- Cell drawing and hints (frmrecurdir_drawing.cpp) ------------------
     QPoint LastHintCell{0, 0};  // column and row whose hint was last prepared

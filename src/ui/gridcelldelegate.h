@@ -6,7 +6,8 @@
 // centred. Colours and
 // weight come from CellHighlight, with the three colour options read from the
 // check marks of their popup items at every paint, since those marks are
-// where the options live.
+// where the options live. The row of the view's current cell is framed in the
+// highlight colour, so the keyboard's place shows whatever the cells' colours.
 #pragma once
 
 #include "ui/cellhighlight.h"
@@ -41,7 +42,17 @@ public:
     // with an ellipsis.
     static QString ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell);
 
+    // The width of the current row's frame lines.
+    static constexpr int CurrentRowLine = 2;
+
 private:
+    // Whether index lies in the row of view's current cell.
+    static bool InCurrentRow(const QModelIndex& index, const QWidget* view);
+    // Draws the part of the current row's frame that lies in cell: its top
+    // and bottom, the left end in the first column, the right in the last.
+    static void FrameCurrentRow(QPainter& painter, const QStyleOptionViewItem& cell, bool first, bool last,
+                                const QColor& color);
+
     const QAction* m_useColors;
     const QAction* m_useBoldFonts;
     const QAction* m_useBackground;

@@ -8,6 +8,8 @@
 #include "ui/frmrecurdir.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolTip>
@@ -220,6 +222,57 @@ private slots:
         QCOMPARE(Cell(3, TFileGridModel::gcComment).Background,
                  m_window->SgFiles->palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(Cell(3, TFileGridModel::gcFileName).Background, QColor(255, 0, 0));
+    }
+
+    // The row of the current cell is framed, whatever its colours, and only it.
+    void currentRowFramed()
+    {
+        SetOptions(true, true, true);
+        m_window->SgFiles->setCurrentIndex(m_window->SgFilesModel->index(2, TFileGridModel::gcSize));
+        const QImage image = m_window->SgFiles->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor frame = m_window->SgFiles->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int column = 0; column < TFileGridModel::gcColumnCount; ++column) {
+            const QRect current = CellRect(3, column);
+            QCOMPARE(image.pixelColor(current.center().x(), current.top()), frame);
+            QCOMPARE(image.pixelColor(current.center().x(), current.bottom()), frame);
+            const QRect other = CellRect(2, column);
+            QVERIFY(image.pixelColor(other.center().x(), other.top()) != frame);
+        }
+        const QRect first = CellRect(3, 0);
+        QCOMPARE(image.pixelColor(first.left(), first.center().y()), frame);
+    }
+
+    // Shift+F10 and the Menu key open the popup for the current row, also
+    // from the comment's editor; its commands then act on that row's file.
+    void popupFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 3 << int(TFileGridModel::gcSize);
+        QTest::addRow("Menu key in the comment")
+            << int(Qt::Key_Menu) << int(Qt::NoModifier) << 2 << int(TFileGridModel::gcComment);
+    }
+    void popupFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->SgFiles->setFocus();
+        m_window->SgFiles->setCurrentIndex(m_window->SgFilesModel->index(row - 1, column));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == m_window->SgFiles || m_window->SgFiles->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(m_window->PmGrid->isVisible());
+        QCOMPARE(m_window->PmGridTag, row - 1);
+        // Row 3 is a bad file, row 2 an unlisted one.
+        QCOMPARE(m_window->MiForceToList->isEnabled(), row == 3);
+        QCOMPARE(m_window->MiAddToList->isEnabled(), row == 2);
+        m_window->PmGrid->close();
     }
 
     void colourOptionItems()

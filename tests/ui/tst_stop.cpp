@@ -121,7 +121,7 @@ private slots:
         const QList<QAction*> items = window.MiOpen->actions();
         QCOMPARE(items.last(), window.MiStop);
         QVERIFY(items.at(items.size() - 2)->isSeparator());
-        QCOMPARE(window.MiStop->text(), QStringLiteral("&Stop"));
+        QCOMPARE(window.MiStop->text(), QStringLiteral("S&top"));
         QCOMPARE(window.MiStop->shortcut(), QKeySequence(Qt::Key_Escape));
         QVERIFY(!window.MiStop->isEnabled());
     }
