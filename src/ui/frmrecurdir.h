@@ -15,6 +15,7 @@
 //   frmrecurdir_lists.cpp     reading and generating lists, clipboard reports
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
+//   frmrecurdir_listsave.cpp  the mark of unsaved list edits, saving them
 //   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
 // A new concern adds a file of its own here and its members to the matching
 // section below.
@@ -83,6 +84,8 @@ public:
     TFileList FFileList;
     TCheckList FCheckList;
     std::string FCheckListFile;
+    // FCheckList has edits its file does not hold; the caption is marked.
+    bool FCheckListChanged = false;
     bool FListHasDimensions = true;
     bool FListHasCheckFigure = true;
     TListFormat FListFormat = lfText;
@@ -352,6 +355,17 @@ public:
     void RenameFilesToListNames(int32_t OnlyFile);
     void UpdateListToFiles(int32_t OnlyFile);
 
+    // ---- Unsaved list edits (frmrecurdir_listsave.cpp) -----------------------
+    // Sets FCheckListChanged and the caption's mark of it.
+    void MarkCheckListChanged(bool Changed);
+    // Before the loaded list's edits would be lost: true when there are none
+    // or the user discards them. False when the user cancels, or chose to
+    // save: Continue then runs once the list has been written.
+    bool ListEditsSetAside(std::function<void()> Continue);
+    // Generates a list in the loaded list's layout and kind from the files,
+    // asking for its file; false when no file was chosen.
+    bool SaveListEdits();
+
     // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
     // The open and save dialogs of the list commands and the folder dialog of
     // "Add &directory..."; tests answer through it.
@@ -381,8 +395,15 @@ public:
     void MiCRCchecklistClick(QAction* Sender);
     void MiGenerateSFVClick();
     void MiGenerateHashSumClick(QAction* Sender);
-    // Asks for the list to write with request, then writes it with options in the background.
-    void GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options);
+    // The three kinds of list the Generate menu writes. Each asks for the file
+    // and writes it in the background; false when no file was chosen.
+    // SavesListEdits: the list written keeps the loaded list's edits.
+    bool GenerateCheckList(TGeneratedKind Kind, bool Html, bool HtmlTables, bool SavesListEdits = false);
+    bool GenerateSfv(bool SavesListEdits = false);
+    bool GenerateHashSum(THashKind Kind, bool SavesListEdits = false);
+    // Asks for the list to write with request, then writes it with options in
+    // the background; false when no file was chosen.
+    bool GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options, bool SavesListEdits = false);
     // Asks with request for a file to write; empty when cancelled or when an
     // existing file is not to be overwritten.
     std::string AskFileToWrite(const TFileDialogRequest& request);
@@ -408,6 +429,7 @@ public:
     void FitCaptionPanel();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
