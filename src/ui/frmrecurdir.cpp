@@ -10,6 +10,7 @@
 #include "ui/windowhost.h"
 #include "workers/pipeline.h"
 #include "ui/filegridmodel.h"
+#include "ui/filegridview.h"
 #include "ui/fontscale.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
@@ -103,7 +104,7 @@ void TFrmRecurDir::BuildLayout()
     auto* gridLayout = new QVBoxLayout(Panel1);
     gridLayout->setContentsMargins(4, 4, 4, 4);
     SgFilesModel = new TFileGridModel(this);
-    SgFiles = new QTableView(Panel1);
+    SgFiles = new TFileGridView(Panel1);
     SgFiles->setObjectName(QStringLiteral("SgFiles"));
     SgFiles->setModel(SgFilesModel);
     SgFiles->setShowGrid(true);

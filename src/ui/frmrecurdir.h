@@ -283,6 +283,9 @@ public:
     // Column and Row are grid cell coordinates: row 0 is the heading row, -1
     // means outside every cell.
     void SgFilesMouseMove(int Column, int Row);
+    // The whole text of the cell at Column and Row, and a line break, when
+    // the cell shows it cut; else empty. The hint begins with it.
+    QString CutCellText(int Column, int Row) const;
     void MiUseColorsClick();
     void MiUseBoldFontsClick();
     void MiUseBackgroundClick();

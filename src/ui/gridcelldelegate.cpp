@@ -34,12 +34,12 @@ int TGridCellDelegate::TextLeft(int Column, const QRect& Cell, int TextWidth)
 
 QString TGridCellDelegate::ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell)
 {
-    // A size too wide for its column would lose its leading digits at the left
-    // edge and read as a smaller number; it keeps them and is cut at the end,
-    // with an ellipsis, instead.
-    if (Column == TFileGridModel::gcSize)
-        return Metrics.elidedText(Text, Qt::ElideRight, Cell.width() - LeftMargin - RightMargin);
-    return Text;
+    // A text too wide for its cell is cut with an ellipsis, never silently at
+    // the cell's edge. A size keeps its leading digits (cut at its left it
+    // would read as a smaller number); a file name keeps its end, where the
+    // name stands after its folders.
+    const Qt::TextElideMode mode = Column == TFileGridModel::gcFileName ? Qt::ElideMiddle : Qt::ElideRight;
+    return Metrics.elidedText(Text, mode, Cell.width() - LeftMargin - RightMargin);
 }
 
 bool TGridCellDelegate::InCurrentRow(const QModelIndex& index, const QWidget* view)

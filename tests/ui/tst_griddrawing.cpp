@@ -6,6 +6,7 @@
 // its tag), also while a pass keeps the file entries busy.
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
+#include "ui/gridcelldelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +108,11 @@ class TestGridDrawing : public QObject {
         m_window->MiUseColors->setChecked(colors);
         m_window->MiUseBoldFonts->setChecked(bold);
         m_window->MiUseBackground->setChecked(background);
+    }
+    void LayOutWindow()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
     }
     void MoveOverCell(int row, int column)
     {
@@ -273,6 +279,44 @@ private slots:
         QCOMPARE(m_window->MiForceToList->isEnabled(), row == 3);
         QCOMPARE(m_window->MiAddToList->isEnabled(), row == 2);
         m_window->PmGrid->close();
+    }
+
+    // A text too wide for its cell ends in an ellipsis inside the cell, not
+    // at the cell's edge, and the hint begins with the whole text.
+    void cutTextsAreElidedWithTheWholeTextInTheHint()
+    {
+        SetOptions(false, false, false);
+        m_window->FFileList[0]->Name = "IMG_20240101_123456_HOLIDAY.JPG";
+        QVERIFY(m_window->RefreshGrid());
+        const QString whole = m_window->SgFilesModel->index(0, TFileGridModel::gcFileName).data().toString();
+        m_window->SgFiles->setColumnWidth(TFileGridModel::gcFileName,
+                                          m_window->SgFiles->fontMetrics().horizontalAdvance(whole) / 2);
+        const QRect cell = CellRect(1, TFileGridModel::gcFileName);
+        const TCellPixels pixels = Cell(1, TFileGridModel::gcFileName);
+        QVERIFY(pixels.InkCount > 0);
+        QVERIFY2(pixels.Ink.right() <= cell.right() - TGridCellDelegate::RightMargin,
+                 qPrintable(QStringLiteral("%1 of %2").arg(pixels.Ink.right()).arg(cell.right())));
+        MoveOverCell(1, TFileGridModel::gcFileName);
+        QVERIFY2(m_window->SgFilesHint.startsWith(whole + QStringLiteral("\r\n")), qPrintable(m_window->SgFilesHint));
+        // A text shown whole adds nothing to the hint.
+        MoveOverCell(2, TFileGridModel::gcSize);
+        QVERIFY(!m_window->SgFilesHint.startsWith(QStringLiteral("1,234")));
+    }
+
+    // Clicking a comment cell that shows in part opens its editor without
+    // scrolling the file names out of view.
+    void commentEditKeepsTheNamesInView()
+    {
+        QTableView& grid = *m_window->SgFiles;
+        m_window->resize(grid.columnViewportPosition(TFileGridModel::gcComment) + 80, 450);
+        LayOutWindow();
+        const QRect comment = CellRect(2, TFileGridModel::gcComment);
+        QVERIFY(comment.left() < grid.viewport()->width());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(comment.left() + 10, comment.center().y()));
+        QTRY_VERIFY(QApplication::focusWidget() && grid.viewport()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(grid.currentIndex().column(), int(TFileGridModel::gcComment));
+        QCOMPARE(grid.columnViewportPosition(TFileGridModel::gcFileName), 0);
     }
 
     void colourOptionItems()

@@ -317,7 +317,7 @@ private slots:
                      qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.frameGeometry().x()).arg(w.frameGeometry().y())
                                     .arg(w.frameGeometry().width()).arg(w.frameGeometry().height())));
         const QRect outer = w.frameGeometry();
-        QVERIFY(qAbs(outer.center().x() - available.center().x()) <= 1);
+        QVERIFY2(qAbs(outer.center().x() - available.center().x()) <= 1, qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()).arg(available.width()).arg(available.height())));
         QVERIFY(qAbs(outer.center().y() - available.center().y()) <= 1);
         if (outer.width() < w.OuterSize().width())
             QCOMPARE(outer.width(), available.width());
