@@ -377,6 +377,10 @@ public:
     TListSettings ListSettings;
     // The save dialog's filter index: 3 while "Generate HTML" is ticked, else 1.
     int SdListFilterIndex = 1;
+    // The folders of the last list read and of the last file written, where
+    // the next dialog of each kind opens.
+    QString FListReadFolder;
+    QString FListWrittenFolder;
     void MiListIsTextClick(QAction* Sender);
     void MiAllowForSpacedNamesClick();
     // Shared by the three read items; the clicked item's Tag is the check kind.
@@ -464,6 +468,13 @@ private:
     void FitOuterSize();
 
     QSize FOuterSize;
+public:
+    // The size and place were given back from an earlier run: the window
+    // keeps them instead of opening centred at its design size.
+    void KeepRestoredGeometry() { FGeometryRestored = true; }
+
+private:
+    bool FGeometryRestored = false;
     // What the client area was last fitted to: the frame (outer less client
     // size) and the width the status line asked for.
     QSize FFittedFrame{-1, -1};

@@ -84,6 +84,9 @@ void TFrmRecurDir::FitCaptionPanel()
 
 void TFrmRecurDir::FitOuterSize()
 {
+    // Qt has kept restored geometry on the screen already.
+    if (FGeometryRestored)
+        return;
     const QSize frame = frameGeometry().size() - size();
     // The status line shows every counter whole, which may take more than the
     // scaled design width. Its size hint takes in new panel widths, and the

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -213,7 +214,11 @@ std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
                                   "SFV files (*.SFV)",          "All files (*.*)"};
     request.FilterIndex = LayoutFilterIndex[FListFormat];
     request.DefaultSuffix = "TXT";
-    return FileSystemName(FileDialogs.Show(this, request));
+    request.Folder = FListReadFolder;
+    const QString chosen = FileDialogs.Show(this, request);
+    if (!chosen.isEmpty())
+        FListReadFolder = QFileInfo(chosen).absolutePath();
+    return FileSystemName(chosen);
 }
 
 std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& Path)
@@ -359,9 +364,12 @@ bool TFrmRecurDir::GenerateHashSum(THashKind Kind, bool SavesListEdits)
 
 std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
 {
-    const QString chosen = FileDialogs.Show(this, request);
+    TFileDialogRequest inFolder = request;
+    inFolder.Folder = FListWrittenFolder;
+    const QString chosen = FileDialogs.Show(this, inFolder);
     if (chosen.isEmpty())
         return {};
+    FListWrittenFolder = QFileInfo(chosen).absolutePath();
     const std::string path = FileSystemName(chosen);
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored) &&

@@ -215,6 +215,7 @@ private slots:
         QTest::addRow("nothing") << "" << int(TStartupArguments::srOpenWindow) << false << "" << "";
         QTest::addRow("names") << "/a|b.jpg" << int(TStartupArguments::srOpenWindow) << false << "/a|b.jpg" << "";
         QTest::addRow("search") << "/a|--search" << int(TStartupArguments::srOpenWindow) << true << "/a" << "";
+        QTest::addRow("reset") << "--reset|/a" << int(TStartupArguments::srOpenWindow) << false << "/a" << "";
         QTest::addRow("help wins") << "--bogus|/a|--help" << int(TStartupArguments::srHelp) << false << "" << "";
         QTest::addRow("short help") << "-h" << int(TStartupArguments::srHelp) << false << "" << "";
         QTest::addRow("version") << "/a|--version" << int(TStartupArguments::srVersion) << false << "" << "";
@@ -236,6 +237,7 @@ private slots:
         QFETCH(QString, names);
         QCOMPARE(parsed.Names, names.isEmpty() ? std::vector<std::string>{} : Split(names));
         QTEST(QString::fromStdString(parsed.BadOption), "badOption");
+        QCOMPARE(parsed.Reset, arguments.split('|').contains(QStringLiteral("--reset")));
     }
 
     // A directory adds itself, a file its folder, relative names from the
