@@ -163,7 +163,7 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
     const std::optional<TListCheckKind> read = ListCheckKindFromCode(Sender->data().toInt());
     if (!read || *read == lkNone)
         return;
-    if (!ListEditsSetAside([this, Sender] { Sender->trigger(); }))
+    if (!ListEditsSetAside([Sender] { Sender->trigger(); }))
         return;
     // An SFV list holds CRC-32s whichever read item was chosen; a hash list
     // the hash its lines hold, which no read item names.
