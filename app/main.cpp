@@ -5,9 +5,11 @@
 #include "ui/frmrecurdir.h"
 #include "ui/quitonsignal.h"
 #include "ui/startuparguments.h"
+#include "ui/windowsettings.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
 #include <cstdio>
 #include <string>
@@ -52,8 +54,16 @@ int main(int argc, char* argv[])
     // which stops every pass, runs before the signals have their usual effect again.
     const TQuitOnSignal quitOnSignal;
     TFrmRecurDir FrmRecurDir;
+    // In the desktop's usual place: ~/.config/quillon/quillon.conf.
+    QSettings settings(QSettings::UserScope, QStringLiteral("quillon"), QStringLiteral("quillon"));
+    if (arguments.Reset)
+        settings.clear();
+    else
+        WindowSettings::Restore(FrmRecurDir, settings);
     FrmRecurDir.show();
     for (const std::string& name : StartupArguments::Apply(FrmRecurDir, arguments))
         std::fprintf(stderr, "quillon: %s: no such file or directory\n", name.c_str());
-    return application.exec();
+    const int status = application.exec();
+    WindowSettings::Save(FrmRecurDir, settings);
+    return status;
 }

@@ -11,7 +11,7 @@
 
 struct TFileActions {
     // The captions of the three commands, wherever they are offered.
-    static constexpr const char* OpenFolderCaption = "Open containing &folder";
+    static constexpr const char* OpenFolderCaption = "&Open containing folder";
     static constexpr const char* OpenViewerCaption = "Open with the default &viewer";
     static constexpr const char* CopyPathCaption = "Cop&y path";
 

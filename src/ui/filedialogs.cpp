@@ -6,7 +6,7 @@ QString TFileDialogs::Show(QWidget* parent, const TFileDialogRequest& request) c
 {
     if (Answer)
         return Answer(request);
-    QFileDialog dialog(parent, request.Title);
+    QFileDialog dialog(parent, request.Title, request.Folder);
     if (request.Directory) {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);

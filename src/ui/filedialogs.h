@@ -18,6 +18,7 @@ struct TFileDialogRequest {
     QStringList Filters;      // "CRC files (*.CRC)", ...
     int FilterIndex = 1;      // 1-based, as the list commands number them
     QString DefaultSuffix;    // added to a name typed without extension
+    QString Folder;           // where the dialog opens; empty: Qt's choice
 };
 
 class TFileDialogs final {

@@ -10,6 +10,7 @@
 #include "ui/windowhost.h"
 #include "workers/pipeline.h"
 #include "ui/filegridmodel.h"
+#include "ui/filegridview.h"
 #include "ui/fontscale.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
@@ -31,6 +32,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     BuildLayout();
     BuildMenus();
     BuildGridPopup();
+    BuildDirectoryPopup();
     ConnectCommands();
     ConnectGridCommands();
     ConnectGridDrawing();
@@ -103,7 +105,7 @@ void TFrmRecurDir::BuildLayout()
     auto* gridLayout = new QVBoxLayout(Panel1);
     gridLayout->setContentsMargins(4, 4, 4, 4);
     SgFilesModel = new TFileGridModel(this);
-    SgFiles = new QTableView(Panel1);
+    SgFiles = new TFileGridView(Panel1);
     SgFiles->setObjectName(QStringLiteral("SgFiles"));
     SgFiles->setModel(SgFilesModel);
     SgFiles->setShowGrid(true);
@@ -136,7 +138,8 @@ void TFrmRecurDir::BuildLayout()
     LbUnreadable->setObjectName(QStringLiteral("LbUnreadable"));
     LbUnreadable->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     LbUnreadable->setToolTip(QStringLiteral(
-        "files that could not be read, or that another file fits the same line as well: their hint says which"));
+        "files that could not be read, or that another file fits the same line as well: their hint says which; "
+        "files a stopped examination did not reach, which have no figures and are left out of generated lists"));
     LbUnreadable->hide();
     SbStatus->addPermanentWidget(LbUnreadable);
     LbListSuspect = new QLabel(SbStatus);

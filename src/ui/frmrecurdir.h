@@ -15,6 +15,7 @@
 //   frmrecurdir_lists.cpp     reading and generating lists, clipboard reports
 //   frmrecurdir_marking.cpp   the marking menu: bad files and the actions on them
 //   frmrecurdir_listedit.cpp  editing the verification list, renaming after it
+//   frmrecurdir_listsave.cpp  the mark of unsaved list edits, saving them
 //   frmrecurdir_fit.cpp       sizes fitted to the font, the outer size
 //   frmrecurdir_details.cpp   the details pane beside the grid, the file commands
 // A new concern adds a file of its own here and its members to the matching
@@ -86,6 +87,8 @@ public:
     TFileList FFileList;
     TCheckList FCheckList;
     std::string FCheckListFile;
+    // FCheckList has edits its file does not hold; the caption is marked.
+    bool FCheckListChanged = false;
     bool FListHasDimensions = true;
     bool FListHasCheckFigure = true;
     TListFormat FListFormat = lfText;
@@ -122,14 +125,16 @@ public:
     QTableView* SgFiles = nullptr;
     TFileGridModel* SgFilesModel = nullptr;
     TStatusPanels* SbStatus = nullptr;
-    // Beside the counters, shown only while some file could not be read:
-    // such files are neither bad nor good, and must not hide among "other".
+    // Beside the counters, shown only while some file could not be read or,
+    // after a stop, was never examined: such files are neither bad nor good,
+    // and must not hide among "other".
     QLabel* LbUnreadable = nullptr;
     // Beside it, shown only while every examined file with a line differs
     // from it: the list is then likelier of another kind than all damaged.
     QLabel* LbListSuspect = nullptr;
     QMenu* PmGrid = nullptr;
     TDetailsPane* PnDetails = nullptr;  // beside the grid while "Show details" is ticked
+    QMenu* PmPaths = nullptr;
 
     // ---- Menu tree: top menus and submenus ---------------------------------
     QMenu* MiOpen = nullptr;
@@ -160,6 +165,7 @@ public:
     QAction* MiReadCheckSumlist = nullptr;
     QAction* MiRead32KChecksumList = nullptr;
     QAction* MiAddDirectory = nullptr;
+    QAction* MiRemoveDirectory = nullptr;  // in PmPaths, the directory list's popup
     QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain runs
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
@@ -230,6 +236,10 @@ public:
     // a pass works on the lists; the two list commands keep their own state
     // across a disable/enable pair.
     void EnableCommands(bool Value);
+    // The Extra menu's list commands ("&Rename to verificationlist", "Rename
+    // to list names", "Update list"): enabled while a list is loaded and no
+    // pass works on the lists.
+    void EnableListEditCommands(bool Value);
     void MiRecurseSubdirectoriesClick();
 
     // ---- Directory list and drops (frmrecurdir_dirlist.cpp) ----------------
@@ -249,6 +259,10 @@ public:
     // The lines of LbPaths as file system bytes, in list order.
     std::vector<std::string> DirectoryLines() const;
     void MiClearDirectoriesClick();
+    // "Remove directory" (the directory list's popup, the Delete key): removes
+    // the current line. The files found are dropped as "Clear &directory list"
+    // drops them, so the grid never shows a folder that is no longer listed.
+    void MiRemoveDirectoryClick();
 
     // ---- File grid (frmrecurdir_grid.cpp) ----------------------------------
     // Rebuilds the grid rows from the file list or the verification list and
@@ -268,6 +282,9 @@ public:
     void MiShowCheckListClick();
     void MiShowOnlyWantedFilesClick();
     void MiShowResolutionClick();
+    // Shift+F10 and the Menu key: the grid's popup for the current row, its
+    // commands acting on that row's file.
+    void ShowGridPopupForCurrentRow();
 
     // ---- Cell drawing and hints (frmrecurdir_drawing.cpp) ------------------
     QPoint LastHintCell{0, 0};  // column and row whose hint was last prepared
@@ -276,6 +293,9 @@ public:
     // Column and Row are grid cell coordinates: row 0 is the heading row, -1
     // means outside every cell.
     void SgFilesMouseMove(int Column, int Row);
+    // The whole text of the cell at Column and Row, and a line break, when
+    // the cell shows it cut; else empty. The hint begins with it.
+    QString CutCellText(int Column, int Row) const;
     void MiUseColorsClick();
     void MiUseBoldFontsClick();
     void MiUseBackgroundClick();
@@ -314,6 +334,12 @@ public:
     // "&Stop" and Esc: ends the search or examination under way, keeping what
     // was done, as closing the window would end it.
     void MiStopClick();
+    // Status panel 0 when the pipeline comes to rest: the fixed caption, or
+    // after a stop "stopped: N of M examined" until the next search.
+    void ShowRestCaption();
+    // Files of the file list the stopped examination never reached; 0 unless
+    // the last search chain was stopped. Read at rest only.
+    int64_t NotExaminedCount() const;
     // Status panel 0 follows the examination's bytes while the gauge shows
     // (Visible), a few times a second; the examiners are never asked.
     void FollowExaminationBytes(bool Visible);
@@ -342,6 +368,17 @@ public:
     void RenameFilesToListNames(int32_t OnlyFile);
     void UpdateListToFiles(int32_t OnlyFile);
 
+    // ---- Unsaved list edits (frmrecurdir_listsave.cpp) -----------------------
+    // Sets FCheckListChanged and the caption's mark of it.
+    void MarkCheckListChanged(bool Changed);
+    // Before the loaded list's edits would be lost: true when there are none
+    // or the user discards them. False when the user cancels, or chose to
+    // save: Continue then runs once the list has been written.
+    bool ListEditsSetAside(std::function<void()> Continue);
+    // Generates a list in the loaded list's layout and kind from the files,
+    // asking for its file; false when no file was chosen.
+    bool SaveListEdits();
+
     // ---- Verification lists: read, generate, report (frmrecurdir_lists.cpp)
     // The open and save dialogs of the list commands and the folder dialog of
     // "Add &directory..."; tests answer through it.
@@ -350,6 +387,10 @@ public:
     TListSettings ListSettings;
     // The save dialog's filter index: 3 while "Generate HTML" is ticked, else 1.
     int SdListFilterIndex = 1;
+    // The folders of the last list read and of the last file written, where
+    // the next dialog of each kind opens.
+    QString FListReadFolder;
+    QString FListWrittenFolder;
     void MiListIsTextClick(QAction* Sender);
     void MiAllowForSpacedNamesClick();
     // Shared by the three read items; the clicked item's Tag is the check kind.
@@ -371,8 +412,15 @@ public:
     void MiCRCchecklistClick(QAction* Sender);
     void MiGenerateSFVClick();
     void MiGenerateHashSumClick(QAction* Sender);
-    // Asks for the list to write with request, then writes it with options in the background.
-    void GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options);
+    // The three kinds of list the Generate menu writes. Each asks for the file
+    // and writes it in the background; false when no file was chosen.
+    // SavesListEdits: the list written keeps the loaded list's edits.
+    bool GenerateCheckList(TGeneratedKind Kind, bool Html, bool HtmlTables, bool SavesListEdits = false);
+    bool GenerateSfv(bool SavesListEdits = false);
+    bool GenerateHashSum(THashKind Kind, bool SavesListEdits = false);
+    // Asks for the list to write with request, then writes it with options in
+    // the background; false when no file was chosen.
+    bool GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options, bool SavesListEdits = false);
     // Asks with request for a file to write; empty when cancelled or when an
     // existing file is not to be overwritten.
     std::string AskFileToWrite(const TFileDialogRequest& request);
@@ -410,6 +458,7 @@ public:
     void FitCaptionPanel();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -421,6 +470,9 @@ private:
     void BuildLayout();
     void BuildMenus();
     void BuildGridPopup();
+    void BuildDirectoryPopup();
+    // Empties the file list and the grid once no pass works on the entries.
+    void DropFoundFiles();
     void ConnectCommands();
     void ConnectGridCommands();
     void ConnectGridDrawing();
@@ -439,6 +491,13 @@ private:
     void FitOuterSize();
 
     QSize FOuterSize;
+public:
+    // The size and place were given back from an earlier run: the window
+    // keeps them instead of opening centred at its design size.
+    void KeepRestoredGeometry() { FGeometryRestored = true; }
+
+private:
+    bool FGeometryRestored = false;
     // What the client area was last fitted to: the frame (outer less client
     // size) and the width the status line asked for.
     QSize FFittedFrame{-1, -1};

@@ -82,11 +82,26 @@ void TFrmRecurDir::UpdateCommonPath()
 void TFrmRecurDir::MiClearDirectoriesClick()
 {
     LbPaths->clear();
+    DropFoundFiles();
+}
+
+void TFrmRecurDir::DropFoundFiles()
+{
     // The entries are freed only once no pass works on them.
     RunWhenIdle([this] {
         ClearFileList(FFileList, FCheckList);
         RefreshGrid();
     });
+}
+
+void TFrmRecurDir::MiRemoveDirectoryClick()
+{
+    QListWidgetItem* item = LbPaths->currentItem();
+    if (!item)
+        return;
+    delete item;
+    UpdateCommonPath();
+    DropFoundFiles();
 }
 
 void TFrmRecurDir::dragEnterEvent(QDragEnterEvent* event)

@@ -57,11 +57,25 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
         GridHints::HintFor(Column, heading, reference, FFileList, filesReadable, FCheckList, !FCheckListBusy);
     MiAddToList->setEnabled(hint.AddToListEnabled);
     MiForceToList->setEnabled(hint.ForceToListEnabled);
-    MiRenameFileToListName->setEnabled(hint.PairActionsEnabled);
-    MiUpdateListForFile->setEnabled(hint.PairActionsEnabled);
+    MiRenameFileToListName->setEnabled(hint.RenameToListNameEnabled);
+    MiUpdateListForFile->setEnabled(hint.UpdateListEnabled);
     if (hint.Tag >= 0)
         PmGridTag = hint.Tag;
-    SgFilesHint = hint.Text;
+    SgFilesHint = CutCellText(Column, Row) + hint.Text;
+}
+
+QString TFrmRecurDir::CutCellText(int Column, int Row) const
+{
+    if (Row < 1 || Column == TFileGridModel::gcComment)
+        return {};
+    const QModelIndex cell = SgFilesModel->index(Row - 1, Column);
+    const QString text = cell.data().toString();
+    // Measured in bold, as coloured rows are drawn: cut in either weight.
+    QFont font = SgFiles->font();
+    font.setBold(true);
+    if (TGridCellDelegate::ShownText(Column, text, QFontMetrics(font), SgFiles->visualRect(cell)) == text)
+        return {};
+    return text + QStringLiteral("\r\n");
 }
 
 void TFrmRecurDir::MiUseColorsClick()

@@ -6,8 +6,9 @@
 // where a width is still too narrow for the widest figure a column or counter
 // must show, it grows to that figure (GridFit, StatusCounters). The design's window size counts the frame, which the window
 // system adds only once the window is shown, with a reparenting window manager
-// some moments later; so the client area is fitted whenever the frame turns out
-// to differ from the one it was fitted to.
+// some moments later; so the client area is fitted, and the window placed whole
+// on its screen (WindowPlacement), whenever the frame turns out to differ from
+// the one it was fitted to.
 #include "ui/frmrecurdir.h"
 
 #include "lists/localeformat.h"
@@ -16,9 +17,9 @@
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 #include "ui/filegridmodel.h"
+#include "ui/windowplacement.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -67,15 +68,13 @@ void TFrmRecurDir::FitToFont()
     FFittedFrame = QSize(-1, -1);
     FFittedStatusWidth = -1;
     FitOuterSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFrmRecurDir::WidenCaptionPanel(const QString& Text)
 {
-    const int width = std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text));
-    if (width != SbStatus->PanelWidth(0))
-        SbStatus->SetPanelWidth(0, width, true);
+    // Held whole even when no wider: the panel may have been at its design
+    // width, which gives way.
+    SbStatus->SetPanelWidth(0, std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text)), true);
 }
 
 void TFrmRecurDir::FitCaptionPanel()
@@ -85,6 +84,9 @@ void TFrmRecurDir::FitCaptionPanel()
 
 void TFrmRecurDir::FitOuterSize()
 {
+    // Qt has kept restored geometry on the screen already.
+    if (FGeometryRestored)
+        return;
     const QSize frame = frameGeometry().size() - size();
     // The status line shows every counter whole, which may take more than the
     // scaled design width. Its size hint takes in new panel widths, and the
@@ -99,7 +101,19 @@ void TFrmRecurDir::FitOuterSize()
         return;
     FFittedFrame = frame;
     FFittedStatusWidth = statusWidth;
-    resize((FOuterSize - frame).expandedTo(QSize(statusWidth, 0)));
+    const QSize wanted = (FOuterSize - frame).expandedTo(QSize(statusWidth, 0)) + frame;
+    const QScreen* where = screen();
+    if (!where) {
+        resize(wanted - frame);
+        return;
+    }
+    // The frame's sides, which the window manager may draw unevenly.
+    const QMargins sides(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    layout()->activate();
+    const QRect outer = WindowPlacement::Place(wanted, minimumSize() + frame, where->availableGeometry());
+    setGeometry(outer.marginsRemoved(sides));
 }
 
 void TFrmRecurDir::showEvent(QShowEvent* event)

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -223,8 +225,9 @@ void TFrmRecurDir::UpdateStatusCounters()
         else if (entry->Status == fsAmbiguous)
             ++ambiguous;
     }
-    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous));
-    LbUnreadable->setVisible(unreadable + ambiguous > 0);
+    const int64_t notExamined = NotExaminedCount();
+    LbUnreadable->setText(StatusCounters::AttentionText(unreadable, ambiguous, notExamined));
+    LbUnreadable->setVisible(unreadable + ambiguous + notExamined > 0);
     const int64_t suspect = WholeListMismatch(FFileList);
     LbListSuspect->setText(suspect > 0 ? QStringLiteral("all %1 differ: list of another kind?").arg(suspect) : QString());
     LbListSuspect->setVisible(suspect > 0);
@@ -320,4 +323,29 @@ void TFrmRecurDir::ConnectGridCommands()
         connect(area, &QWidget::customContextMenuRequested, this,
                 [this, area](const QPoint& position) { PmGrid->popup(area->viewport()->mapToGlobal(position)); });
     }
+    // The keyboard's popup keys open it for the current row. Not a menu item:
+    // the keys work wherever the grid or its editor has the focus.
+    auto* popupKeys = new QAction(SgFiles);
+    popupKeys->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    popupKeys->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    SgFiles->addAction(popupKeys);
+    connect(popupKeys, &QAction::triggered, this, &TFrmRecurDir::ShowGridPopupForCurrentRow);
+    // The delegate frames the current row; the view repaints only the cells
+    // that change, so the whole rows are drawn again.
+    connect(SgFiles->selectionModel(), &QItemSelectionModel::currentRowChanged, SgFiles->viewport(),
+            qOverload<>(&QWidget::update));
+}
+
+void TFrmRecurDir::ShowGridPopupForCurrentRow()
+{
+    QModelIndex current = SgFiles->currentIndex();
+    if (!current.isValid())
+        current = SgFilesModel->index(0, TFileGridModel::gcFileName);
+    if (!current.isValid())
+        return;
+    // The comment column has no popup of its own: the row's is meant.
+    const int column =
+        current.column() == TFileGridModel::gcComment ? int(TFileGridModel::gcFileName) : current.column();
+    SgFilesMouseMove(column, current.row() + 1);
+    PmGrid->popup(SgFiles->viewport()->mapToGlobal(SgFiles->visualRect(current).center()));
 }

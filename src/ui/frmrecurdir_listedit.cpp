@@ -81,6 +81,7 @@ void TFrmRecurDir::MiAddToListClick()
             return;
         const std::string description = entry->Row > 0 ? GridDescription(entry->Row) : std::string();
         CheckListEdit::AddLine(FFileList, FCheckList, index, description, FListCheckKind);
+        MarkCheckListChanged(true);
         // The new line moved later lines: the pass links every file again.
         StartVerification();
     });
@@ -104,8 +105,10 @@ void TFrmRecurDir::MiForceToListClick()
         const QString question = QStringLiteral("Update verification entry for %1?").arg(name);
         if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
             return;
-        if (CheckListEdit::ForceLine(FFileList, FCheckList, index, FListCheckKind))
+        if (CheckListEdit::ForceLine(FFileList, FCheckList, index, FListCheckKind)) {
+            MarkCheckListChanged(true);
             RefreshGrid();
+        }
     });
 }
 
@@ -116,6 +119,8 @@ void TFrmRecurDir::MiClearVerificationListClick()
                      QStringLiteral("Please wait: verification list currently in use"));
         return;
     }
+    if (!ListEditsSetAside([this] { MiClearVerificationListClick(); }))
+        return;
     FCheckListBusy = true;
     try {
         CheckListEdit::UncheckAndClear(FFileList, FCheckList);
@@ -125,7 +130,8 @@ void TFrmRecurDir::MiClearVerificationListClick()
     }
     FCheckListBusy = false;
     MiMarkBadFiles->setEnabled(false);
-    MiRenameToList->setEnabled(false);
+    EnableListEditCommands(false);
+    FCheckListChanged = false;
     setWindowTitle(QLatin1String(WindowCaption));
 }
 
@@ -190,7 +196,8 @@ void TFrmRecurDir::UpdateListToFiles(int32_t OnlyFile)
             QStringLiteral("Update the verification list to the names and figures of %1?").arg(FileCount(files.size()));
         if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
             return;
-        CheckListEdit::UpdateListToFiles(FFileList, FCheckList, files, FListCheckKind, FPipeline->CommonFolder());
+        if (CheckListEdit::UpdateListToFiles(FFileList, FCheckList, files, FListCheckKind, FPipeline->CommonFolder()) > 0)
+            MarkCheckListChanged(true);
         // The lines were sorted again: the pass links every file anew.
         StartVerification();
     });

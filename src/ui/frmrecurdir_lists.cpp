@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
     const std::optional<TListCheckKind> read = ListCheckKindFromCode(Sender->data().toInt());
     if (!read || *read == lkNone)
         return;
+    if (!ListEditsSetAside([Sender] { Sender->trigger(); }))
+        return;
     // An SFV list holds CRC-32s whichever read item was chosen; a hash list
     // the hash its lines hold, which no read item names.
     const bool hashSum = FListFormat == lfHashSum || FListFormat == lfBag;
@@ -214,7 +217,11 @@ std::string TFrmRecurDir::AskVerificationList(TListCheckKind Kind)
                                   "SFV files (*.SFV)",          "All files (*.*)"};
     request.FilterIndex = LayoutFilterIndex[FListFormat];
     request.DefaultSuffix = "TXT";
-    return FileSystemName(FileDialogs.Show(this, request));
+    request.Folder = FListReadFolder;
+    const QString chosen = FileDialogs.Show(this, request);
+    if (!chosen.isEmpty())
+        FListReadFolder = QFileInfo(chosen).absolutePath();
+    return FileSystemName(chosen);
 }
 
 std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind Kind, const std::string& Path)
@@ -256,11 +263,12 @@ std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind 
     FListHasDimensions = result.Options.HasDimensions;
     FListHasCheckFigure = result.Options.HasCheckFigure;
     MiMarkBadFiles->setEnabled(true);
-    MiRenameToList->setEnabled(true);
+    EnableListEditCommands(true);
     FMarkBadFilesWasEnabled = true;
     FRenameToListWasEnabled = true;
     UpdateStatusCounters();
     FCheckListFile = std::string(NamePart(Path));
+    FCheckListChanged = false;
     setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[result.Kind]) + DisplayName(FCheckListFile)
                    + QStringLiteral("]"));
     return result.Kind;
@@ -302,27 +310,37 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
     const std::optional<TGeneratedKind> generated = GeneratedKindFromCode(Sender->data().toInt());
     if (!generated)
         return;
+    GenerateCheckList(*generated, MiGenerateHTML->isChecked(), MiHTMLTables->isChecked());
+}
+
+bool TFrmRecurDir::GenerateCheckList(TGeneratedKind Kind, bool Html, bool HtmlTables, bool SavesListEdits)
+{
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = QLatin1String(GenerateTitles[*generated]);
+    request.Title = QLatin1String(GenerateTitles[Kind]);
     request.Filters = QStringList{"CRC checklist (*.CRC)", "Text file (*.TXT)", "HTML file (*.HTM)",
                                   "HTML file (*.html)", "All files (*.*)"};
-    request.FilterIndex = SdListFilterIndex;
+    request.FilterIndex = Html ? 3 : 1;
     request.DefaultSuffix = "CRC";
     TGenerateOptions options;
-    options.CheckKind = *generated;
-    options.Html = MiGenerateHTML->isChecked();
-    options.HtmlTables = MiHTMLTables->isChecked();
-    GenerateListAs(request, options);
+    options.CheckKind = Kind;
+    options.Html = Html;
+    options.HtmlTables = Html && HtmlTables;
+    return GenerateListAs(request, options, SavesListEdits);
 }
 
 void TFrmRecurDir::MiGenerateSFVClick()
 {
+    GenerateSfv();
+}
+
+bool TFrmRecurDir::GenerateSfv(bool SavesListEdits)
+{
     TGenerateOptions options;
     options.Sfv = true;
-    GenerateListAs(SaveOneKind(QStringLiteral("Generating an SFV checkfile"), QStringLiteral("SFV file (*.SFV)"),
-                               QStringLiteral("SFV")),
-                   options);
+    return GenerateListAs(SaveOneKind(QStringLiteral("Generating an SFV checkfile"),
+                                      QStringLiteral("SFV file (*.SFV)"), QStringLiteral("SFV")),
+                          options, SavesListEdits);
 }
 
 void TFrmRecurDir::MiGenerateHashSumClick(QAction* Sender)
@@ -330,24 +348,31 @@ void TFrmRecurDir::MiGenerateHashSumClick(QAction* Sender)
     const int code = Sender->data().toInt();
     if (code < 0 || code >= hkCount)
         return;
+    GenerateHashSum(THashKind(code));
+}
+
+bool TFrmRecurDir::GenerateHashSum(THashKind Kind, bool SavesListEdits)
+{
     TGenerateOptions options;
-    options.HashSum = THashKind(code);
+    options.HashSum = Kind;
     // Searches from now on take the hash, should this list find files
     // examined without it.
-    FPipeline->SetHashKinds(HashKindBit(*options.HashSum));
-    const QString tool = QLatin1String(HashNames[code]) + QStringLiteral("sum");
-    GenerateListAs(SaveOneKind(QStringLiteral("Generating an ") + tool + QStringLiteral(" file"),
-                               tool + QStringLiteral(" file (*SUMS *.") + QLatin1String(HashNames[code])
-                                   + QStringLiteral(")"),
-                               QLatin1String(HashNames[code])),
-                   options);
+    FPipeline->SetHashKinds(HashKindBit(Kind));
+    const QLatin1String name(HashNames[Kind]);
+    const QString tool = name + QStringLiteral("sum");
+    return GenerateListAs(SaveOneKind(QStringLiteral("Generating an ") + tool + QStringLiteral(" file"),
+                                      tool + QStringLiteral(" file (*SUMS *.") + name + QStringLiteral(")"), name),
+                          options, SavesListEdits);
 }
 
 std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
 {
-    const QString chosen = FileDialogs.Show(this, request);
+    TFileDialogRequest inFolder = request;
+    inFolder.Folder = FListWrittenFolder;
+    const QString chosen = FileDialogs.Show(this, inFolder);
     if (chosen.isEmpty())
         return {};
+    FListWrittenFolder = QFileInfo(chosen).absolutePath();
     const std::string path = FileSystemName(chosen);
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored) &&
@@ -356,16 +381,34 @@ std::string TFrmRecurDir::AskFileToWrite(const TFileDialogRequest& request)
     return path;
 }
 
-void TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options)
+bool TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOptions options, bool SavesListEdits)
 {
+    if (const int64_t notExamined = NotExaminedCount(); notExamined > 0) {
+        const QString question =
+            QStringLiteral("The examination was stopped: %1 of %2 files were not examined and will be left out "
+                           "of the list. Generate the list anyway?")
+                .arg(notExamined)
+                .arg(qint64(FFileList.size()));
+        if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, question))
+            return false;
+    }
     const std::string path = AskFileToWrite(request);
     if (path.empty())
-        return;
+        return false;
+    std::function<void(const TIoResult&)> reportFailure = WriteFailureReport(path);
+    if (SavesListEdits) {
+        // Saved unless the write fails: then the edits are still only here.
+        MarkCheckListChanged(false);
+        reportFailure = [this, report = std::move(reportFailure)](const TIoResult& result) {
+            report(result);
+            MarkCheckListChanged(true);
+        };
+    }
     options.IncludeSize = FIncludeSize;
     options.IncludeDimension = FIncludeDimension;
     options.IncludeDescriptions = FIncludeDescriptions;
     options.IncludeImageCRC = FIncludeImageCRC;
-    RunWhenIdle([this, path, options] {
+    RunWhenIdle([this, path, options, reportFailure] {
         // Descriptions typed into the grid are written. The checklist view's
         // rows belong to list lines, not to files, so it gives none.
         if (!MiShowCheckList->isChecked())
@@ -381,9 +424,10 @@ void TFrmRecurDir::GenerateListAs(const TFileDialogRequest& request, TGenerateOp
         };
         FPipeline->StartGeneratorRun(std::make_unique<TGeneratorThread>(
             FFileList, path, options, TListStamp::Now(ListSettings), FPipeline->CommonFolder(),
-            WriteFailureReport(path), reportLeftOut, int64_t(FPipeline->UnreadableDirectories().size()),
+            reportFailure, reportLeftOut, int64_t(FPipeline->UnreadableDirectories().size()),
             confirmPartial));
     });
+    return true;
 }
 
 std::function<void(const TIoResult&)> TFrmRecurDir::WriteFailureReport(const std::string& Path)

@@ -6,6 +6,7 @@
 #include "ui/frmrecurdir.h"
 
 #include "ui/windowhost.h"
+#include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 #include "workers/byteprogresstext.h"
 #include "workers/duplicatefinder.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,30 @@ void TFrmRecurDir::RunPostedCall()
 void TFrmRecurDir::MiStopClick()
 {
     FPipeline->Stop();
+}
+
+void TFrmRecurDir::ShowRestCaption()
+{
+    if (!FPipeline->Stopped()) {
+        SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
+        return;
+    }
+    // The examiners may still be finishing the entries they had begun.
+    RunWhenIdle([this] {
+        if (!FPipeline->Stopped())
+            return;  // a new search has begun since
+        const auto total = int64_t(FFileList.size());
+        const QString text = StatusCounters::StoppedText(total - NotExaminedCount(), total);
+        WidenCaptionPanel(text);
+        SbStatus->SetText(0, text);
+    });
+}
+
+int64_t TFrmRecurDir::NotExaminedCount() const
+{
+    if (!FPipeline->Stopped())
+        return 0;
+    return std::count_if(FFileList.begin(), FFileList.end(), [](const auto& entry) { return !entry->Header; });
 }
 
 void TFrmRecurDir::FollowExaminationBytes(bool Visible)

@@ -3,6 +3,7 @@
 
 #include "ui/filegridmodel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPainter>
 
@@ -33,12 +34,32 @@ int TGridCellDelegate::TextLeft(int Column, const QRect& Cell, int TextWidth)
 
 QString TGridCellDelegate::ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell)
 {
-    // A size too wide for its column would lose its leading digits at the left
-    // edge and read as a smaller number; it keeps them and is cut at the end,
-    // with an ellipsis, instead.
-    if (Column == TFileGridModel::gcSize)
-        return Metrics.elidedText(Text, Qt::ElideRight, Cell.width() - LeftMargin - RightMargin);
-    return Text;
+    // A text too wide for its cell is cut with an ellipsis, never silently at
+    // the cell's edge. A size keeps its leading digits (cut at its left it
+    // would read as a smaller number); a file name keeps its end, where the
+    // name stands after its folders.
+    const Qt::TextElideMode mode = Column == TFileGridModel::gcFileName ? Qt::ElideMiddle : Qt::ElideRight;
+    return Metrics.elidedText(Text, mode, Cell.width() - LeftMargin - RightMargin);
+}
+
+bool TGridCellDelegate::InCurrentRow(const QModelIndex& index, const QWidget* view)
+{
+    const auto* table = qobject_cast<const QAbstractItemView*>(view);
+    return table && table->currentIndex().isValid() && table->currentIndex().row() == index.row();
+}
+
+void TGridCellDelegate::FrameCurrentRow(QPainter& painter, const QStyleOptionViewItem& cell, bool first, bool last,
+                                        const QColor& color)
+{
+    // Lines inside the cell, so the grid lines beside them stay as they are.
+    const QRect r = cell.rect;
+    const int w = CurrentRowLine;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), color);
+    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
+    if (first)
+        painter.fillRect(QRect(r.left(), r.top(), w, r.height()), color);
+    if (last)
+        painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), color);
 }
 
 void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -74,5 +95,8 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString shown = ShownText(index.column(), cell.text, metrics, cell.rect);
     const int x = TextLeft(index.column(), cell.rect, metrics.horizontalAdvance(shown));
     painter->drawText(x, cell.rect.top() + 1 + metrics.ascent(), shown);
+    if (InCurrentRow(index, cell.widget))
+        FrameCurrentRow(*painter, cell, index.column() == 0, index.column() + 1 == index.model()->columnCount(),
+                        cell.palette.color(group, QPalette::Highlight));
     painter->restore();
 }

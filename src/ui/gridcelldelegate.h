@@ -1,12 +1,13 @@
 // TGridCellDelegate: draws the cells of the file grid. Each cell is filled
 // with its background and its text placed by the column's alignment: file
 // name, error and comment from the left edge + 2, the size ending 3 pixels
-// before the right edge (a size too wide for the column is cut at its end with
-// an ellipsis, never at its leading digits), dimension and check figure
-// centred. Colours and
+// before the right edge, dimension and check figure centred. A text too wide
+// for its cell is cut with an ellipsis: a size at its end (never at its
+// leading digits), a file name in its middle. Colours and
 // weight come from CellHighlight, with the three colour options read from the
 // check marks of their popup items at every paint, since those marks are
-// where the options live.
+// where the options live. The row of the view's current cell is framed in the
+// highlight colour, so the keyboard's place shows whatever the cells' colours.
 #pragma once
 
 #include "ui/cellhighlight.h"
@@ -37,11 +38,21 @@ public:
     // The x position of a text TextWidth pixels wide in a cell of Column.
     static int TextLeft(int Column, const QRect& Cell, int TextWidth);
     // What is drawn of Text in Cell of Column with Metrics' font: the text
-    // itself, or for a size too wide for its cell, the size cut at its end
-    // with an ellipsis.
+    // itself, or when it is too wide for the cell, the text cut with an
+    // ellipsis (in the middle for a file name, else at the end).
     static QString ShownText(int Column, const QString& Text, const QFontMetrics& Metrics, const QRect& Cell);
 
+    // The width of the current row's frame lines.
+    static constexpr int CurrentRowLine = 2;
+
 private:
+    // Whether index lies in the row of view's current cell.
+    static bool InCurrentRow(const QModelIndex& index, const QWidget* view);
+    // Draws the part of the current row's frame that lies in cell: its top
+    // and bottom, the left end in the first column, the right in the last.
+    static void FrameCurrentRow(QPainter& painter, const QStyleOptionViewItem& cell, bool first, bool last,
+                                const QColor& color);
+
     const QAction* m_useColors;
     const QAction* m_useBoldFonts;
     const QAction* m_useBackground;

@@ -3,6 +3,9 @@
 
 #include "ui/gridtext.h"
 
+#include "lists/checklistedit.h"
+#include "lists/renametolist.h"
+
 #include <QFile>
 
 namespace GridHints {
@@ -86,8 +89,10 @@ TGridHint HintFor(int Column, bool Heading, int32_t Reference, const TFileList& 
         hint.Text += ListedAsHint(entry, Lines);
     hint.AddToListEnabled = entry.Status == fsUnlisted;
     hint.ForceToListEnabled = IsListMismatch(entry.Status);
-    hint.PairActionsEnabled = LinesReadable && IsReconciledStatus(entry.Status) && Lines.ValidIndex(entry.ListIndex)
-        && Lines.Entry(entry.ListIndex).FileIndex == int32_t(index);
+    if (LinesReadable) {
+        hint.UpdateListEnabled = !CheckListEdit::PairedFiles(Files, Lines, int32_t(index)).empty();
+        hint.RenameToListNameEnabled = !FilesToRenameToList(Files, Lines, int32_t(index)).empty();
+    }
     hint.Tag = int32_t(index);
     return hint;
 }

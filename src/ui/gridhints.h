@@ -20,7 +20,11 @@ struct TGridHint {
     QString Text;
     bool AddToListEnabled = false;
     bool ForceToListEnabled = false;
-    bool PairActionsEnabled = false;
+    // "Update list" for a file paired with a line under another name or with
+    // other metadata; "Rename to list names" only where the name would change
+    // (a file moved to another folder keeps its name).
+    bool UpdateListEnabled = false;
+    bool RenameToListNameEnabled = false;
     // The file index PmGrid's tag takes, or -1 to leave the tag as it is.
     int32_t Tag = -1;
 

@@ -34,3 +34,24 @@ bool TMessageDialogs::Show(QWidget* parent, TKind kind, const QString& text) con
     box.setDefaultButton(kind == mdConfirmation ? QMessageBox::Cancel : QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
+
+TMessageDialogs::TSaveChoice TMessageDialogs::AskToSave(QWidget* parent, const QString& text) const
+{
+    if (AnswerSave)
+        return AnswerSave(text);
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Confirm"));
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return scSave;
+    case QMessageBox::Discard:
+        return scDiscard;
+    default:
+        return scCancel;
+    }
+}

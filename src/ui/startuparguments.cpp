@@ -35,6 +35,8 @@ TStartupArguments Parse(const std::vector<std::string>& Arguments)
             return Only(TStartupArguments::srVersion);
         } else if (options && argument == "--search") {
             result.Search = true;
+        } else if (options && argument == "--reset") {
+            result.Reset = true;
         } else if (options && argument.size() > 1 && argument.front() == '-') {
             // Kept looking: a later --help still answers.
             if (result.BadOption.empty())
@@ -50,14 +52,17 @@ TStartupArguments Parse(const std::vector<std::string>& Arguments)
 
 const char* HelpText()
 {
-    return "usage: quillon [--search] [DIRECTORY | FILE]...\n"
+    return "usage: quillon [--search] [--reset] [DIRECTORY | FILE]...\n"
            "\n"
            "Opens the window of The JPEG Quillon, which checks collections of JPEG files\n"
            "against verification lists. Each DIRECTORY named joins the list of directories\n"
            "to search; a FILE adds the directory that holds it, as when it is dropped on\n"
-           "the window.\n"
+           "the window. The window remembers its directories, options, size and place\n"
+           "and the folders of the last lists between runs.\n"
            "\n"
            "  --search           start the file search at once\n"
+           "  --reset            start with the default options, forgetting the directories,\n"
+           "                     options, window size and folders the last run left\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"

@@ -1,7 +1,8 @@
-// The window program's command line: "quillon [--search] [DIRECTORY | FILE]...".
+// The window program's command line: "quillon [--search] [--reset] [DIRECTORY | FILE]...".
 // Each directory named joins the directory list, a file adds the directory
 // that holds it (as when it is dropped), and --search starts the file search
-// at once; --help and --version answer on the terminal without a window.
+// at once; --reset starts with the design's defaults instead of what the last
+// run left; --help and --version answer on the terminal without a window.
 //
 // Parsing is kept apart from the program's entry so that it runs without a
 // display (the help must answer over a plain terminal) and so tests can
@@ -23,6 +24,7 @@ struct TStartupArguments {
     };
     TRequest Request = srOpenWindow;
     bool Search = false;
+    bool Reset = false;  // --reset: start with the design's defaults, forgetting the last run
     std::vector<std::string> Names;
     std::string BadOption;
 };

@@ -37,14 +37,22 @@ QString UnreadableText(qint64 value)
     return QStringLiteral("unreadable: %1").arg(value);
 }
 
-QString AttentionText(qint64 unreadable, qint64 ambiguous)
+QString StoppedText(qint64 examined, qint64 total)
 {
-    const QString ambiguousText = QStringLiteral("ambiguous: %1").arg(ambiguous);
-    if (ambiguous == 0)
-        return UnreadableText(unreadable);
-    if (unreadable == 0)
-        return ambiguousText;
-    return UnreadableText(unreadable) + QStringLiteral(", ") + ambiguousText;
+    return QStringLiteral("stopped: %1 of %2 examined").arg(examined).arg(total);
+}
+
+QString AttentionText(qint64 unreadable, qint64 ambiguous, qint64 notExamined)
+{
+    QStringList parts;
+    if (unreadable != 0)
+        parts << UnreadableText(unreadable);
+    if (ambiguous != 0)
+        parts << QStringLiteral("ambiguous: %1").arg(ambiguous);
+    if (notExamined != 0)
+        parts << QStringLiteral("not examined: %1").arg(notExamined);
+    // Nothing to tell: the label is hidden, at the width of its usual text.
+    return parts.isEmpty() ? UnreadableText(0) : parts.join(QStringLiteral(", "));
 }
 
 QString ReconciledText(qint64 renamed, qint64 metadataChanged)

@@ -23,9 +23,12 @@ QString Text(int panel, qint64 value);
 // The text of a counter panel at start, before any refresh.
 QString StartText(int panel);
 QString UnreadableText(qint64 value);
+// Status panel 0 after a stop, until the next search: "stopped: N of M examined".
+QString StoppedText(qint64 examined, qint64 total);
 // The red label's text for files that need a look though they are not bad:
-// "unreadable: N", "ambiguous: M", or both joined by ", ".
-QString AttentionText(qint64 unreadable, qint64 ambiguous);
+// those of "unreadable: N", "ambiguous: M" and (after a stop) "not examined: K"
+// whose count is not 0, joined by ", ".
+QString AttentionText(qint64 unreadable, qint64 ambiguous, qint64 notExamined = 0);
 // "renamed: N", and ", metadata changed: M" when M is not 0.
 QString ReconciledText(qint64 renamed, qint64 metadataChanged);
 

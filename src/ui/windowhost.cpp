@@ -100,7 +100,7 @@ void TWindowHost::SetPanelText(std::string_view text)
 
 void TWindowHost::ShowFixedCaption()
 {
-    m_window.SbStatus->SetText(0, QLatin1String(TFrmRecurDir::FixedStatusCaption));
+    m_window.ShowRestCaption();
 }
 
 TPipelineSettings TWindowHost::PipelineSettings() const

@@ -69,6 +69,11 @@ TDirectoryListing TDirectoryLister::List(const std::string& Dir, bool FollowLink
         return listing;
     }
     const int dirFd = dirfd(stream.Get());
+    struct stat self {};
+    if (fstat(dirFd, &self) == 0) {
+        listing.Device = uint64_t(self.st_dev);
+        listing.Inode = uint64_t(self.st_ino);
+    }
     while (!Stopped()) {
         errno = 0;
         const dirent* entry = readdir(stream.Get());

@@ -7,6 +7,7 @@
 
 #include "model/fileentry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,9 @@ struct TDirectoryListing {
     // The system's error when the directory could not be opened or read to its
     // end (what was read before a read error is kept); 0 when all went well.
     int Error = 0;
+    // The folder itself, whatever name reached it (a link, a trailing "/."):
+    // the walk searches each folder once by these. Both 0 when it could not
+    // be opened.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
 };

@@ -4,7 +4,10 @@
 #include "workers/searchlookahead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,9 @@ void SearchDirectories(const TSearchRequest& Request, const std::function<bool()
     const TDirectoryLister lister(Request.Pattern, Request.Recursive);
     // Destroyed before this returns or throws: no helper outlives the search.
     TSearchLookAhead ahead(lister, std::max(1u, Request.ListingThreads) - 1, Stopped);
+    // Device and inode of every folder searched so far: a folder reached again
+    // (listed with its parent, twice, or through a link) is searched once.
+    std::set<std::pair<uint64_t, uint64_t>> searchedFolders;
     for (const std::string& dir : Request.Dirs) {
         if (Stopped())
             return;
@@ -34,6 +40,9 @@ void SearchDirectories(const TSearchRequest& Request, const std::function<bool()
         ahead.VisitListed(WithoutTrailingSeparator(dir));
         while (!ahead.Empty() && !Stopped()) {
             TDirectoryListing listing = ahead.TakeNext();
+            const bool opened = listing.Inode != 0;
+            if (opened && !searchedFolders.emplace(listing.Device, listing.Inode).second)
+                continue;
             if (listing.Error != 0)
                 Unreadable.push_back({listing.Dir, listing.Error});
             Files.insert(Files.end(), std::make_move_iterator(listing.Files.begin()),

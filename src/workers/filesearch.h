@@ -1,6 +1,12 @@
 // SearchDirectories: the directory search itself, without a thread of its own:
 // the window's search thread runs it as its pass, and the integrity check runs
 // it on the calling thread, where it needs the files found and nothing else.
+//
+// Each folder is searched once, however often the list reaches it: a folder
+// listed together with one of its subfolders, twice, or once more through a
+// link is known by its device and inode, and a folder met again adds neither
+// its files nor its subfolders. Names would not do: links and "a/../a" reach
+// one folder by many.
 #pragma once
 
 #include "model/fileentry.h"

@@ -51,6 +51,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     m_searchPattern = pattern;
     m_busy = true;
     m_examState = esNotStarted;
+    m_stopped = false;
     m_queue.NewGeneration();
     AllowStop(true);
     LaunchOneShot(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
@@ -134,6 +135,7 @@ bool TPipeline::Stop()
     if (!m_stopAllowed)
         return false;
     AllowStop(false);
+    m_stopped = true;
     // The examination runs only on a sorted list; before it the search may
     // have been cut, or its sort may not have run yet.
     const bool sorted = m_examState == esRunning;

@@ -120,6 +120,9 @@ public:
     // A search chain (search, sort, first verification, examination) is under
     // way, which Stop can end.
     bool StopAllowed() const { return m_stopAllowed; }
+    // The last search chain was stopped: some of its files may never have
+    // been examined. True from the stop until the next search.
+    bool Stopped() const { return m_stopped; }
     // Any thread: the bytes done of the examination pass under way.
     TByteSnapshot ExaminationBytes() const { return FExaminationWorker->Bytes().Snapshot(); }
 
@@ -160,6 +163,7 @@ private:
     TExamState m_examState = esNotStarted;
     bool m_busy = false;
     bool m_stopAllowed = false;
+    bool m_stopped = false;
     THashKinds m_hashKinds = 0;
     // Passes and one-shot runs started whose report or completion has not been
     // handled yet, of any generation.

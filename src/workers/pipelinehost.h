@@ -27,7 +27,8 @@ public:
     virtual void EnableCommands(bool value) = 0;
     // Status panel 0: a phase text ("searching directories", "sorting files").
     virtual void SetPanelText(std::string_view text) = 0;
-    // Status panel 0: back to the fixed caption shown at start-up.
+    // Status panel 0 between passes: the fixed caption shown at start-up, or
+    // what a stopped chain left (TPipeline::Stopped).
     virtual void ShowFixedCaption() = 0;
     // Whether the user's stop command is available: a search chain that
     // TPipeline::Stop can end is under way.

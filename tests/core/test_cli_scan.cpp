@@ -75,6 +75,15 @@ TEST_F(CliScan, OptionsReachTheSearch)
     EXPECT_EQ(lines[4], "{\"duplicates\": 1}");
 }
 
+// A folder named together with one of its subfolders, or twice, is searched
+// once: each file has one line, so no copy can hide a missing photo.
+TEST_F(CliScan, FolderListedWithItsSubfolderGivesEachFileOnce)
+{
+    const TCliRun run = RunQuillonCli("scan " + Quoted(root / "b") + " " + Quoted(root) + " " + Quoted(root));
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Lines(run.Out).size(), 5u);
+}
+
 TEST_F(CliScan, NameThatIsNotUtf8StaysValidJson)
 {
     fs::copy_file(root / "a.jpg", root / "caf\xe9.jpg");

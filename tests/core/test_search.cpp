@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -214,6 +215,29 @@ TEST_F(Search, SymbolicLinkCycleEndsAndLinkedDirectoriesAreNotEntered)
               (std::vector<std::string>{"top/linked/b.jpg"}));
 }
 
+TEST_F(Search, EachFolderIsSearchedOnceWhateverTheListHolds)
+{
+    MakeFile("top/a.jpg");
+    MakeFile("top/sub/b.jpg");
+    MakeFile("top/sub/deep/c.jpg");
+    fs::create_directory_symlink(root / "top" / "sub", root / "link");
+    const std::string top = (root / "top").string();
+    const std::string sub = (root / "top" / "sub").string();
+    const std::vector<std::string> all{"top/a.jpg", "top/sub/b.jpg", "top/sub/deep/c.jpg"};
+    const struct {
+        const char* Case;
+        std::vector<std::string> Dirs;
+    } cases[] = {
+        {"folder then its subfolder", {top, sub}},
+        {"subfolder then its folder", {sub, top}},
+        {"the same folder twice", {top, top + "/"}},
+        {"a subfolder through a link", {top, (root / "link").string()}},
+        {"a folder through dot-dot", {top, sub + "/.."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunSorted(c.Dirs), all) << c.Case;
+}
+
 TEST_F(Search, NamesThatAreNotUtf8AreFoundAsBytes)
 {
     const std::string odd = "caf\xe9-\xff.JPG";
@@ -234,9 +258,14 @@ TEST_F(Search, ThingsThatAreNotRegularFilesAreNotListed)
 // A plain recursive walk, the reference for the search's order: the matching
 // regular files of a directory in readdir order (links looked through), then
 // its subdirectories in readdir order (links to directories not entered),
-// dot names skipped. Each file as "full path, size".
-void ReferenceWalk(const std::string& dir, const std::string& pattern, std::vector<std::string>& out)
+// dot names skipped, a folder met before (by device and inode, in seen)
+// not walked again. Each file as "full path, size".
+void ReferenceWalk(const std::string& dir, const std::string& pattern, std::vector<std::string>& out,
+                   std::set<std::pair<dev_t, ino_t>>& seen)
 {
+    struct stat self {};
+    if (stat(dir.empty() ? "/" : dir.c_str(), &self) != 0 || !seen.emplace(self.st_dev, self.st_ino).second)
+        return;
     DIR* stream = opendir(dir.empty() ? "/" : dir.c_str());
     if (!stream)
         return;
@@ -256,7 +285,7 @@ void ReferenceWalk(const std::string& dir, const std::string& pattern, std::vect
     }
     closedir(stream);
     for (const std::string& subdirectory : subdirectories)
-        ReferenceWalk(subdirectory, pattern, out);
+        ReferenceWalk(subdirectory, pattern, out, seen);
 }
 
 std::vector<std::string> Described(const TFileList& files)
@@ -355,14 +384,16 @@ TEST_P(SearchThreads, RandomTreeGivesThePlainWalksListInItsOrder)
         fs::remove_all(root / "tree");
         RandomTree(root / "tree", seed);
         fs::create_directory_symlink(root / "tree" / "wide1", root / "linked");
-        // A listed link is searched; a subdirectory listed beside its parent
-        // is searched twice; a missing directory yields nothing.
+        // A listed link is searched, and the folder it names is not searched
+        // again below its parent; a subdirectory listed beside its parent is
+        // searched once; a missing directory yields nothing.
         const std::vector<std::string> dirs{(root / "linked").string(), (root / "tree").string(),
                                             (root / "missing").string(),
                                             (root / "tree" / "wide2").string()};
         std::vector<std::string> expected;
+        std::set<std::pair<dev_t, ino_t>> seen;
         for (const std::string& dir : dirs)
-            ReferenceWalk(dir, "*.JPG*", expected);
+            ReferenceWalk(dir, "*.JPG*", expected, seen);
         ASSERT_GT(expected.size(), 100u);
 
         Run(dirs, "*.JPG*", true, GetParam());
@@ -394,7 +425,8 @@ TEST_P(SearchThreads, StopEndsTheSearchWithAStartOfTheList)
     for (unsigned seed : {5u, 6u})
         RandomTree(root / std::to_string(seed), seed);
     std::vector<std::string> expected;
-    ReferenceWalk(root.string(), "*", expected);
+    std::set<std::pair<dev_t, ino_t>> seen;
+    ReferenceWalk(root.string(), "*", expected, seen);
     for (int delayUs : {0, 200, 1000, 3000}) {
         SCOPED_TRACE(delayUs);
         files.clear();

@@ -50,6 +50,9 @@ void TWindowDriver::CloseWindow()
 {
     if (!m_window)
         return;
+    // A scenario that leaves list edits unsaved has no use for them: the
+    // question the close would ask is answered "Discard".
+    m_window->Dialogs.AnswerSave = [](const QString&) { return TMessageDialogs::scDiscard; };
     m_window->close();
     m_window.reset();
 }

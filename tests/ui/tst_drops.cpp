@@ -12,12 +12,15 @@
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -212,6 +215,7 @@ private slots:
         QTest::addRow("nothing") << "" << int(TStartupArguments::srOpenWindow) << false << "" << "";
         QTest::addRow("names") << "/a|b.jpg" << int(TStartupArguments::srOpenWindow) << false << "/a|b.jpg" << "";
         QTest::addRow("search") << "/a|--search" << int(TStartupArguments::srOpenWindow) << true << "/a" << "";
+        QTest::addRow("reset") << "--reset|/a" << int(TStartupArguments::srOpenWindow) << false << "/a" << "";
         QTest::addRow("help wins") << "--bogus|/a|--help" << int(TStartupArguments::srHelp) << false << "" << "";
         QTest::addRow("short help") << "-h" << int(TStartupArguments::srHelp) << false << "" << "";
         QTest::addRow("version") << "/a|--version" << int(TStartupArguments::srVersion) << false << "" << "";
@@ -233,6 +237,7 @@ private slots:
         QFETCH(QString, names);
         QCOMPARE(parsed.Names, names.isEmpty() ? std::vector<std::string>{} : Split(names));
         QTEST(QString::fromStdString(parsed.BadOption), "badOption");
+        QCOMPARE(parsed.Reset, arguments.split('|').contains(QStringLiteral("--reset")));
     }
 
     // A directory adds itself, a file its folder, relative names from the
@@ -269,6 +274,64 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.AtRest(), 20000);
         // a.jpg, b.jpg and, one folder down, c.jpg.
         QCOMPARE(window.FFileList.size(), size_t(3));
+    }
+
+    // A folder listed with its subfolder, a second time, or through a link
+    // is searched once: each file gives one row.
+    void folderListedTwiceIsSearchedOnce()
+    {
+        const std::string link = m_base + "/sublink";
+        ::symlink((m_base + "/PHOTOS/SUB").c_str(), link.c_str());
+        TFrmRecurDir window;
+        window.AddDirectories({m_base + "/PHOTOS/SUB", m_base + "/PHOTOS", m_base + "/PHOTOS/", link});
+        QCOMPARE(window.LbPaths->count(), 4);
+        window.MiPerformFileSearch->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.AtRest(), 20000);
+        QCOMPARE(window.FFileList.size(), size_t(3));
+        QCOMPARE(window.SgFilesModel->rowCount(), 3);
+        ::unlink(link.c_str());
+    }
+
+    // "Remove directory" removes the current line, from the list's popup or
+    // with the Delete key; the files found go with it, as after clearing.
+    void removeDirectory()
+    {
+        TFrmRecurDir window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.AddDirectories({m_base + "/PHOTOS", m_base + "/photos2", m_base + "/PHOTOS/SUB"});
+        window.FFileList.push_back(std::make_unique<TFileEntry>());
+        window.RefreshGrid();
+
+        // The popup opens for the line under the mouse and acts on it.
+        const QRect second = window.LbPaths->visualItemRect(window.LbPaths->item(1));
+        emit window.LbPaths->customContextMenuRequested(second.center());
+        QTRY_VERIFY(window.PmPaths->isVisible());
+        QCOMPARE(window.PmPaths->actions(), QList<QAction*>{window.MiRemoveDirectory});
+        QCOMPARE(window.LbPaths->currentRow(), 1);
+        window.PmPaths->close();
+        window.MiRemoveDirectory->trigger();
+        QCOMPARE(window.DirectoryLines(),
+                 (std::vector<std::string>{m_base + "/PHOTOS", m_base + "/PHOTOS/SUB"}));
+        QCOMPARE(window.FCommonPath, m_base + "/PHOTOS");
+        QVERIFY(window.FFileList.empty());
+
+        // Delete in the list removes its current line, and nothing elsewhere.
+        window.LbPaths->setCurrentRow(0);
+        window.EdName->setFocus();
+        QTest::keyClick(window.EdName, Qt::Key_Delete);
+        QCOMPARE(window.LbPaths->count(), 2);
+        window.LbPaths->setFocus();
+        QTest::keyClick(window.LbPaths, Qt::Key_Delete);
+        QCOMPARE(window.DirectoryLines(), std::vector<std::string>{m_base + "/PHOTOS/SUB"});
+        QCOMPARE(window.FCommonPath, m_base + "/PHOTOS/SUB");
+        // Like the other directory commands it waits while a pass works.
+        window.EnableCommands(false);
+        QVERIFY(!window.MiRemoveDirectory->isEnabled());
+        window.EnableCommands(true);
+        QVERIFY(window.MiRemoveDirectory->isEnabled());
     }
 
     // "Add &directory..." asks for a folder and adds that folder itself;

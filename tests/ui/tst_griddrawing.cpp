@@ -6,8 +6,11 @@
 // its tag), also while a pass keeps the file entries busy.
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
+#include "ui/gridcelldelegate.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolTip>
@@ -105,6 +108,11 @@ class TestGridDrawing : public QObject {
         m_window->MiUseColors->setChecked(colors);
         m_window->MiUseBoldFonts->setChecked(bold);
         m_window->MiUseBackground->setChecked(background);
+    }
+    void LayOutWindow()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
     }
     void MoveOverCell(int row, int column)
     {
@@ -220,6 +228,95 @@ private slots:
         QCOMPARE(Cell(3, TFileGridModel::gcComment).Background,
                  m_window->SgFiles->palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(Cell(3, TFileGridModel::gcFileName).Background, QColor(255, 0, 0));
+    }
+
+    // The row of the current cell is framed, whatever its colours, and only it.
+    void currentRowFramed()
+    {
+        SetOptions(true, true, true);
+        m_window->SgFiles->setCurrentIndex(m_window->SgFilesModel->index(2, TFileGridModel::gcSize));
+        const QImage image = m_window->SgFiles->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor frame = m_window->SgFiles->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int column = 0; column < TFileGridModel::gcColumnCount; ++column) {
+            const QRect current = CellRect(3, column);
+            QCOMPARE(image.pixelColor(current.center().x(), current.top()), frame);
+            QCOMPARE(image.pixelColor(current.center().x(), current.bottom()), frame);
+            const QRect other = CellRect(2, column);
+            QVERIFY(image.pixelColor(other.center().x(), other.top()) != frame);
+        }
+        const QRect first = CellRect(3, 0);
+        QCOMPARE(image.pixelColor(first.left(), first.center().y()), frame);
+    }
+
+    // Shift+F10 and the Menu key open the popup for the current row, also
+    // from the comment's editor; its commands then act on that row's file.
+    void popupFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 3 << int(TFileGridModel::gcSize);
+        QTest::addRow("Menu key in the comment")
+            << int(Qt::Key_Menu) << int(Qt::NoModifier) << 2 << int(TFileGridModel::gcComment);
+    }
+    void popupFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->SgFiles->setFocus();
+        m_window->SgFiles->setCurrentIndex(m_window->SgFilesModel->index(row - 1, column));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == m_window->SgFiles || m_window->SgFiles->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(m_window->PmGrid->isVisible());
+        QCOMPARE(m_window->PmGridTag, row - 1);
+        // Row 3 is a bad file, row 2 an unlisted one.
+        QCOMPARE(m_window->MiForceToList->isEnabled(), row == 3);
+        QCOMPARE(m_window->MiAddToList->isEnabled(), row == 2);
+        m_window->PmGrid->close();
+    }
+
+    // A text too wide for its cell ends in an ellipsis inside the cell, not
+    // at the cell's edge, and the hint begins with the whole text.
+    void cutTextsAreElidedWithTheWholeTextInTheHint()
+    {
+        SetOptions(false, false, false);
+        m_window->FFileList[0]->Name = "IMG_20240101_123456_HOLIDAY.JPG";
+        QVERIFY(m_window->RefreshGrid());
+        const QString whole = m_window->SgFilesModel->index(0, TFileGridModel::gcFileName).data().toString();
+        m_window->SgFiles->setColumnWidth(TFileGridModel::gcFileName,
+                                          m_window->SgFiles->fontMetrics().horizontalAdvance(whole) / 2);
+        const QRect cell = CellRect(1, TFileGridModel::gcFileName);
+        const TCellPixels pixels = Cell(1, TFileGridModel::gcFileName);
+        QVERIFY(pixels.InkCount > 0);
+        QVERIFY2(pixels.Ink.right() <= cell.right() - TGridCellDelegate::RightMargin,
+                 qPrintable(QStringLiteral("%1 of %2").arg(pixels.Ink.right()).arg(cell.right())));
+        MoveOverCell(1, TFileGridModel::gcFileName);
+        QVERIFY2(m_window->SgFilesHint.startsWith(whole + QStringLiteral("\r\n")), qPrintable(m_window->SgFilesHint));
+        // A text shown whole adds nothing to the hint.
+        MoveOverCell(2, TFileGridModel::gcSize);
+        QVERIFY(!m_window->SgFilesHint.startsWith(QStringLiteral("1,234")));
+    }
+
+    // Clicking a comment cell that shows in part opens its editor without
+    // scrolling the file names out of view.
+    void commentEditKeepsTheNamesInView()
+    {
+        QTableView& grid = *m_window->SgFiles;
+        m_window->resize(grid.columnViewportPosition(TFileGridModel::gcComment) + 80, 450);
+        LayOutWindow();
+        const QRect comment = CellRect(2, TFileGridModel::gcComment);
+        QVERIFY(comment.left() < grid.viewport()->width());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(comment.left() + 10, comment.center().y()));
+        QTRY_VERIFY(QApplication::focusWidget() && grid.viewport()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(grid.currentIndex().column(), int(TFileGridModel::gcComment));
+        QCOMPARE(grid.columnViewportPosition(TFileGridModel::gcFileName), 0);
     }
 
     void colourOptionItems()

@@ -121,43 +121,56 @@ private slots:
     }
 
     // A renamed or metadata-changed file names the line it is listed as and
-    // offers the two pair actions, only while its link holds and the lines
-    // may be read.
+    // offers "Update list", only while its link holds and the lines may be
+    // read; "Rename to list names" besides only where the name would change.
     void pairedFileHint_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
         QTest::addColumn<int>("lineLinksBack");  // the line's FileIndex
         QTest::addColumn<bool>("linesReadable");
         QTest::addColumn<QString>("listedAs");
-        QTest::addColumn<bool>("actions");
-        QTest::addRow("renamed") << int(fsRenamed) << 0 << true << "\r\nlisted as IMG_1.JPG" << true;
-        QTest::addRow("metadata changed") << int(fsMetadataChanged) << 0 << true << "\r\nlisted as IMG_1.JPG" << true;
-        QTest::addRow("line names another file") << int(fsRenamed) << 3 << true << "\r\nlisted as IMG_1.JPG" << false;
-        QTest::addRow("lines being cleared") << int(fsRenamed) << 0 << false << "" << false;
-        QTest::addRow("verified by name") << int(fsVerified) << 0 << true << "" << false;
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("rename");
+        QTest::addRow("renamed") << int(fsRenamed) << "IMG_1.JPG" << 0 << true << "\r\nlisted as IMG_1.JPG" << true
+                                 << true;
+        QTest::addRow("metadata changed")
+            << int(fsMetadataChanged) << "IMG_1.JPG" << 0 << true << "\r\nlisted as IMG_1.JPG" << true << true;
+        // Moved: the same name in another folder; renaming would change nothing.
+        QTest::addRow("moved") << int(fsRenamed) << "old/holiday.jpg" << 0 << true
+                               << "\r\nlisted as old/holiday.jpg" << true << false;
+        QTest::addRow("metadata changed in place")
+            << int(fsMetadataChanged) << "holiday.jpg" << 0 << true << "\r\nlisted as holiday.jpg" << true << false;
+        QTest::addRow("line names another file")
+            << int(fsRenamed) << "IMG_1.JPG" << 3 << true << "\r\nlisted as IMG_1.JPG" << false << false;
+        QTest::addRow("lines being cleared") << int(fsRenamed) << "IMG_1.JPG" << 0 << false << "" << false << false;
+        QTest::addRow("verified by name") << int(fsVerified) << "IMG_1.JPG" << 0 << true << "" << false << false;
         // Ambiguous: the hint says why it is not judged, and nothing is offered.
         QTest::addRow("ambiguous")
-            << int(fsAmbiguous) << 0 << true
+            << int(fsAmbiguous) << "IMG_1.JPG" << 0 << true
             << "\r\nanother file fits the line IMG_1.JPG as well as this one: which is its photo cannot be told, "
                "so neither is judged against it"
-            << false;
+            << false << false;
     }
     void pairedFileHint()
     {
         QFETCH(int, status);
+        QFETCH(QString, line);
         QFETCH(int, lineLinksBack);
         QFETCH(bool, linesReadable);
         QFETCH(QString, listedAs);
-        QFETCH(bool, actions);
+        QFETCH(bool, update);
+        QFETCH(bool, rename);
         TFileList files;
         files.push_back(Entry("holiday.jpg", uint8_t(status), true));
         files[0]->ListIndex = 0;
         TCheckList lines;
-        lines.Append("IMG_1.JPG", std::make_unique<TCheckEntry>());
+        lines.Append(line.toStdString(), std::make_unique<TCheckEntry>());
         lines.Entry(0).FileIndex = lineLinksBack;
         const TGridHint hint = GridHints::HintFor(0, false, 1, files, true, lines, linesReadable);
         QCOMPARE(hint.Text, Examined("holiday.jpg", "inch") + listedAs);
-        QCOMPARE(hint.PairActionsEnabled, actions);
+        QCOMPARE(hint.UpdateListEnabled, update);
+        QCOMPARE(hint.RenameToListNameEnabled, rename);
         QVERIFY(!hint.AddToListEnabled);
         QVERIFY(!hint.ForceToListEnabled);
     }

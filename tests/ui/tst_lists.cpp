@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -55,6 +57,7 @@ private slots:
     void imageCrcColumnAndResultsCsv();
     void hashListsAreWrittenAndReadWithTheirHash();
     void bagFolderReadsAsItsStrongestManifest();
+    void unsavedListEditsAreAskedAbout();
 
 private:
     void Search();
@@ -440,9 +443,9 @@ void TstLists::reportsGoToTheClipboard()
 void TstLists::sfvIsWrittenAndReadWithoutSizes()
 {
     TFrmRecurDir& w = *m_window;
-    QCOMPARE(w.MiListIsSFV->text(), QStringLiteral("List is SFV"));
+    QCOMPARE(w.MiListIsSFV->text(), QStringLiteral("List is S&FV"));
     QCOMPARE(w.MiListIsSFV->data().toInt(), 4);
-    QCOMPARE(w.MiGenerateSFV->text(), QStringLiteral("Generate SFV"));
+    QCOMPARE(w.MiGenerateSFV->text(), QStringLiteral("Generate S&FV"));
     Search();
     m_chosen = m_dir->filePath("list.sfv");
     const QString text = Generate(w.MiGenerateSFV);
@@ -476,7 +479,7 @@ void TstLists::sfvIsWrittenAndReadWithoutSizes()
 void TstLists::imageCrcColumnAndResultsCsv()
 {
     TFrmRecurDir& w = *m_window;
-    QCOMPARE(w.MiIncludeImageCRC->text(), QStringLiteral("Include image CRC"));
+    QCOMPARE(w.MiIncludeImageCRC->text(), QStringLiteral("Include &image CRC"));
     QVERIFY(!w.MiIncludeImageCRC->isChecked());
     QVERIFY(!w.FIncludeImageCRC);
     // The image CRC is taken with the deep check.
@@ -502,12 +505,84 @@ void TstLists::imageCrcColumnAndResultsCsv()
     QVERIFY(m_asked.isEmpty());
 }
 
+// A line added to the loaded list marks the caption until the list is saved;
+// closing, clearing or loading another list first asks whether to save the
+// edits (a new list in the loaded list's layout and kind), discard them or
+// cancel.
+void TstLists::unsavedListEditsAreAskedAbout()
+{
+    TFrmRecurDir& w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Search();
+    m_chosen = m_dir->filePath("list.crc");
+    Generate(w.MiCRCchecklist);
+    QVERIFY(QFile::copy(QStringLiteral(QUILLON_TESTDATA_DIR "/libjpeg-turbo/testimages/testimgint.jpg"),
+                        m_dir->filePath("tree/new.jpg")));
+    w.MiPerformFileSearch->trigger();
+    WaitIdle();
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    const QString caption = QStringLiteral("The JPEG Quillon [CRC list: list.crc]");
+    QCOMPARE(w.windowTitle(), caption);
+    const auto addNewFile = [&] {
+        const auto added = std::find_if(w.FFileList.begin(), w.FFileList.end(),
+                                        [](const auto& entry) { return entry->Name == "new.jpg"; });
+        QVERIFY(added != w.FFileList.end());
+        w.SgFilesMouseMove(0, (*added)->Row);
+        QVERIFY(w.MiAddToList->isEnabled());
+        w.MiAddToList->trigger();
+        WaitIdle();
+        QCOMPARE(w.FCheckList.Count(), 4);
+        QCOMPARE(w.windowTitle(), QStringLiteral("*") + caption);
+    };
+    addNewFile();
+
+    QStringList askedToSave;
+    TMessageDialogs::TSaveChoice choice = TMessageDialogs::scCancel;
+    w.Dialogs.AnswerSave = [&](const QString& text) {
+        askedToSave << text;
+        return choice;
+    };
+    // Cancelled, nothing goes.
+    QVERIFY(!w.close());
+    w.MiClearVerificationList->trigger();
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QCOMPARE(askedToSave.size(), 3);
+    QCOMPARE(askedToSave[0], QStringLiteral("The verification list list.crc has changes that are not saved. "
+                                            "Save them in a new list first?"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.FCheckList.Count(), 4);
+    QCOMPARE(w.windowTitle(), QStringLiteral("*") + caption);
+
+    // Discarded, the list file is read again.
+    choice = TMessageDialogs::scDiscard;
+    w.MiReadCRClist->trigger();
+    WaitIdle();
+    QCOMPARE(w.FCheckList.Count(), 3);
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(askedToSave.size(), 4);
+
+    // Saved: a new list of the loaded kind with the new line, then the window closes.
+    addNewFile();
+    choice = TMessageDialogs::scSave;
+    m_requests.clear();
+    m_chosen = m_dir->filePath("saved.crc");
+    QVERIFY(!w.close());
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests[0].Title, QStringLiteral("Generating a CRC-32 checkfile"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+    QVERIFY2(FileText(m_chosen).contains(QStringLiteral("new.jpg")), qPrintable(FileText(m_chosen)));
+    QCOMPARE(w.windowTitle(), caption);
+}
+
 QTEST_MAIN(TstLists)
 void TstLists::hashListsAreWrittenAndReadWithTheirHash()
 {
     TFrmRecurDir& w = *m_window;
-    QCOMPARE(w.MiListIsHashSum->text(), QStringLiteral("List is md5sum/sha*sum"));
-    QCOMPARE(w.MiGenerateSHA256Sum->text(), QStringLiteral("Generate sha256sum"));
+    QCOMPARE(w.MiListIsHashSum->text(), QStringLiteral("List is &md5sum/sha*sum"));
+    QCOMPARE(w.MiGenerateSHA256Sum->text(), QStringLiteral("Generate sha&256sum"));
     Search();
     // Examined without SHA-256: nothing to write, and the user is told why.
     m_chosen = m_dir->filePath("SHA256SUMS");
@@ -547,7 +622,7 @@ void TstLists::hashListsAreWrittenAndReadWithTheirHash()
 void TstLists::bagFolderReadsAsItsStrongestManifest()
 {
     TFrmRecurDir& w = *m_window;
-    QCOMPARE(w.MiListIsBag->text(), QStringLiteral("List is a BagIt bag"));
+    QCOMPARE(w.MiListIsBag->text(), QStringLiteral("List is a Ba&gIt bag"));
     // The photos as a bag's payload, with the manifests coreutils writes.
     QVERIFY(QProcess::execute("sh", {"-c",
                                      "cd \"$0\" && mkdir -p bag/data && cp tree/*.jpg bag/data/ && cd bag"

@@ -57,116 +57,116 @@ QStringList PrintMenuTree(const TFrmRecurDir& window)
 
 const QStringList ExpectedMenuTree{
     R"-(MiOpen "&Open")-",
-    R"-(  MiClearVerificationList "Clear verification list")-",
+    R"-(  MiClearVerificationList "Clear &verification list")-",
     R"-(  MiClearDirectories "Clear &directory list")-",
     R"-(  ---)-",
     R"-(  MiPerformFileSearch "&Perform filesearch")-",
     R"-(  ---)-",
-    R"-(  MiListHasDimensions "List has dimensions" [x])-",
-    R"-(  MiListHasCheckFigure "List has check figure" [x])-",
-    R"-(  MiAllowForSpacedNames "Allow for spaces in filenames" [x])-",
+    R"-(  MiListHasDimensions "List has dime&nsions" [x])-",
+    R"-(  MiListHasCheckFigure "List has check f&igure" [x])-",
+    R"-(  MiAllowForSpacedNames "&Allow for spaces in filenames" [x])-",
     R"-(  ---)-",
-    R"-(  MiListIsText "List is Quillon or free format text" tag=0 radio=ListFormatGroup [x])-",
-    R"-(  MiListIsTableHTML "List is table based HTML" tag=1 radio=ListFormatGroup [ ])-",
-    R"-(  MiListIsCSV "List is CommaSeparatedValue" tag=2 radio=ListFormatGroup [ ])-",
-    R"-(  MiListIsTabDelimited "List is Tab delimited" tag=3 radio=ListFormatGroup [ ])-",
-    R"-(  MiListIsSFV "List is SFV" tag=4 radio=ListFormatGroup [ ])-",
-    R"-(  MiListIsHashSum "List is md5sum/sha*sum" tag=5 radio=ListFormatGroup [ ])-",
-    R"-(  MiListIsBag "List is a BagIt bag" tag=6 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsText "List is &Quillon or free format text" tag=0 radio=ListFormatGroup [x])-",
+    R"-(  MiListIsTableHTML "List is table based &HTML" tag=1 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsCSV "List is C&ommaSeparatedValue" tag=2 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsTabDelimited "List is Ta&b delimited" tag=3 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsSFV "List is S&FV" tag=4 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsHashSum "List is &md5sum/sha*sum" tag=5 radio=ListFormatGroup [ ])-",
+    R"-(  MiListIsBag "List is a Ba&gIt bag" tag=6 radio=ListFormatGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiReadCRClist "Read &CRC list...." tag=1 radio=ReadKindGroup [ ])-",
     R"-(  MiReadCheckSumlist "Read check&sum list...." tag=2 radio=ReadKindGroup [ ])-",
     R"-(  MiRead32KChecksumList "Read 32&K checksum list...." tag=3 radio=ReadKindGroup [ ])-",
     R"-(  ---)-",
-    R"-(  MiAddDirectory "Add &directory...")-",
+    R"-(  MiAddDirectory "Add di&rectory...")-",
     R"-(  ---)-",
-    R"-(  MiStop "&Stop" disabled)-",
+    R"-(  MiStop "S&top" disabled)-",
     R"-(Generate1 "&Generate")-",
-    R"-(  MiIncludeFilesize "Include filesize" [x])-",
-    R"-(  MiIncludeDimension "Include dimension" [x])-",
-    R"-(  MiIncludeDescriptions "Include descriptions" [x])-",
-    R"-(  MiIncludeImageCRC "Include image CRC" [ ])-",
-    R"-(  MiGenerateHTML "Generate HTML" [ ])-",
-    R"-(  MiHTMLTables "HTML Tables" [ ] disabled)-",
+    R"-(  MiIncludeFilesize "Include file&size" [x])-",
+    R"-(  MiIncludeDimension "Include dime&nsion" [x])-",
+    R"-(  MiIncludeDescriptions "Include d&escriptions" [x])-",
+    R"-(  MiIncludeImageCRC "Include &image CRC" [ ])-",
+    R"-(  MiGenerateHTML "Generate &HTML" [ ])-",
+    R"-(  MiHTMLTables "HTML &Tables" [ ] disabled)-",
     R"-(  ---)-",
     R"-(  MiCRCchecklist "&CRC  checklist.... [preferred]" tag=0)-",
-    R"-(  MiChecksumList "Checksum list.... [opt.]" tag=1)-",
-    R"-(  MiChecksum32KList "32K Checksum list.... [opt.]" tag=2)-",
-    R"-(  MiGenerateSFV "Generate SFV")-",
-    R"-(  MiGenerateMD5Sum "Generate md5sum" tag=0)-",
-    R"-(  MiGenerateSHA1Sum "Generate sha1sum" tag=1)-",
-    R"-(  MiGenerateSHA256Sum "Generate sha256sum" tag=2)-",
-    R"-(  MiGenerateSHA512Sum "Generate sha512sum" tag=3)-",
-    R"-(  MiResultsAsCSV "Results as CSV...")-",
+    R"-(  MiChecksumList "Chec&ksum list.... [opt.]" tag=1)-",
+    R"-(  MiChecksum32KList "&32K Checksum list.... [opt.]" tag=2)-",
+    R"-(  MiGenerateSFV "Generate S&FV")-",
+    R"-(  MiGenerateMD5Sum "Generate m&d5sum" tag=0)-",
+    R"-(  MiGenerateSHA1Sum "Generate sha&1sum" tag=1)-",
+    R"-(  MiGenerateSHA256Sum "Generate sha&256sum" tag=2)-",
+    R"-(  MiGenerateSHA512Sum "Generate sha&512sum" tag=3)-",
+    R"-(  MiResultsAsCSV "&Results as CSV...")-",
     R"-(  ---)-",
-    R"-(  MiBadList "Bad list (clipboard)")-",
-    R"-(  MiMissingList "Missing list (clipboard)")-",
-    R"-(  MiWantedList "Wanted list (clipboard)")-",
+    R"-(  MiBadList "&Bad list (clipboard)")-",
+    R"-(  MiMissingList "&Missing list (clipboard)")-",
+    R"-(  MiWantedList "&Wanted list (clipboard)")-",
     R"-(Marking1 "&Marking")-",
-    R"-(  MiDuplicateDetection "duplicate detection")-",
-    R"-(    MiDuplicateNone "none" radio=DuplicateModeGroup [x])-",
+    R"-(  MiDuplicateDetection "d&uplicate detection")-",
+    R"-(    MiDuplicateNone "&none" radio=DuplicateModeGroup [x])-",
     R"-(    ---)-",
-    R"-(    MiDuplicateByName "by name" radio=DuplicateModeGroup [ ])-",
-    R"-(    MiDuplicateBySize "by size" radio=DuplicateModeGroup [ ])-",
+    R"-(    MiDuplicateByName "by n&ame" radio=DuplicateModeGroup [ ])-",
+    R"-(    MiDuplicateBySize "by &size" radio=DuplicateModeGroup [ ])-",
     R"-(  MiMarkBadFiles "&Mark bad files" disabled)-",
     R"-(  ---)-",
     R"-(  MiRenameToBAD "&Rename marked to *.BAD*" tag=0 radio=MarkActionGroup [x])-",
     R"-(  MiAddBADToName "&Add '.BAD' to marked names" tag=1 radio=MarkActionGroup [ ])-",
     R"-(  MiDeleteBadFiles "&Delete marked bad files" tag=2 radio=MarkActionGroup [ ])-",
-    R"-(  MiMoveToTrash "Move marked files to the Trash" tag=3 radio=MarkActionGroup [ ])-",
+    R"-(  MiMoveToTrash "Move marked files to the &Trash" tag=3 radio=MarkActionGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiExecuteMarkingOption "&Execute selected action on marked files")-",
     R"-(MiOptions "O&ptions")-",
-    R"-(  Sortingoptions1 "Sorting options")-",
-    R"-(    MiSortName "Sort on name then path" tag=1 radio=SortOrderGroup [ ])-",
-    R"-(    MiSortPath "Sort on full pathnames" tag=2 radio=SortOrderGroup [x])-",
-    R"-(    MiSortSizeAsc "Sort on size (ascending)" tag=3 radio=SortOrderGroup [ ])-",
-    R"-(    MiSortSizeDesc "Sort on size (descending)" tag=4 radio=SortOrderGroup [ ])-",
+    R"-(  Sortingoptions1 "&Sorting options")-",
+    R"-(    MiSortName "Sort on &name then path" tag=1 radio=SortOrderGroup [ ])-",
+    R"-(    MiSortPath "Sort on &full pathnames" tag=2 radio=SortOrderGroup [x])-",
+    R"-(    MiSortSizeAsc "Sort on size (&ascending)" tag=3 radio=SortOrderGroup [ ])-",
+    R"-(    MiSortSizeDesc "Sort on size (&descending)" tag=4 radio=SortOrderGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiRecurseSubdirectories "&Recurse subdirectories" [x])-",
     R"-(  MiCheckFilesizes "&Check filesizes" [x])-",
-    R"-(  MiDecodeImageData "Decode image data" [ ])-",
-    R"-(  MiDisplayOptions "Display options")-",
+    R"-(  MiDecodeImageData "&Decode image data" [ ])-",
+    R"-(  MiDisplayOptions "Display &options")-",
     R"-(    MiShowUnlistedFiles "Show &unlisted files" [x])-",
-    R"-(    MiShowOnlyBadFiles "Show only bad files" [ ])-",
-    R"-(    MiShowResolution "Show scan resolution" [ ])-",
+    R"-(    MiShowOnlyBadFiles "Show only &bad files" [ ])-",
+    R"-(    MiShowResolution "Show scan &resolution" [ ])-",
     R"-(    ---)-",
-    R"-(    MiShowCheckList "Show checklist" [ ])-",
-    R"-(    MiShowOnlyWantedFiles "Show only wanted files" [ ] disabled)-",
+    R"-(    MiShowCheckList "Show &checklist" [ ])-",
+    R"-(    MiShowOnlyWantedFiles "Show only &wanted files" [ ] disabled)-",
     R"-(    ---)-",
-    R"-(    MiShowFullPathnames "Show full pathnames" tag=0 radio=PathDisplayGroup [ ])-",
-    R"-(    MiShowNameOnly "Show name part only" tag=1 radio=PathDisplayGroup [ ])-",
-    R"-(    MiHideCommonPathParts "Hide common path parts" tag=2 radio=PathDisplayGroup [x])-",
+    R"-(    MiShowFullPathnames "Show full &pathnames" tag=0 radio=PathDisplayGroup [ ])-",
+    R"-(    MiShowNameOnly "Show &name part only" tag=1 radio=PathDisplayGroup [ ])-",
+    R"-(    MiHideCommonPathParts "&Hide common path parts" tag=2 radio=PathDisplayGroup [x])-",
     R"-(    ---)-",
-    R"-(    MiShowCRC "Show CRC" tag=0 radio=ShownCheckKindGroup [x])-",
-    R"-(    MiShowChecksum "Show Checksum" tag=1 radio=ShownCheckKindGroup [ ])-",
-    R"-(    MiShow32KChecksum "Show 32K Checksum" tag=2 radio=ShownCheckKindGroup [ ])-",
+    R"-(    MiShowCRC "&Show CRC" tag=0 radio=ShownCheckKindGroup [x])-",
+    R"-(    MiShowChecksum "Show Chec&ksum" tag=1 radio=ShownCheckKindGroup [ ])-",
+    R"-(    MiShow32KChecksum "Show &32K Checksum" tag=2 radio=ShownCheckKindGroup [ ])-",
     R"-(  MiShowDetails "Show de&tails" [ ])-",
     R"-(Extra1 "&Extra")-",
     R"-(  MiRenameToList "&Rename to verificationlist" disabled)-",
-    R"-(  MiRenameToListNames "Rename to list names")-",
-    R"-(  MiUpdateList "Update list")-",
+    R"-(  MiRenameToListNames "Rename to &list names" disabled)-",
+    R"-(  MiUpdateList "&Update list" disabled)-",
     R"-(Help1 "&Help")-",
     R"-(  MiAbout "&About The JPEG Quillon....")-",
     R"-(PmGrid)-",
-    R"-(  MiAddToList "add to verification list")-",
-    R"-(  MiForceToList "force to verification list")-",
-    R"-(  MiRenameFileToListName "Rename to list names")-",
-    R"-(  MiUpdateListForFile "Update list")-",
+    R"-(  MiAddToList "&add to verification list")-",
+    R"-(  MiForceToList "&force to verification list")-",
+    R"-(  MiRenameFileToListName "Rename to &list names")-",
+    R"-(  MiUpdateListForFile "&Update list")-",
     R"-(  ---)-",
-    R"-(  MiOpenContainingFolder "Open containing &folder")-",
+    R"-(  MiOpenContainingFolder "&Open containing folder")-",
     R"-(  MiOpenWithViewer "Open with the default &viewer")-",
     R"-(  MiCopyPath "Cop&y path")-",
     R"-(  ---)-",
-    R"-(  MiUseColors "use color highlighting" [x])-",
-    R"-(  MiUseBoldFonts "use bold fonts when colored" [x])-",
-    R"-(  MiUseBackground "use background for colors" [ ])-",
+    R"-(  MiUseColors "use &color highlighting" [x])-",
+    R"-(  MiUseBoldFonts "use &bold fonts when colored" [x])-",
+    R"-(  MiUseBackground "use back&ground for colors" [ ])-",
 };
 
 // The items EnableCommands switches with its argument (first and last group).
 QStringList SwitchedItems()
 {
-    return {"MiClearDirectories", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
+    return {"MiClearDirectories", "MiRemoveDirectory", "MiPerformFileSearch", "MiReadCRClist", "MiReadCheckSumlist",
             "MiRead32KChecksumList", "MiCRCchecklist", "MiChecksumList", "MiChecksum32KList", "MiGenerateSFV",
             "MiGenerateMD5Sum", "MiGenerateSHA1Sum", "MiGenerateSHA256Sum", "MiGenerateSHA512Sum",
             "MiResultsAsCSV", "MiBadList",
@@ -197,6 +197,30 @@ private slots:
         const QStringList printed = PrintMenuTree(window);
         for (qsizetype i = 0; i < std::max(printed.size(), ExpectedMenuTree.size()); ++i)
             QCOMPARE(printed.value(i), ExpectedMenuTree.value(i));
+    }
+
+    // Every item of every menu, the menu bar and the two popups included, has
+    // an access key, and no two items of one menu share one.
+    void accessKeysAreUniqueWithinEachMenu()
+    {
+        TFrmRecurDir window;
+        QList<QWidget*> menus{window.menuBar()};
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            menus << menu;
+        QVERIFY(menus.contains(window.PmGrid));
+        QVERIFY(menus.contains(window.PmPaths));
+        for (const QWidget* menu : menus) {
+            QMap<QKeySequence, QString> taken;
+            for (const QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(item->text());
+                QVERIFY2(!key.isEmpty(), qPrintable(item->text()));
+                QVERIFY2(!taken.contains(key),
+                         qPrintable(item->text() + QStringLiteral(" and ") + taken.value(key)));
+                taken.insert(key, item->text());
+            }
+        }
     }
 
     void layoutAtStart()
@@ -303,7 +327,7 @@ private slots:
         QFETCH(bool, listLoaded);
         TFrmRecurDir window;
         window.MiMarkBadFiles->setEnabled(listLoaded);
-        window.MiRenameToList->setEnabled(listLoaded);
+        window.EnableListEditCommands(listLoaded);
         const QMap<QString, bool> before = EnabledStates(window);
 
         window.EnableCommands(false);
@@ -312,6 +336,8 @@ private slots:
             expected[name] = false;
         expected["MiMarkBadFiles"] = false;
         expected["MiRenameToList"] = false;
+        expected["MiRenameToListNames"] = false;
+        expected["MiUpdateList"] = false;
         QCOMPARE(EnabledStates(window), expected);
 
         window.EnableCommands(true);

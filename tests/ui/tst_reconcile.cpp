@@ -36,6 +36,7 @@ private slots:
     void popupRenamesTheFileUnderTheMouse();
     void extraMenuUpdatesTheListForAllPairs();
     void answeredNoNothingChanges();
+    void extraMenuNeedsAListAndRest();
 
 private:
     // The list: a.jpg and b.jpg under old names, c.jpg under its own, all
@@ -76,7 +77,10 @@ void TstReconcile::LoadListAndVerify()
     w.FCheckList.Sort();
     w.FListCheckKind = lkCRC32;
     w.FListHasCheckFigure = true;
+    // The list commands as a read list enables them.
     w.MiMarkBadFiles->setEnabled(true);
+    w.EnableListEditCommands(true);
+    w.FMarkBadFilesWasEnabled = w.FRenameToListWasEnabled = true;
     w.MiMarkBadFiles->trigger();
     m_photos.WaitIdle();
 }
@@ -171,6 +175,37 @@ void TstReconcile::answeredNoNothingChanges()
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     QVERIFY(w.FCheckList.Find("OLD_B.JPG") >= 0);
     QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("b.jpg"))]->Status, uint8_t(fsRenamed));
+}
+
+// The Extra menu's list commands follow the rule of the other list commands:
+// off with no list loaded, while a pass works on the lists, and once the list
+// is cleared.
+void TstReconcile::extraMenuNeedsAListAndRest()
+{
+    const QList<QAction*> items{m_photos.Window->MiRenameToList, m_photos.Window->MiRenameToListNames,
+                                m_photos.Window->MiUpdateList};
+    const auto enabled = [&items] {
+        QList<bool> states;
+        for (const QAction* item : items)
+            states << item->isEnabled();
+        return states;
+    };
+    const QList<bool> on{true, true, true};
+    const QList<bool> off{false, false, false};
+    {
+        TFrmRecurDir fresh;
+        QCOMPARE(QList<bool>({fresh.MiRenameToList->isEnabled(), fresh.MiRenameToListNames->isEnabled(),
+                              fresh.MiUpdateList->isEnabled()}),
+                 off);
+    }
+    TFrmRecurDir& w = *m_photos.Window;
+    QCOMPARE(enabled(), on);
+    w.MiPerformFileSearch->trigger();
+    QCOMPARE(enabled(), off);
+    m_photos.WaitIdle();
+    QCOMPARE(enabled(), on);
+    w.MiClearVerificationList->trigger();
+    QCOMPARE(enabled(), off);
 }
 
 QTEST_MAIN(TstReconcile)

@@ -76,14 +76,29 @@ private:
             }
         return false;
     }
-    void VerifyAtRestAndUsable(TFrmRecurDir& window)
+    // After a whole run panel 0 shows the fixed caption at its design width;
+    // after a stop it says how far the examination got, whole, and the
+    // counters say how many files were not examined.
+    void VerifyAtRestAndUsable(TFrmRecurDir& window, bool stopped = false)
     {
         QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QVERIFY(!window.GgCRC->isVisible());
         QVERIFY(!window.MiStop->isEnabled());
         QVERIFY(window.MiPerformFileSearch->isEnabled());
-        QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
-        QCOMPARE(window.SbStatus->PanelWidth(0), TFontScale(window.font()).Width(155));
+        if (!stopped) {
+            QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+            QCOMPARE(window.SbStatus->PanelWidth(0), TFontScale(window.font()).Width(155));
+            QVERIFY(window.LbUnreadable->isHidden());
+            return;
+        }
+        const int examined = ExaminedWhole(window);
+        const int total = int(window.FFileList.size());
+        QTRY_COMPARE_WITH_TIMEOUT(window.SbStatus->Text(0),
+                                  QStringLiteral("stopped: %1 of %2 examined").arg(examined).arg(total), RestTimeout);
+        QTRY_VERIFY2(CaptionShowsWhole(window), qPrintable(window.SbStatus->Text(0)));
+        QCOMPARE(window.LbUnreadable->isVisible(), examined < total);
+        if (examined < total)
+            QCOMPARE(window.LbUnreadable->text(), QStringLiteral("not examined: %1").arg(total - examined));
     }
 
 private slots:
@@ -106,7 +121,7 @@ private slots:
         const QList<QAction*> items = window.MiOpen->actions();
         QCOMPARE(items.last(), window.MiStop);
         QVERIFY(items.at(items.size() - 2)->isSeparator());
-        QCOMPARE(window.MiStop->text(), QStringLiteral("&Stop"));
+        QCOMPARE(window.MiStop->text(), QStringLiteral("S&top"));
         QCOMPARE(window.MiStop->shortcut(), QKeySequence(Qt::Key_Escape));
         QVERIFY(!window.MiStop->isEnabled());
     }
@@ -141,23 +156,44 @@ private slots:
             window.MiStop->trigger();
         QVERIFY(!window.MiStop->isEnabled());
 
-        VerifyAtRestAndUsable(window);
+        VerifyAtRestAndUsable(window, true);
         QCOMPARE(int(window.FFileList.size()), FileCount);
         const int examined = ExaminedWhole(window);
         QVERIFY(examined > 0);
         QVERIFY2(examined < FileCount, "the stop came after the last file");
 
-        // A list written now leaves the unexamined files out and says so,
-        // apart from files that could not be read.
+        // A list generated now would leave the unexamined files out: that is
+        // asked before the file name, and cancelling asks nothing more.
+        QStringList asked;
+        bool answer = false;
+        window.Dialogs.Answer = [&](TMessageDialogs::TKind, const QString& text) {
+            asked << text;
+            return answer;
+        };
+        const QString list = QString::fromStdString(m_scratch.Full(escape ? "esc.crc" : "stop.crc"));
+        window.FileDialogs.Answer = [&](const TFileDialogRequest&) {
+            asked << list;
+            return list;
+        };
+        const QString question = QStringLiteral("The examination was stopped: %1 of %2 files were not examined and "
+                                                "will be left out of the list. Generate the list anyway?")
+                                     .arg(FileCount - examined)
+                                     .arg(FileCount);
+        window.MiCRCchecklist->trigger();
+        QCOMPARE(asked, QStringList{question});
+        // Going on writes the list, which leaves the unexamined files out and
+        // says so, apart from files that could not be read.
+        asked.clear();
+        answer = true;
         QString warning;
-        window.Dialogs.Answer = [&warning](TMessageDialogs::TKind kind, const QString& text) {
+        window.Dialogs.Answer = [&](TMessageDialogs::TKind kind, const QString& text) {
+            asked << text;
             if (kind == TMessageDialogs::mdWarning)
                 warning = text;
             return true;
         };
-        const QString list = QString::fromStdString(m_scratch.Full(escape ? "esc.crc" : "stop.crc"));
-        window.FileDialogs.Answer = [&list](const TFileDialogRequest&) { return list; };
         window.MiCRCchecklist->trigger();
+        QCOMPARE(asked.mid(0, 2), (QStringList{question, list}));
         QTRY_VERIFY_WITH_TIMEOUT(window.AtRest() && !warning.isEmpty(), RestTimeout);
         QVERIFY2(warning.endsWith(QStringLiteral("without %1 files: %1 were not examined (the examination was stopped).")
                                       .arg(FileCount - examined)),
@@ -174,7 +210,7 @@ private slots:
         window.show();
         Search(window);
         window.MiStop->trigger();
-        VerifyAtRestAndUsable(window);
+        VerifyAtRestAndUsable(window, true);
         QCOMPARE(ExaminedWhole(window), 0);
 
         Search(window);

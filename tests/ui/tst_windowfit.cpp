@@ -11,6 +11,7 @@
 #include "ui/gridcelldelegate.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
+#include "ui/windowplacement.h"
 #include "workers/byteprogresstext.h"
 
 #include <QHeaderView>
@@ -301,6 +302,54 @@ private slots:
         QVERIFY(w.SbStatus->PanelWidth(0) >= 155);
         for (int panel = 1; panel <= 6; ++panel)
             QVERIFY(w.SbStatus->PanelWidth(panel) >= 80);
+    }
+
+    // Whole on its screen, frame included, and centred there; where the
+    // screen is smaller than the window's size, as large as the screen. Runs
+    // on a screen larger than the window too and, in a ctest entry of its
+    // own, on one smaller at a scale of 2.
+    void wholeOnItsScreen()
+    {
+        TFrmRecurDir& w = *m_window;
+        LayOut();
+        const QRect available = w.screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(w.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.frameGeometry().x()).arg(w.frameGeometry().y())
+                                    .arg(w.frameGeometry().width()).arg(w.frameGeometry().height())));
+        const QRect outer = w.frameGeometry();
+        QVERIFY2(qAbs(outer.center().x() - available.center().x()) <= 1, qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()).arg(available.width()).arg(available.height())));
+        QVERIFY(qAbs(outer.center().y() - available.center().y()) <= 1);
+        if (outer.width() < w.OuterSize().width())
+            QCOMPARE(outer.width(), available.width());
+        if (outer.height() < w.OuterSize().height())
+            QCOMPARE(outer.height(), available.height());
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        QTest::addRow("room to spare") << QSize(651, 450) << QSize(300, 200) << QRect(0, 0, 1651, 1450)
+                                       << QRect(500, 500, 651, 450);
+        QTest::addRow("second screen, panel on top") << QSize(651, 450) << QSize(300, 200)
+                                                     << QRect(1920, 30, 1651, 1050) << QRect(2420, 330, 651, 450);
+        QTest::addRow("narrow screen") << QSize(1027, 484) << QSize(300, 200) << QRect(0, 0, 800, 600)
+                                       << QRect(0, 58, 800, 484);
+        QTest::addRow("low screen") << QSize(651, 450) << QSize(300, 200) << QRect(0, 0, 1000, 400)
+                                    << QRect(174, 0, 651, 400);
+        // Larger than the screen even so: the top left corner stays on it.
+        QTest::addRow("minimum beyond the screen") << QSize(651, 450) << QSize(700, 500) << QRect(10, 20, 600, 400)
+                                                   << QRect(10, 20, 700, 500);
+    }
+    void placement()
+    {
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::Place(wanted, minimum, available), placed);
     }
 
     // Scrolled to the end, the last row is whole at the bottom of the grid,
