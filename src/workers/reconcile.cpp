@@ -111,9 +111,10 @@ using TFileKeysOf = std::function<TFileKeys(const TFileEntry&, bool anyUnsized)>
 
 // Links every unmatched file to the unmatched line it alone matches, when that
 // line is matched by no other unmatched file, and gives it `status` (fsDamaged
-// for a damaged file). Returns the number linked.
+// for a damaged file). Where `unpaired` is given, it is set for each file that
+// matched a line but not in that unique way. Returns the number linked.
 int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, const TFileKeysOf& fileKeys,
-               uint8_t status)
+               uint8_t status, std::vector<bool>* unpaired = nullptr)
 {
     const auto unmatched = std::count_if(checks.begin(), checks.end(),
                                          [](const TCheckList::TLine& line) { return line.Entry->FileIndex == -1; });
@@ -133,7 +134,7 @@ int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, 
     // How many unmatched files match each line, up to two; a file matching
     // several lines counts for each, so none of them pairs.
     std::vector<uint8_t> filesPerLine(size_t(checks.Count()), 0);
-    std::vector<std::pair<int32_t, int32_t>> candidates;  // file, its one line
+    std::vector<std::pair<int32_t, int32_t>> candidates;  // file, its one line or SeveralLines
     for (size_t i = 0; i < files.size(); ++i) {
         const TFileEntry& file = *files[i];
         if (!IsUnmatchedFile(file))
@@ -149,14 +150,17 @@ int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, 
                 match = match == -1 ? line : SeveralLines;
             }
         }
-        if (match >= 0)
+        if (match != -1)
             candidates.emplace_back(int32_t(i), match);
     }
 
     int paired = 0;
     for (const auto& [fileIndex, line] : candidates) {
-        if (filesPerLine[size_t(line)] != 1)
+        if (line == SeveralLines || filesPerLine[size_t(line)] != 1) {
+            if (unpaired)
+                (*unpaired)[size_t(fileIndex)] = true;
             continue;
+        }
         TFileEntry& file = *files[size_t(fileIndex)];
         file.ListIndex = line;
         checks.Entry(line).FileIndex = fileIndex;
@@ -211,8 +215,10 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
 
 } // namespace
 
-int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind)
+int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind, std::vector<bool>* unpairedCopies)
 {
+    if (unpairedCopies)
+        unpairedCopies->assign(files.size(), false);
     const TLineKeyOf lineKey = [](const TCheckEntry& line) -> std::optional<TContentKey> {
         return TContentKey{line.Size, line.CheckFigure};
     };
@@ -224,7 +230,7 @@ int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind)
         keys.Count = anyUnsized ? 2 : 1;
         return keys;
     };
-    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed);
+    return PairUnique(files, checks, lineKey, fileKeys, fsRenamed, unpairedCopies);
 }
 
 int ReconcileFiles(TFileList& files, TCheckList& checks, const TVerifyOptions& options)

@@ -19,6 +19,8 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 
+#include <vector>
+
 // Links every unlisted file (also one damaged) that is readable and examined,
 // whose size and figure of `figureKind` equal those of exactly one line no
 // file matched (FileIndex -1), that line matched by no other such file, and
@@ -26,8 +28,12 @@
 // line: status fsRenamed (fsDamaged for a damaged file). A line without a size
 // (SizeNotListed) matches on the figure alone. VerifyFiles runs it between
 // agreement and ranking, so that a photo under another line's name (swapped,
-// renumbered) is that line's. Returns the number linked.
-int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind);
+// renumbered) is that line's. Where `unpairedCopies` is given, it gets one
+// flag per file, set for each file that matched such a line but not uniquely
+// (a photo kept twice, both copies listed): its bytes are those of a listed
+// photo, so VerifyFiles never calls it bad. Returns the number linked.
+int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind,
+                     std::vector<bool>* unpairedCopies = nullptr);
 
 // Runs after VerifyFiles with the same options, and changes only:
 // - what PairRenamedFiles pairs among the files and lines verification left

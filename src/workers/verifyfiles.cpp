@@ -238,7 +238,7 @@ public:
         FindGroups();
         m_groups.ForEachMet([this](int32_t group, int32_t end) { LinkAgreeing(group, end); });
         if (m_options.CompareFigures)
-            PairRenamedFiles(m_files, m_checks, m_options.FigureKind);
+            PairRenamedFiles(m_files, m_checks, m_options.FigureKind, &m_listedCopies);
         m_groups.ForEachMet([this](int32_t group, int32_t end) {
             RankOpen(group, end);
             LinkUnjudgeable(group);
@@ -406,9 +406,16 @@ private:
             m_tied.push_back(bestFile);
     }
 
+    // A file whose bytes are those of several lines no file agreed with (the
+    // same photo kept in two places, one copy since renamed, the other
+    // damaged) is intact whichever of them it is: where it differs from the
+    // line it is compared with, it is ambiguous, never bad.
     void Compare(int32_t file, int32_t line)
     {
-        Claim(file, line, StatusOf(File(file), m_checks.Entry(line), m_options));
+        uint8_t status = StatusOf(File(file), m_checks.Entry(line), m_options);
+        if (IsListMismatch(status) && size_t(file) < m_listedCopies.size() && m_listedCopies[size_t(file)])
+            status = fsAmbiguous;
+        Claim(file, line, status);
     }
 
     // Links file to line; a line paired by content keeps naming its photo.
@@ -477,6 +484,9 @@ private:
     std::vector<TCandidate> m_candidates;
     std::vector<int32_t> m_tied;
     std::vector<bool> m_settled;  // by line of the group: taken, or given in pass 3
+    // By file: its size and figure are those of several lines that no file
+    // agreed with, or of one that several such files share.
+    std::vector<bool> m_listedCopies;
 };
 
 } // namespace

@@ -17,7 +17,9 @@
 // 1. a file that agrees with a line is verified and linked to it;
 // 2. a file that agrees with no line of its name but whose size and figure
 //    equal exactly one line that no file agrees with (of any name) is that
-//    line's photo, renamed (swapped or renumbered names);
+//    line's photo, renamed (swapped or renumbered names); one whose size and
+//    figure equal several such lines (a photo kept twice) is never bad: in
+//    pass 3 it is ambiguous where it differs from the line it gets;
 // 3. each line still without a file goes to the candidate that agrees with it
 //    on most, the fields ranked: picture-data CRC, size, dimensions, folder
 //    below the common folder, the name in its exact letter case, and last a

@@ -418,19 +418,21 @@ TEST(DecodeCheck, PiecesDecodeLikeOneBuffer)
 
 // Damage noticed late is traced on a second reading of the file. Pieces that
 // cannot be had again leave the same verdict and message, and no row vouched for.
+// A file whose bytes cannot be had a second time.
+struct TOnce final : TJPEGByteSource {
+    const TBytes& Bytes;
+    bool Given = false;
+    explicit TOnce(const TBytes& B) : Bytes(B) {}
+    const uint8_t* Next(size_t& Length) override
+    {
+        Length = Given ? 0 : Bytes.size();
+        Given = true;
+        return Length ? Bytes.data() : nullptr;
+    }
+};
+
 TEST(DecodeCheck, DamageNoticedLateIsTracedOnASecondReading)
 {
-    struct TOnce final : TJPEGByteSource {
-        const TBytes& Bytes;
-        bool Given = false;
-        explicit TOnce(const TBytes& B) : Bytes(B) {}
-        const uint8_t* Next(size_t& Length) override
-        {
-            Length = Given ? 0 : Bytes.size();
-            Given = true;
-            return Length ? Bytes.data() : nullptr;
-        }
-    };
     TBytes copy = ReadBytes(ExpectedDir() + "/Pillow/Tests/images/flower.jpg");
     const size_t middle = EntropyStart(copy) + (copy.size() - EntropyStart(copy)) / 2;
     std::fill(copy.begin() + long(middle), copy.begin() + long(middle) + 512, 0);
@@ -443,6 +445,39 @@ TEST(DecodeCheck, DamageNoticedLateIsTracedOnASecondReading)
     EXPECT_EQ(untraced.Verdict, traced.Verdict);
     EXPECT_EQ(untraced.Message, traced.Message);
     EXPECT_EQ(untraced.IntactRows, 0);
+}
+
+// A file that can be read again is read the fast way first, and the careful
+// way only when that finds anything but a clean file; one that cannot is read
+// the careful way alone. On damaged copies of every kind both come to the
+// same verdict and message: the fast reading calls nothing clean that the
+// careful one finds damaged.
+TEST(DecodeCheck, TheFastReadingCallsCleanOnlyWhatTheCarefulOneDoes)
+{
+    std::mt19937 random(99);
+    int differing = 0;
+    for (const char* photo : {"Pillow/Tests/images/flower.jpg", "Pillow/Tests/images/iptc.jpg",
+                              "Pillow/Tests/images/rgb.jpg", "libjpeg-turbo/testimages/testorig.jpg"}) {
+        const TBytes original = ReadBytes(ExpectedDir() + "/" + photo);
+        const size_t start = EntropyStart(original), end = original.size() - 2;
+        for (int i = 0; i < 60; ++i) {
+            TBytes copy = original;
+            if (i % 3 == 0) {
+                const size_t at = start + random() % (end - start - 64);
+                for (size_t j = 0; j < 64; ++j)
+                    copy[at + j] = uint8_t(random());
+            } else {
+                copy[start + random() % (end - start)] ^= uint8_t(1u << (random() % 8));
+            }
+            const TDecodeResult readAgain = JPEGDecodeCheck::Decode(copy.data(), copy.size());
+            TOnce once(copy);
+            const TDecodeResult careful = JPEGDecodeCheck::Decode(once);
+            differing += readAgain.Verdict != careful.Verdict || readAgain.Message != careful.Message;
+            EXPECT_EQ(readAgain.Verdict, careful.Verdict) << photo << " copy " << i << ": " << careful.Message;
+            EXPECT_EQ(readAgain.Message, careful.Message) << photo << " copy " << i;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // The picture's rows as a plain full-size decode gives them (no fancy
