@@ -90,6 +90,84 @@ size_t FirstImpossibleMCU(const std::vector<DamageStart::TComponentLevels>& Comp
     return first;
 }
 
+// The middle of Values, which it reorders.
+double Median(std::vector<int64_t>& Values)
+{
+    auto middle = Values.begin() + long(Values.size() / 2);
+    std::nth_element(Values.begin(), middle, Values.end());
+    return double(*middle);
+}
+
+// How far Values stand from 0 as one: their median over their spread about
+// it (the median distance from it) and Floor; signed as the median.
+double Standing(std::vector<int64_t>& Values, double Floor)
+{
+    const double middle = Median(Values);
+    std::vector<int64_t> spread(Values.size());
+    for (size_t i = 0; i < Values.size(); ++i)
+        spread[i] = std::llabs(Values[i] - int64_t(middle));
+    return middle / (Median(spread) + Floor);
+}
+
+// A level read wrong in MCU p of row r, column c, shifts every later block:
+// the step up from the row before is the shift along row r from c to its end,
+// and again along row r + 1 up to c, and nothing elsewhere. So each MCU's step
+// is taken less the step above it, which leaves the shift where it is and the
+// photo's own gradients out; the shift shows as the same value all along both
+// sides of that seam, halves of two rows that no edge of a photo pairs (an
+// edge across row r shows in row r + 1 as the opposite). How far each side
+// stands from 0, the weaker of them when they agree in sign, is its evidence;
+// 0 where the rows needed are not there, or where the seam is a whole row.
+std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, const std::vector<int64_t>& Steps,
+                                 size_t MCUsPerRow, size_t MCURows)
+{
+    std::vector<double> seam(Steps.size(), 0.0);
+    if (MCURows < 3 || MCUsPerRow < 2)
+        return seam;
+    std::vector<int64_t> change(Steps.size(), 0);
+    for (size_t at = 2 * MCUsPerRow; at < Steps.size(); ++at)
+        change[at] = Steps[at] - Steps[at - MCUsPerRow];
+    const double floor = double(Component.Quantum) * double(Component.H);
+    std::vector<int64_t> after, before;
+    for (size_t row = 2; row + 1 < MCURows; ++row)
+        for (size_t column = 1; column < MCUsPerRow; ++column) {
+            const auto begin = change.begin() + long(row * MCUsPerRow);
+            after.assign(begin + long(column), begin + long(MCUsPerRow));
+            before.assign(begin + long(MCUsPerRow), begin + long(MCUsPerRow + column));
+            const double a = Standing(after, floor), b = Standing(before, floor);
+            if ((a > 0) == (b > 0))
+                seam[row * MCUsPerRow + column] = std::min(std::abs(a), std::abs(b));
+        }
+    return seam;
+}
+
+// The MCU where a seam of one component's levels shows clearly; MCURows x
+// MCUsPerRow when none does. Both sides' medians hold the shift from as much
+// as half a row before the seam, and the seam is strongest, give or take an
+// MCU that the photo's texture favours: so of the half row from the first
+// clear MCU, the first with half the evidence of the strongest, less one for
+// the texture of the few MCUs at the end of a row, which may hide it. The next
+// row holds the seam's mirror image (the step back, taken less the shift
+// above it), which that half row never reaches.
+size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
+{
+    // Four times its spread clear of 0: the texture of a photo's own rows
+    // rarely stands that far out, a wrong level that rises above it does.
+    constexpr double Clear = 4.0;
+    size_t first = MCUsPerRow * MCURows;
+    for (const DamageStart::TComponentLevels& component : Components) {
+        const std::vector<double> seam = SeamEvidence(component, Steps(component, MCUsPerRow, MCURows), MCUsPerRow, MCURows);
+        const auto rise = std::find_if(seam.begin(), seam.end(), [](double e) { return e >= Clear; });
+        if (rise == seam.end())
+            continue;
+        const auto riseEnd = rise + long(std::min(MCUsPerRow / 2 + 1, size_t(seam.end() - rise)));
+        const double strongest = *std::max_element(rise, riseEnd);
+        const size_t found = size_t(std::find_if(rise, riseEnd, [&](double e) { return 2 * e >= strongest; }) - seam.begin());
+        first = std::min(first, found > 0 ? found - 1 : 0);
+    }
+    return first;
+}
+
 } // namespace
 
 namespace DamageStart {
@@ -114,7 +192,8 @@ size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MC
     const auto rise = std::find_if(evidence.begin(), evidence.end(), [&](double e) { return 6 * e >= strongest; });
     const auto riseEnd = rise + long(std::min(MCUsPerRow + 1, size_t(evidence.end() - rise)));
     const size_t shifted = size_t(std::max_element(rise, riseEnd) - evidence.begin());
-    return std::min(shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows));
+    return std::min({shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows),
+                     FirstSeamMCU(Components, MCUsPerRow, MCURows)});
 }
 
 } // namespace DamageStart

@@ -12,7 +12,10 @@
 // block and the block above it along one row of MCUs from the damaged one on,
 // the same step all along, in blocks that elsewhere follow their neighbours
 // above; a photo's own edges rarely run exactly one row wide from a given
-// MCU to the same MCU of the next row.
+// MCU to the same MCU of the next row. Where the decoder stays in step after
+// one level read wrong, that step is the same in every block of the seam it
+// leaves, however faint it is beside the photo's own edges, which no edge
+// keeps up along both halves of two rows.
 //
 // The answer must never claim too much. The break is sought as the earliest
 // clear one, so that an edge of the photo itself can only make it early, and

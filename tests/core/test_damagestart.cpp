@@ -121,6 +121,24 @@ TEST(DamageStart, AStrongerEdgeFurtherDownDoesNotHideTheBreak)
     EXPECT_GE(found + MCUsPerRow / 2, first);
 }
 
+// A level read wrong while the decoder stays in step shifts every later block
+// by the same amount, often by less than the photo's own edges further down
+// change by; its seam, from its MCU to the end of the row and on in the next
+// row up to the same MCU, is what no edge makes, however strong the edges.
+TEST(DamageStart, AShiftFarWeakerThanAnEdgeFurtherDownIsFound)
+{
+    for (const size_t first : {MCUsPerRow * 4 + 5, MCUsPerRow * 6 + 17}) {
+        std::vector<TComponentLevels> picture = SmoothPicture();
+        Breaks[0].Damage(picture, first);
+        TComponentLevels& luminance = picture[0];
+        for (size_t at = 12 * 2 * luminance.Width; at < luminance.Levels.size(); ++at)
+            luminance.Levels[at] += 2000 + int32_t(at % luminance.Width) * 40;
+        const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows);
+        EXPECT_LE(found, first) << "from MCU " << first;
+        EXPECT_GE(found + MCUsPerRow / 2, first) << "from MCU " << first;
+    }
+}
+
 TEST(DamageStart, NothingDecodedHasNoBreak)
 {
     EXPECT_EQ(DamageStart::FirstBrokenMCU({}, 0, 0), 0u);
