@@ -216,6 +216,7 @@ void TFrmRecurDir::BuildMenus()
     MiRenameToList->setEnabled(false);
     MiRenameToListNames = AddItem(Extra1, "MiRenameToListNames", "Rename to &list names");
     MiUpdateList = AddItem(Extra1, "MiUpdateList", "&Update list");
+    MiCheckArchive = AddItem(Extra1, "MiCheckArchive", "Check archive (inde&x)\u2026");
     MiRenameToListNames->setEnabled(false);
     MiUpdateList->setEnabled(false);
 
