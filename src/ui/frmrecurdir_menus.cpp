@@ -17,7 +17,7 @@ namespace {
 
 QAction* AddItem(QMenu* menu, const char* name, const char* caption)
 {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QLatin1String(name));
     return item;
 }
