@@ -53,13 +53,14 @@ void TFrmRecurDir::LoadIndexOf(const std::vector<std::string>& Dirs)
         FPendingIndexDirs = Dirs;
         return;
     }
-    const std::string file = TIndexSnapshot::IndexFor(Dirs);
-    if (file.empty())
-        return;
-    // A database of a million records takes a while to read: never on the
-    // window's thread. A missing or unreadable index just shows nothing.
+    // A database of a million records takes a while to read, and even the
+    // look for it may wait on a slow share: never on the window's thread. No
+    // index, or one that cannot be read, just shows nothing.
     auto loaded = std::make_shared<std::shared_ptr<const TIndexSnapshot>>();
-    FIndexLoad = QThread::create([file, loaded] {
+    FIndexLoad = QThread::create([Dirs, loaded] {
+        const std::string file = TIndexSnapshot::IndexFor(Dirs);
+        if (file.empty())
+            return;
         try {
             *loaded = std::make_shared<const TIndexSnapshot>(TIndexSnapshot::Load(file));
         } catch (const std::exception&) {
@@ -77,6 +78,7 @@ void TFrmRecurDir::LoadIndexOf(const std::vector<std::string>& Dirs)
         FIndex = *loaded;
         ShowCurrentDetails();
     });
+    FIndexLoad->setParent(this);
     FIndexLoad->start();
 }
 
@@ -137,6 +139,7 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
         LoadIndexOf(dirs);
         Dialogs.Show(this, TMessageDialogs::mdInformation, SummaryText(outcome->Summary, outcome->Error));
     });
+    FArchiveCheck->setParent(this);
     FArchiveCheck->start();
 }
 
