@@ -17,7 +17,6 @@
 #include "index/indexplace.h"
 #include "model/jfifheader.h"
 #include "workers/readerthread.h"
-#include "workers/usableprocessors.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,15 +136,9 @@ int RunCheckCommand(const std::vector<std::string>& Arguments)
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
 
-    TCheckRequest request;
-    const TIndexPlace place = PlaceIndex(options.Search.Dirs, options.IndexFile);
-    request.IndexFile = place.IndexFile;
-    request.Top = place.Top;
-    request.Search = {options.Search.Dirs, options.Search.Pattern, options.Search.Recurse,
-                      TReaderThread::DefaultListingThreads()};
-    request.Policy = options.Policy;
-    request.Decode = options.Decode;
-    request.Readers = UsableProcessors();
+    const TCheckRequest request = CheckRequestFor({options.Search.Dirs, options.Search.Pattern, options.Search.Recurse,
+                                                   TReaderThread::DefaultListingThreads()},
+                                                  options.IndexFile, options.Policy, options.Decode);
 
     const TInterruption interruption;
     TProgressLine progressLine;

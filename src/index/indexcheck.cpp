@@ -4,6 +4,7 @@
 #include "index/indexreader.h"
 
 #include "workers/readplan.h"
+#include "workers/usableprocessors.h"
 #include "workers/wildcard.h"
 
 #include <algorithm>
@@ -18,6 +19,20 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+
+TCheckRequest CheckRequestFor(TSearchRequest Search, const std::string& IndexOption, const TRereadPolicy& Policy,
+                              bool Decode)
+{
+    TCheckRequest request;
+    const TIndexPlace place = PlaceIndex(Search.Dirs, IndexOption);
+    request.IndexFile = place.IndexFile;
+    request.Top = place.Top;
+    request.Search = std::move(Search);
+    request.Policy = Policy;
+    request.Decode = Decode;
+    request.Readers = UsableProcessors();
+    return request;
+}
 
 int64_t IndexClockNs()
 {

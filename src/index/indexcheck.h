@@ -40,6 +40,11 @@ struct TCheckRequest {
     unsigned Readers = 1;
 };
 
+// The check of Search's folders against the index named by IndexOption (the
+// default one when empty), reading with every usable processor.
+TCheckRequest CheckRequestFor(TSearchRequest Search, const std::string& IndexOption, const TRereadPolicy& Policy,
+                              bool Decode);
+
 // One line of the check's report.
 struct TCheckReport {
     TChange Change = chUnchanged;

@@ -120,12 +120,13 @@ TIndexRecord RecordOf(sqlite3_stmt* s)
 
 } // namespace
 
-TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
+TIndexDatabase::TIndexDatabase(const std::string& File, TAccess Access) : m_file(File)
 {
+    const bool readOnly = Access == iaReadOnly;
     // No mutex: a connection is used by one thread at a time, and SQLite's
     // own locking would otherwise cost a lock per column of every row read.
-    if (sqlite3_open_v2(File.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    const int mode = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(File.c_str(), &m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw TIndexError(File + ": " + message);
@@ -133,14 +134,17 @@ TIndexDatabase::TIndexDatabase(const std::string& File) : m_file(File)
     try {
         // Another process checking the same collection waits for its turn.
         sqlite3_busy_timeout(m_db, 10000);
-        Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=NORMAL");
+        if (!readOnly) {
+            Execute("PRAGMA journal_mode=WAL");
+            Execute("PRAGMA synchronous=NORMAL");
+        }
         // Every check reads the whole table: through a mapping, its pages
         // are not copied in a read call each.
         Execute("PRAGMA mmap_size=4294967296");
-        Execute(Schema);
+        if (!readOnly)
+            Execute(Schema);
         const std::string version = Meta("schema_version");
-        if (version.empty())
+        if (version.empty() && !readOnly)
             SetMeta("schema_version", std::to_string(SchemaVersion));
         else if (version != std::to_string(SchemaVersion))
             throw TIndexError(File + ": an index of schema version " + version + ", this program knows " +

@@ -28,8 +28,11 @@ public:
 
 class TIndexDatabase final {
 public:
-    // Opens File, creating it and its tables when it does not exist.
-    explicit TIndexDatabase(const std::string& File);
+    enum TAccess : uint8_t { iaReadWrite, iaReadOnly };
+    // Opens File, creating it and its tables when it does not exist; ReadOnly
+    // opens an existing index only and never writes to it (a window showing
+    // what the index says must not change it, nor wait on a check writing).
+    explicit TIndexDatabase(const std::string& File, TAccess Access = iaReadWrite);
     ~TIndexDatabase();
     TIndexDatabase(const TIndexDatabase&) = delete;
     TIndexDatabase& operator=(const TIndexDatabase&) = delete;

@@ -5,6 +5,7 @@
 #include "ui/filegridmodel.h"
 #include "ui/gridhints.h"
 #include "ui/gridtext.h"
+#include "ui/indexhints.h"
 
 #include <QFile>
 
@@ -110,7 +111,7 @@ void FillFound(TDetailFacts& facts, const TFileEntry& entry, const TCheckEntry* 
 }  // namespace
 
 TDetailFacts For(int32_t Reference, const TFileList& Files, bool FilesReadable, const TCheckList& Lines,
-                 bool LinesReadable, uint8_t ListCheckKind)
+                 bool LinesReadable, uint8_t ListCheckKind, const TIndexSnapshot* Index)
 {
     TDetailFacts facts;
     const QStringList labels{QStringLiteral("name"), QStringLiteral("size"), QStringLiteral("dimensions"),
@@ -138,6 +139,7 @@ TDetailFacts For(int32_t Reference, const TFileList& Files, bool FilesReadable, 
         FillListed(facts, Lines.Name(entry.ListIndex), *line, ListCheckKind);
     }
     FillFound(facts, entry, line, ListCheckKind);
+    facts.IndexHistory = IndexHints::HistoryText(Index, entry.FullPath());
     facts.Known = true;
     return facts;
 }

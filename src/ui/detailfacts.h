@@ -12,6 +12,8 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 
+class TIndexSnapshot;
+
 #include <QString>
 
 #include <array>
@@ -36,6 +38,7 @@ struct TDetailFacts {
     QString HeaderMessage;  // the examination's message; empty until the file is examined
     QString Density;        // "X = 72 by Y = 72 dots per inch"; empty without a readable header
     QString Decode;         // the deep check's verdict, where the picture breaks and the decoder's message
+    QString IndexHistory;   // IndexHints::HistoryText; empty without an index that holds the file
     QString FullPath;       // for display; empty for a line without a file
     std::string FilePath;   // the same as file system bytes: what is opened, shown or copied
     // Where a damaged picture breaks: rows from the top known whole, of ImageRows.
@@ -55,7 +58,8 @@ inline constexpr const char* NotDecoded = "not decoded (Options > Decode image d
 // RowReferenceRole: entry index + 1, -(line index + 1), 0 for none).
 // FilesReadable and LinesReadable as for GridHints::HintFor; ListCheckKind
 // is the loaded list's (TListCheckKind), which names its check figure.
+// Index, when the searched folders have one, tells the file's history.
 TDetailFacts For(int32_t Reference, const TFileList& Files, bool FilesReadable, const TCheckList& Lines,
-                 bool LinesReadable, uint8_t ListCheckKind);
+                 bool LinesReadable, uint8_t ListCheckKind, const TIndexSnapshot* Index = nullptr);
 
 }  // namespace DetailFacts

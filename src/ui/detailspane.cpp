@@ -59,6 +59,7 @@ TDetailsPane::TDetailsPane(const TFileActions& Actions, QWidget* parent)
     LbHeader = AddLabel(layout, this, "LbHeader");
     LbDensity = AddLabel(layout, this, "LbDensity");
     LbDecode = AddLabel(layout, this, "LbDecode");
+    LbIndexHistory = AddLabel(layout, this, "LbIndexHistory");
     LbPath = AddLabel(layout, this, "LbPath");
     Preview = new TPreviewView(this);
     Preview->setObjectName(QStringLiteral("Preview"));
@@ -115,6 +116,7 @@ void TDetailsPane::ShowFields()
     LbHeader->setText(m_facts.HeaderMessage);
     LbDensity->setText(m_facts.Density);
     LbDecode->setText(m_facts.Decode);
+    LbIndexHistory->setText(m_facts.IndexHistory);
     LbPath->setText(m_facts.FullPath);
     const bool file = !m_facts.FilePath.empty();
     for (QAction* action : {MiOpenContainingFolder, MiOpenWithViewer, MiCopyPath})

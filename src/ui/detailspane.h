@@ -50,6 +50,7 @@ public:
     QLabel* LbHeader = nullptr;
     QLabel* LbDensity = nullptr;
     QLabel* LbDecode = nullptr;
+    QLabel* LbIndexHistory = nullptr;  // what the integrity index says of the file
     QLabel* LbPath = nullptr;
     TPreviewView* Preview = nullptr;
     // The pane's popup, also offered by the grid's.

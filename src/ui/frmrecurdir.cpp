@@ -39,6 +39,7 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
     ConnectPipelineCommands();
     ConnectMarkingCommands();
     ConnectListEditCommands();
+    ConnectIndexCommands();
     ConnectListCommands();
     ConnectDetailsPane();
     FormCreate();

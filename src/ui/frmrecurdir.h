@@ -29,6 +29,7 @@
 #include "lists/reports.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "index/rereadselection.h"
 #include "ui/displayoptions.h"
 #include "ui/fileactions.h"
 #include "ui/filedialogs.h"
@@ -43,6 +44,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,7 +61,9 @@ class QMimeData;
 class QTableView;
 class QTimer;
 class QWidget;
+class QThread;
 class TDetailsPane;
+class TIndexSnapshot;
 class TFileGridModel;
 class TPipeline;
 class TWindowHost;
@@ -215,6 +219,7 @@ public:
     QAction* MiRenameToList = nullptr;
     QAction* MiRenameToListNames = nullptr;
     QAction* MiUpdateList = nullptr;
+    QAction* MiCheckArchive = nullptr;
     QAction* MiAbout = nullptr;
     // Popup menu of the grid.
     QAction* MiAddToList = nullptr;
@@ -445,6 +450,24 @@ public:
     void MiShowDetailsClick();
     QTimer* FDetailsTimer = nullptr;
 
+    // ---- Integrity index (frmrecurdir_index.cpp) ----------------------------
+    // What the searched folders' index says of their files; null without one,
+    // and until it is read.
+    std::shared_ptr<const TIndexSnapshot> FIndex;
+    // Reads the index of a search of Dirs into FIndex, on a thread of its own.
+    void LoadIndexOf(const std::vector<std::string>& Dirs);
+    void MiCheckArchiveClick();
+    // Checks the searched folders against their index on a worker thread; at
+    // its end shows the summary, draws rotten and damaged photos as bad and
+    // reads the index again.
+    void StartArchiveCheck(const TRereadPolicy& Policy);
+    // Stops the check and the index read and waits for both (the window closes).
+    void StopArchiveCheck();
+    QThread* FIndexLoad = nullptr;
+    std::optional<std::vector<std::string>> FPendingIndexDirs;
+    QThread* FArchiveCheck = nullptr;
+    std::atomic<bool> FArchiveStop{false};
+
     // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
     // The window's size frame included at start: the design's 651 x 450 in
     // the window's font. The window is wider when its status line needs more.
@@ -481,6 +504,7 @@ private:
     void ConnectListEditCommands();
     void ConnectListCommands();
     void ConnectDetailsPane();
+    void ConnectIndexCommands();
     void CreateWorkers();
     void StopWorkers();
     void FormCreate();

@@ -86,7 +86,7 @@ void TFrmRecurDir::ShowCurrentDetails()
         return;
     }
     PnDetails->Show(DetailFacts::For(CurrentRowReference(), FFileList, true, FCheckList, !FCheckListBusy,
-                                     FListCheckKind));
+                                     FListCheckKind, FIndex.get()));
 }
 
 void TFrmRecurDir::MiShowDetailsClick()

@@ -8,6 +8,7 @@
 #include "ui/gridcelldelegate.h"
 #include "ui/gridhints.h"
 #include "ui/gridmousewatcher.h"
+#include "ui/indexhints.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -62,6 +63,12 @@ void TFrmRecurDir::SgFilesMouseMove(int Column, int Row)
     if (hint.Tag >= 0)
         PmGridTag = hint.Tag;
     SgFilesHint = CutCellText(Column, Row) + hint.Text;
+    // What the index says of the file: the entry may be read only at rest.
+    if (filesReadable && reference > 0 && size_t(reference) <= FFileList.size()) {
+        const QString history = IndexHints::HistoryText(FIndex.get(), FFileList[size_t(reference) - 1]->FullPath());
+        if (!history.isEmpty())
+            SgFilesHint += QStringLiteral("\r\n") + history;
+    }
 }
 
 QString TFrmRecurDir::CutCellText(int Column, int Row) const

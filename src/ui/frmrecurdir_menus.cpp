@@ -17,7 +17,7 @@ namespace {
 
 QAction* AddItem(QMenu* menu, const char* name, const char* caption)
 {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(QLatin1String(name));
     return item;
 }
@@ -216,6 +216,7 @@ void TFrmRecurDir::BuildMenus()
     MiRenameToList->setEnabled(false);
     MiRenameToListNames = AddItem(Extra1, "MiRenameToListNames", "Rename to &list names");
     MiUpdateList = AddItem(Extra1, "MiUpdateList", "&Update list");
+    MiCheckArchive = AddItem(Extra1, "MiCheckArchive", "Check archive (inde&x)\u2026");
     MiRenameToListNames->setEnabled(false);
     MiUpdateList->setEnabled(false);
 

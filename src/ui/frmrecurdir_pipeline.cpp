@@ -107,12 +107,14 @@ void TFrmRecurDir::ShowExaminationBytes()
 void TFrmRecurDir::StopWorkers()
 {
     // Every thread ends before the lists are freed; none waits on the window meanwhile.
+    StopArchiveCheck();
     if (FPipeline)
         FPipeline->Shutdown();
 }
 
 void TFrmRecurDir::MiPerformFileSearchClick()
 {
+    LoadIndexOf(DirectoryLines());
     FPipeline->MiPerformFileSearchClick(DirectoryLines(), QFile::encodeName(EdName->text()).toStdString());
 }
 

@@ -146,6 +146,7 @@ const QStringList ExpectedMenuTree{
     R"-(  MiRenameToList "&Rename to verificationlist" disabled)-",
     R"-(  MiRenameToListNames "Rename to &list names" disabled)-",
     R"-(  MiUpdateList "&Update list" disabled)-",
+    R"-(  MiCheckArchive "Check archive (inde&x)…")-",
     R"-(Help1 "&Help")-",
     R"-(  MiAbout "&About The JPEG Quillon....")-",
     R"-(PmGrid)-",
