@@ -94,6 +94,12 @@ public:
     TListFormat FListFormat = lfText;
     TListCheckKind FListCheckKind = lkNone;
     TMarkAction FMarkAction = maRenameToBad;
+    // What the running or last marking action did with each bad file, and
+    // its sentence, kept for the summary until the next search.
+    std::vector<TMarkOutcome> FMarkOutcomes;
+    QString FMarkingSummary;
+    // What the files and lines came to at the last complete refresh.
+    QString FCountsSummary;
     bool FRecurse = true;
     TPathDisplay FPathDisplay = pdHideCommonParts;
     bool FCheckSizes = true;
@@ -132,6 +138,9 @@ public:
     // Beside it, shown only while every examined file with a line differs
     // from it: the list is then likelier of another kind than all damaged.
     QLabel* LbListSuspect = nullptr;
+    // At the right of the status line once a run has ended: what came of it
+    // (ShowRunSummary), cut with "…" when the window is narrow, whole in its hint.
+    QLabel* LbSummary = nullptr;
     QMenu* PmGrid = nullptr;
     TDetailsPane* PnDetails = nullptr;  // beside the grid while "Show details" is ticked
     QMenu* PmPaths = nullptr;
@@ -340,6 +349,10 @@ public:
     // Files of the file list the stopped examination never reached; 0 unless
     // the last search chain was stopped. Read at rest only.
     int64_t NotExaminedCount() const;
+    // The summary beside the counters: what the last marking action did, if
+    // one ran since the search, then what the files and lines came to. Shown
+    // at rest only, never after a stop (whose caption says how far it got).
+    void ShowRunSummary();
     // Status panel 0 follows the examination's bytes while the gauge shows
     // (Visible), a few times a second; the examiners are never asked.
     void FollowExaminationBytes(bool Visible);

@@ -8,6 +8,7 @@
 #include "ui/frmrecurdir.h"
 
 #include "ui/filegridmodel.h"
+#include "ui/runsummary.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 
@@ -209,13 +210,17 @@ void TFrmRecurDir::UpdateStatusCounters()
     int renamed = 0;
     int metadataChanged = 0;
     int ambiguous = 0;
+    int unlisted = 0;
+    int unchecked = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
         else if (IsGoodStatus(entry->Status))
             ++verified;
-        else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted)
+        else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted) {
             ++other;
+            ++(entry->Status == fsUnlisted ? unlisted : unchecked);
+        }
         else if (entry->Status == fsUnreadable)
             ++unreadable;
         else if (entry->Status == fsRenamed)
@@ -243,6 +248,20 @@ void TFrmRecurDir::UpdateStatusCounters()
     SbStatus->SetText(4, StatusCounters::Text(4, FCheckList.Count() - verified - renamed - metadataChanged));
     SbStatus->SetText(5, StatusCounters::Text(5, other));
     SbStatus->SetText(6, StatusCounters::Text(6, FDuplicateCount));
+
+    RunSummary::TCounts counts;
+    counts.Verified = verified;
+    counts.Bad = bad;
+    for (int line = 0; line < FCheckList.Count(); ++line)
+        counts.Missing += FCheckList.Entry(line).FileIndex < 0 ? 1 : 0;
+    counts.Renamed = renamed;
+    counts.MetadataChanged = metadataChanged;
+    counts.Unreadable = unreadable;
+    counts.Ambiguous = ambiguous;
+    counts.Unlisted = unlisted;
+    counts.Unchecked = unchecked;
+    FCountsSummary = RunSummary::CountsText(counts);
+    ShowRunSummary();
 }
 
 std::string TFrmRecurDir::GridDescription(int Row) const

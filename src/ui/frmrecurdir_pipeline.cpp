@@ -13,6 +13,7 @@
 #include "workers/pipeline.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -46,6 +47,8 @@ void TFrmRecurDir::MiStopClick()
 
 void TFrmRecurDir::ShowRestCaption()
 {
+    // Without a list no verification refreshes the counts after this.
+    ShowRunSummary();
     if (!FPipeline->Stopped()) {
         SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
         return;
@@ -59,6 +62,19 @@ void TFrmRecurDir::ShowRestCaption()
         WidenCaptionPanel(text);
         SbStatus->SetText(0, text);
     });
+}
+
+void TFrmRecurDir::ShowRunSummary()
+{
+    // While a search chain works the counts are not final; after a stop panel 0
+    // says how far it got, and a summary would read like a finished run.
+    const bool ended = !Busy() && ExamState() == esDone && !FPipeline->Stopped();
+    QString text;
+    if (ended)
+        text = FMarkingSummary.isEmpty() ? FCountsSummary : FMarkingSummary + QStringLiteral("; ") + FCountsSummary;
+    LbSummary->setToolTip(text);
+    LbSummary->setText(LbSummary->fontMetrics().elidedText(text, Qt::ElideRight, LbSummary->maximumWidth()));
+    LbSummary->setVisible(!text.isEmpty());
 }
 
 int64_t TFrmRecurDir::NotExaminedCount() const
@@ -113,6 +129,10 @@ void TFrmRecurDir::StopWorkers()
 
 void TFrmRecurDir::MiPerformFileSearchClick()
 {
+    // A new search ends what was said of the last one.
+    FMarkingSummary.clear();
+    FCountsSummary.clear();
+    ShowRunSummary();
     FPipeline->MiPerformFileSearchClick(DirectoryLines(), QFile::encodeName(EdName->text()).toStdString());
 }
 

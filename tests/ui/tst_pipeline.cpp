@@ -8,6 +8,7 @@
 #include "ui/trkgauge.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -86,6 +87,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+        // Without a list every file is examined, none compared.
+        QCOMPARE(window.LbSummary->toolTip(), QStringLiteral("%1 examined").arg(window.FFileList.size()));
         QVERIFY(window.MiPerformFileSearch->isEnabled());
         QVERIFY(window.MiSortName->isEnabled());
         QVERIFY(!window.GgCRC->isVisibleTo(&window));

@@ -89,8 +89,13 @@ private:
             QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
             QCOMPARE(window.SbStatus->PanelWidth(0), TFontScale(window.font()).Width(155));
             QVERIFY(window.LbUnreadable->isHidden());
+            // A run that ended says what came of it beside the counters.
+            QVERIFY(!window.LbSummary->isHidden());
+            QVERIFY(window.LbSummary->toolTip().endsWith(QLatin1String(" examined")));
             return;
         }
+        // A stopped run has no summary: the caption says how far it got.
+        QVERIFY(window.LbSummary->isHidden());
         const int examined = ExaminedWhole(window);
         const int total = int(window.FFileList.size());
         QTRY_COMPARE_WITH_TIMEOUT(window.SbStatus->Text(0),
