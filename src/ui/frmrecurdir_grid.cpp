@@ -249,18 +249,11 @@ void TFrmRecurDir::UpdateStatusCounters()
     SbStatus->SetText(5, StatusCounters::Text(5, other));
     SbStatus->SetText(6, StatusCounters::Text(6, FDuplicateCount));
 
-    RunSummary::TCounts counts;
-    counts.Verified = verified;
-    counts.Bad = bad;
+    int missing = 0;
     for (int line = 0; line < FCheckList.Count(); ++line)
-        counts.Missing += FCheckList.Entry(line).FileIndex < 0 ? 1 : 0;
-    counts.Renamed = renamed;
-    counts.MetadataChanged = metadataChanged;
-    counts.Unreadable = unreadable;
-    counts.Ambiguous = ambiguous;
-    counts.Unlisted = unlisted;
-    counts.Unchecked = unchecked;
-    FCountsSummary = RunSummary::CountsText(counts);
+        missing += FCheckList.Entry(line).FileIndex < 0 ? 1 : 0;
+    FCountsSummary = RunSummary::CountsText({verified, bad, missing, renamed, metadataChanged, unreadable, ambiguous,
+                                             unlisted, unchecked});
     ShowRunSummary();
 }
 
