@@ -32,6 +32,7 @@
 #include "ui/displayoptions.h"
 #include "ui/fileactions.h"
 #include "ui/filedialogs.h"
+#include "ui/gridrows.h"
 #include "ui/messagedialogs.h"
 #include "workers/duplicatefinder.h"
 #include "workers/examstate.h"
@@ -353,6 +354,13 @@ public:
     // one ran since the search, then what the files and lines came to. Shown
     // at rest only, never after a stop (whose caption says how far it got).
     void ShowRunSummary();
+    // Row fields that the examination gives an entry: size, status, and the
+    // header's dimensions (or densities, with Resolution) and check figure.
+    void FillExaminedFields(TGridRows::TRow& Row, const TFileEntry& Entry, bool Resolution) const;
+    // While the examination runs, the rows of the entries it has finished
+    // since the last call show their results, a few times a second (with the
+    // bytes in status panel 0), not waiting for the refresh at its end.
+    void ShowExaminedRows(const std::vector<size_t>& Examined);
     // Status panel 0 follows the examination's bytes while the gauge shows
     // (Visible), a few times a second; the examiners are never asked.
     void FollowExaminationBytes(bool Visible);

@@ -106,29 +106,58 @@ bool TFrmRecurDir::FillFileView()
             }
             TGridRows::TRow& row = rows.Append(shownName, entry.Description);
             row.Reference = static_cast<int32_t>(i + 1);
-            row.Size = entry.Size;
-            row.Status = entry.Status;
             row.DuplicateFlags = entry.DuplicateFlags;
-            // A file that could not be read has no figures to show, not zeros.
-            if (const TJFIFHeader* header = entry.Header.get(); header && !header->FUnreadable) {
-                if (resolution) {
-                    row.Dimension = TGridRows::dsDensity;
-                    row.DimensionA = header->FXDensity;
-                    row.DimensionB = header->FYDensity;
-                    row.DensityUnits = static_cast<uint8_t>(std::clamp(header->FDensityUnits, 0, 3));
-                } else {
-                    row.Dimension = TGridRows::dsWidthHeight;
-                    row.DimensionA = header->FWidth;
-                    row.DimensionB = header->FHeight;
-                }
-                row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
-                                  : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
-                                                                     : header->FCRC32;
-            }
+            FillExaminedFields(row, entry, resolution);
         }
     }
     UpdateStatusCounters();
     return true;
+}
+
+void TFrmRecurDir::FillExaminedFields(TGridRows::TRow& Row, const TFileEntry& Entry, bool Resolution) const
+{
+    Row.Size = Entry.Size;
+    Row.Status = Entry.Status;
+    // A file that could not be read has no figures to show, not zeros.
+    if (const TJFIFHeader* header = Entry.Header.get(); header && !header->FUnreadable) {
+        if (Resolution) {
+            Row.Dimension = TGridRows::dsDensity;
+            Row.DimensionA = header->FXDensity;
+            Row.DimensionB = header->FYDensity;
+            Row.DensityUnits = static_cast<uint8_t>(std::clamp(header->FDensityUnits, 0, 3));
+        } else {
+            Row.Dimension = TGridRows::dsWidthHeight;
+            Row.DimensionA = header->FWidth;
+            Row.DimensionB = header->FHeight;
+        }
+        Row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
+                          : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
+                                                             : header->FCRC32;
+    }
+}
+
+void TFrmRecurDir::ShowExaminedRows(const std::vector<size_t>& Examined)
+{
+    // The list view's rows are lines, filled in whole when the pass ends.
+    if (MiShowCheckList->isChecked() || Examined.empty())
+        return;
+    const bool resolution = MiShowResolution->isChecked();
+    const int rowCount = SgFilesModel->Rows().Count();
+    int first = rowCount;
+    int last = -1;
+    for (const size_t index : Examined) {
+        if (index >= FFileList.size())
+            continue;
+        const TFileEntry& entry = *FFileList[index];
+        const int row = entry.Row - 1;
+        if (entry.Row == RowNotShown || row < 0 || row >= rowCount)
+            continue;
+        FillExaminedFields(SgFilesModel->EditRow(row), entry, resolution);
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last >= first)
+        SgFilesModel->RowsChanged(first, last);
 }
 
 bool TFrmRecurDir::FillCheckListView()

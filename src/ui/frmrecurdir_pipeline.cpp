@@ -112,6 +112,8 @@ void TFrmRecurDir::ShowExaminationBytes()
     // After a stop, or once the pass has ended, panel 0 is the pipeline's again.
     if (FPipeline->ExamState() != esRunning)
         return;
+    // The rows fill in with the text, at the same pace.
+    ShowExaminedRows(FPipeline->TakeExamined());
     const TByteSnapshot bytes = FPipeline->ExaminationBytes();
     if (bytes.Running) {
         const QString text = QString::fromStdString(ByteProgress::Text(bytes));
