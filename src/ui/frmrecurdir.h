@@ -338,6 +338,8 @@ public:
     void MiCheckFilesizesClick();
     void MiDecodeImageDataClick();
     void MiSortNameClick(QAction* Sender);
+    // A click on a column heading of the grid: the sorting option of that column.
+    void SgFilesHeadingClick(int Column);
     void MiDuplicateNoneClick();
     void MiDuplicateByNameClick();
     void MiDuplicateBySizeClick();

@@ -5,6 +5,7 @@
 // holds the chain's logic and reaches the window back through TWindowHost.
 #include "ui/frmrecurdir.h"
 
+#include "ui/filegridmodel.h"
 #include "ui/windowhost.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
@@ -13,9 +14,11 @@
 #include "workers/pipeline.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -209,6 +212,22 @@ void TFrmRecurDir::MiSortNameClick(QAction* Sender)
     FPipeline->SortOrderChosen(oldOrder, FSortOrder);
 }
 
+// A heading sorts as its sorting option does, so the menu's radio mark
+// follows; a second click on the same heading sorts the other way round:
+// the name column between full path and name, the size column between
+// ascending and descending. The other columns have no order.
+void TFrmRecurDir::SgFilesHeadingClick(int Column)
+{
+    QAction* item = nullptr;
+    if (Column == TFileGridModel::gcFileName)
+        item = FSortOrder == soFullPath ? MiSortName : MiSortPath;
+    else if (Column == TFileGridModel::gcSize)
+        item = FSortOrder == soSizeAscending ? MiSortSizeDesc : MiSortSizeAsc;
+    // Disabled while a pass works on the list, like the menu items.
+    if (item && item->isEnabled())
+        item->trigger();
+}
+
 void TFrmRecurDir::MiDuplicateNoneClick()
 {
     MiDuplicateNone->setChecked(true);
@@ -235,6 +254,7 @@ void TFrmRecurDir::ConnectPipelineCommands()
     connect(MiDecodeImageData, &QAction::triggered, this, &TFrmRecurDir::MiDecodeImageDataClick);
     for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });
+    connect(SgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRecurDir::SgFilesHeadingClick);
     connect(MiDuplicateNone, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateNoneClick);
     connect(MiDuplicateByName, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateByNameClick);
     connect(MiDuplicateBySize, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateBySizeClick);
