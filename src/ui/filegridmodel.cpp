@@ -160,6 +160,11 @@ TGridRows& TFileGridModel::BeginRefill(uint8_t listCheckKind)
     return m_rows;
 }
 
+void TFileGridModel::RowsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, gcColumnCount - 1));
+}
+
 void TFileGridModel::EndRefill()
 {
     endResetModel();

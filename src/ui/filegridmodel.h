@@ -75,6 +75,11 @@ public:
     void EndRefill();
 
     const TGridRows& Rows() const { return m_rows; }
+    // Model row `row` for an update in place, without a refill; the caller
+    // then tells the views with RowsChanged.
+    TGridRows::TRow& EditRow(int row) { return m_rows.Row(row); }
+    // Rows first to last (inclusive) show other values now.
+    void RowsChanged(int first, int last);
     // The description shown in model row `row`, typed text included, as UTF-8
     // bytes; the row's own bytes when nothing was typed; empty for no such row.
     std::string Description(int row) const;

@@ -150,6 +150,12 @@ void TFrmRecurDir::BuildLayout()
                                              "another kind or layout; marking asks again before it acts"));
     LbListSuspect->hide();
     SbStatus->addPermanentWidget(LbListSuspect);
+    LbSummary = new QLabel(SbStatus);
+    LbSummary->setObjectName(QStringLiteral("LbSummary"));
+    // Room for a summary of the usual kind; a longer one is cut, whole in the hint.
+    LbSummary->setMaximumWidth(scale.Width(260));
+    LbSummary->hide();
+    SbStatus->addPermanentWidget(LbSummary);
 }
 
 void TFrmRecurDir::FormCreate()

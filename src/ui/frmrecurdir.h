@@ -33,6 +33,7 @@
 #include "ui/displayoptions.h"
 #include "ui/fileactions.h"
 #include "ui/filedialogs.h"
+#include "ui/gridrows.h"
 #include "ui/messagedialogs.h"
 #include "workers/duplicatefinder.h"
 #include "workers/examstate.h"
@@ -98,6 +99,12 @@ public:
     TListFormat FListFormat = lfText;
     TListCheckKind FListCheckKind = lkNone;
     TMarkAction FMarkAction = maRenameToBad;
+    // What the running or last marking action did with each bad file, and
+    // its sentence, kept for the summary until the next search.
+    std::vector<TMarkOutcome> FMarkOutcomes;
+    QString FMarkingSummary;
+    // What the files and lines came to at the last complete refresh.
+    QString FCountsSummary;
     bool FRecurse = true;
     TPathDisplay FPathDisplay = pdHideCommonParts;
     bool FCheckSizes = true;
@@ -136,6 +143,9 @@ public:
     // Beside it, shown only while every examined file with a line differs
     // from it: the list is then likelier of another kind than all damaged.
     QLabel* LbListSuspect = nullptr;
+    // At the right of the status line once a run has ended: what came of it
+    // (ShowRunSummary), cut with "…" when the window is narrow, whole in its hint.
+    QLabel* LbSummary = nullptr;
     QMenu* PmGrid = nullptr;
     TDetailsPane* PnDetails = nullptr;  // beside the grid while "Show details" is ticked
     QMenu* PmPaths = nullptr;
@@ -333,6 +343,8 @@ public:
     void MiCheckFilesizesClick();
     void MiDecodeImageDataClick();
     void MiSortNameClick(QAction* Sender);
+    // A click on a column heading of the grid: the sorting option of that column.
+    void SgFilesHeadingClick(int Column);
     void MiDuplicateNoneClick();
     void MiDuplicateByNameClick();
     void MiDuplicateBySizeClick();
@@ -345,6 +357,17 @@ public:
     // Files of the file list the stopped examination never reached; 0 unless
     // the last search chain was stopped. Read at rest only.
     int64_t NotExaminedCount() const;
+    // The summary beside the counters: what the last marking action did, if
+    // one ran since the search, then what the files and lines came to. Shown
+    // at rest only, never after a stop (whose caption says how far it got).
+    void ShowRunSummary();
+    // Row fields that the examination gives an entry: size, status, and the
+    // header's dimensions (or densities, with Resolution) and check figure.
+    void FillExaminedFields(TGridRows::TRow& Row, const TFileEntry& Entry, bool Resolution) const;
+    // While the examination runs, the rows of the entries it has finished
+    // since the last call show their results, a few times a second (with the
+    // bytes in status panel 0), not waiting for the refresh at its end.
+    void ShowExaminedRows(const std::vector<size_t>& Examined);
     // Status panel 0 follows the examination's bytes while the gauge shows
     // (Visible), a few times a second; the examiners are never asked.
     void FollowExaminationBytes(bool Visible);

@@ -8,6 +8,7 @@
 #include "ui/frmrecurdir.h"
 
 #include "ui/filegridmodel.h"
+#include "ui/runsummary.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
 
@@ -105,29 +106,58 @@ bool TFrmRecurDir::FillFileView()
             }
             TGridRows::TRow& row = rows.Append(shownName, entry.Description);
             row.Reference = static_cast<int32_t>(i + 1);
-            row.Size = entry.Size;
-            row.Status = entry.Status;
             row.DuplicateFlags = entry.DuplicateFlags;
-            // A file that could not be read has no figures to show, not zeros.
-            if (const TJFIFHeader* header = entry.Header.get(); header && !header->FUnreadable) {
-                if (resolution) {
-                    row.Dimension = TGridRows::dsDensity;
-                    row.DimensionA = header->FXDensity;
-                    row.DimensionB = header->FYDensity;
-                    row.DensityUnits = static_cast<uint8_t>(std::clamp(header->FDensityUnits, 0, 3));
-                } else {
-                    row.Dimension = TGridRows::dsWidthHeight;
-                    row.DimensionA = header->FWidth;
-                    row.DimensionB = header->FHeight;
-                }
-                row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
-                                  : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
-                                                                     : header->FCRC32;
-            }
+            FillExaminedFields(row, entry, resolution);
         }
     }
     UpdateStatusCounters();
     return true;
+}
+
+void TFrmRecurDir::FillExaminedFields(TGridRows::TRow& Row, const TFileEntry& Entry, bool Resolution) const
+{
+    Row.Size = Entry.Size;
+    Row.Status = Entry.Status;
+    // A file that could not be read has no figures to show, not zeros.
+    if (const TJFIFHeader* header = Entry.Header.get(); header && !header->FUnreadable) {
+        if (Resolution) {
+            Row.Dimension = TGridRows::dsDensity;
+            Row.DimensionA = header->FXDensity;
+            Row.DimensionB = header->FYDensity;
+            Row.DensityUnits = static_cast<uint8_t>(std::clamp(header->FDensityUnits, 0, 3));
+        } else {
+            Row.Dimension = TGridRows::dsWidthHeight;
+            Row.DimensionA = header->FWidth;
+            Row.DimensionB = header->FHeight;
+        }
+        Row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
+                          : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
+                                                             : header->FCRC32;
+    }
+}
+
+void TFrmRecurDir::ShowExaminedRows(const std::vector<size_t>& Examined)
+{
+    // The list view's rows are lines, filled in whole when the pass ends.
+    if (MiShowCheckList->isChecked() || Examined.empty())
+        return;
+    const bool resolution = MiShowResolution->isChecked();
+    const int rowCount = SgFilesModel->Rows().Count();
+    int first = rowCount;
+    int last = -1;
+    for (const size_t index : Examined) {
+        if (index >= FFileList.size())
+            continue;
+        const TFileEntry& entry = *FFileList[index];
+        const int row = entry.Row - 1;
+        if (entry.Row == RowNotShown || row < 0 || row >= rowCount)
+            continue;
+        FillExaminedFields(SgFilesModel->EditRow(row), entry, resolution);
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last >= first)
+        SgFilesModel->RowsChanged(first, last);
 }
 
 bool TFrmRecurDir::FillCheckListView()
@@ -209,13 +239,17 @@ void TFrmRecurDir::UpdateStatusCounters()
     int renamed = 0;
     int metadataChanged = 0;
     int ambiguous = 0;
+    int unlisted = 0;
+    int unchecked = 0;
     for (const auto& entry : FFileList) {
         if (IsBadStatus(entry->Status))
             ++bad;
         else if (IsGoodStatus(entry->Status))
             ++verified;
-        else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted)
+        else if (entry->Status == fsUnchecked || entry->Status == fsUnlisted) {
             ++other;
+            ++(entry->Status == fsUnlisted ? unlisted : unchecked);
+        }
         else if (entry->Status == fsUnreadable)
             ++unreadable;
         else if (entry->Status == fsRenamed)
@@ -243,6 +277,13 @@ void TFrmRecurDir::UpdateStatusCounters()
     SbStatus->SetText(4, StatusCounters::Text(4, FCheckList.Count() - verified - renamed - metadataChanged));
     SbStatus->SetText(5, StatusCounters::Text(5, other));
     SbStatus->SetText(6, StatusCounters::Text(6, FDuplicateCount));
+
+    int missing = 0;
+    for (int line = 0; line < FCheckList.Count(); ++line)
+        missing += FCheckList.Entry(line).FileIndex < 0 ? 1 : 0;
+    FCountsSummary = RunSummary::CountsText({verified, bad, missing, renamed, metadataChanged, unreadable, ambiguous,
+                                             unlisted, unchecked});
+    ShowRunSummary();
 }
 
 std::string TFrmRecurDir::GridDescription(int Row) const

@@ -10,6 +10,7 @@
 #include "ui/frmrecurdir.h"
 
 #include "lists/markfiles.h"
+#include "ui/runsummary.h"
 #include "workers/markerthread.h"
 #include "workers/pipeline.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -103,6 +105,15 @@ void TFrmRecurDir::MiExecuteMarkingOptionClick()
         if (!Dialogs.Show(this, TMessageDialogs::mdConfirmation, again))
             return;
     }
+    FMarkOutcomes.clear();
     FPipeline->StartMarkingRun(
-        std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction, FListCheckKind));
+        std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction, FListCheckKind, FMarkOutcomes));
+    // Queued behind the marker, so its outcomes are complete when this runs.
+    RunWhenIdle([this, action = FMarkAction] {
+        FMarkingSummary = RunSummary::MarkingText(action, FMarkOutcomes);
+        // Told outside the turn: the passes that follow need not wait on the message.
+        QTimer::singleShot(0, this, [this, text = FMarkingSummary] {
+            Dialogs.Show(this, TMessageDialogs::mdInformation, text);
+        });
+    });
 }

@@ -5,6 +5,7 @@
 // holds the chain's logic and reaches the window back through TWindowHost.
 #include "ui/frmrecurdir.h"
 
+#include "ui/filegridmodel.h"
 #include "ui/windowhost.h"
 #include "ui/statuscounters.h"
 #include "ui/statuspanels.h"
@@ -13,8 +14,11 @@
 #include "workers/pipeline.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,6 +50,8 @@ void TFrmRecurDir::MiStopClick()
 
 void TFrmRecurDir::ShowRestCaption()
 {
+    // Without a list no verification refreshes the counts after this.
+    ShowRunSummary();
     if (!FPipeline->Stopped()) {
         SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
         return;
@@ -59,6 +65,19 @@ void TFrmRecurDir::ShowRestCaption()
         WidenCaptionPanel(text);
         SbStatus->SetText(0, text);
     });
+}
+
+void TFrmRecurDir::ShowRunSummary()
+{
+    // While a search chain works the counts are not final; after a stop panel 0
+    // says how far it got, and a summary would read like a finished run.
+    const bool ended = !Busy() && ExamState() == esDone && !FPipeline->Stopped();
+    QString text;
+    if (ended)
+        text = FMarkingSummary.isEmpty() ? FCountsSummary : FMarkingSummary + QStringLiteral("; ") + FCountsSummary;
+    LbSummary->setToolTip(text);
+    LbSummary->setText(LbSummary->fontMetrics().elidedText(text, Qt::ElideRight, LbSummary->maximumWidth()));
+    LbSummary->setVisible(!text.isEmpty());
 }
 
 int64_t TFrmRecurDir::NotExaminedCount() const
@@ -96,6 +115,8 @@ void TFrmRecurDir::ShowExaminationBytes()
     // After a stop, or once the pass has ended, panel 0 is the pipeline's again.
     if (FPipeline->ExamState() != esRunning)
         return;
+    // The rows fill in with the text, at the same pace.
+    ShowExaminedRows(FPipeline->TakeExamined());
     const TByteSnapshot bytes = FPipeline->ExaminationBytes();
     if (bytes.Running) {
         const QString text = QString::fromStdString(ByteProgress::Text(bytes));
@@ -114,6 +135,10 @@ void TFrmRecurDir::StopWorkers()
 
 void TFrmRecurDir::MiPerformFileSearchClick()
 {
+    // A new search ends what was said of the last one.
+    FMarkingSummary.clear();
+    FCountsSummary.clear();
+    ShowRunSummary();
     LoadIndexOf(DirectoryLines());
     FPipeline->MiPerformFileSearchClick(DirectoryLines(), QFile::encodeName(EdName->text()).toStdString());
 }
@@ -189,6 +214,22 @@ void TFrmRecurDir::MiSortNameClick(QAction* Sender)
     FPipeline->SortOrderChosen(oldOrder, FSortOrder);
 }
 
+// A heading sorts as its sorting option does, so the menu's radio mark
+// follows; a second click on the same heading sorts the other way round:
+// the name column between full path and name, the size column between
+// ascending and descending. The other columns have no order.
+void TFrmRecurDir::SgFilesHeadingClick(int Column)
+{
+    QAction* item = nullptr;
+    if (Column == TFileGridModel::gcFileName)
+        item = FSortOrder == soFullPath ? MiSortName : MiSortPath;
+    else if (Column == TFileGridModel::gcSize)
+        item = FSortOrder == soSizeAscending ? MiSortSizeDesc : MiSortSizeAsc;
+    // Disabled while a pass works on the list, like the menu items.
+    if (item && item->isEnabled())
+        item->trigger();
+}
+
 void TFrmRecurDir::MiDuplicateNoneClick()
 {
     MiDuplicateNone->setChecked(true);
@@ -215,6 +256,7 @@ void TFrmRecurDir::ConnectPipelineCommands()
     connect(MiDecodeImageData, &QAction::triggered, this, &TFrmRecurDir::MiDecodeImageDataClick);
     for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });
+    connect(SgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRecurDir::SgFilesHeadingClick);
     connect(MiDuplicateNone, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateNoneClick);
     connect(MiDuplicateByName, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateByNameClick);
     connect(MiDuplicateBySize, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateBySizeClick);

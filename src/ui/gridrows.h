@@ -51,6 +51,7 @@ public:
     void Truncate(int count);
 
     const TRow& Row(int index) const { return m_rows[size_t(index)]; }
+    TRow& Row(int index) { return m_rows[size_t(index)]; }
     std::string_view Name(int index) const;
     std::string_view Description(int index) const;
     // Bytes held for all rows, records and pool (for the memory budget).

@@ -64,6 +64,11 @@ TReadPlanner TExaminationThread::DefaultPlanner()
 
 void TExaminationThread::Start(TFileList& Files)
 {
+    {
+        // What a stopped pass finished belongs to a list that is gone.
+        const std::lock_guard lock(m_examinedLock);
+        m_examined.clear();
+    }
     Request([this, files = &Files] {
         FFiles = files;
         Pass();
@@ -143,6 +148,10 @@ void TExaminationThread::ExamineSideBySide()
                 const uint64_t listedSize = files[index]->Size;
                 ExamineEntry(*files[index], buffer, hashes, decodeImages, plan.ReadsEndOnlyAtTheEnd);
                 m_bytes.Add(listedSize);
+                {
+                    const std::lock_guard lock(m_examinedLock);
+                    m_examined.push_back(index);
+                }
                 progress.MarkDone(position);
             }
         } catch (...) {
@@ -165,6 +174,14 @@ void TExaminationThread::ExamineSideBySide()
         TExaminationProgress::Percents(shown, done, count, [this](int percent) { SetPercent(percent); });
         shown = done;
     }
+}
+
+std::vector<size_t> TExaminationThread::TakeExamined()
+{
+    std::vector<size_t> taken;
+    const std::lock_guard lock(m_examinedLock);
+    taken.swap(m_examined);
+    return taken;
 }
 
 void TExaminationThread::SetGaugeVisible(bool Value)

@@ -27,6 +27,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 class TExaminationThread final : public TQuillonThread {
 public:
@@ -54,6 +56,10 @@ public:
 
     // Any thread: the bytes done of the pass under way.
     const TByteProgress& Bytes() const { return m_bytes; }
+    // Owner thread, while a pass runs: the indices of the entries examined
+    // since the last call. Those entries are whole and no examiner touches
+    // them again in this pass, so the owner may read them at once.
+    std::vector<size_t> TakeExamined();
 
 protected:
     void PassFinished() override { PostDone(wkExamination); }
@@ -74,4 +80,8 @@ private:
     TByteProgress m_bytes;
     std::atomic<bool> m_decodeImages{false};
     std::atomic<THashKinds> m_hashKinds{0};
+    // Appended to by each examiner as it finishes a file: one short lock per
+    // file, nothing posted, so the examiners never wait on the owner.
+    std::mutex m_examinedLock;
+    std::vector<size_t> m_examined;
 };

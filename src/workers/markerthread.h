@@ -8,12 +8,22 @@
 #include "lists/markfiles.h"
 #include "workers/oneshotthread.h"
 
+#include <vector>
+
 class TMarkerThread final : public TOneShotThread {
 public:
     // Keeps references to the owner's lists, which outlive the thread.
-    // figureKind: the figure the verification compared (MarkFiles).
-    TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action, TListCheckKind figureKind)
-        : TOneShotThread("marker"), FAction(action), FFigureKind(figureKind), FFiles(files), FChecks(checks)
+    // figureKind: the figure the verification compared (MarkFiles). What came
+    // of each bad file is written to outcomes during the run, for the owner
+    // to read once the thread's turn has ended.
+    TMarkerThread(TFileList& files, TCheckList& checks, TMarkAction action, TListCheckKind figureKind,
+                  std::vector<TMarkOutcome>& outcomes)
+        : TOneShotThread("marker")
+        , FAction(action)
+        , FFigureKind(figureKind)
+        , FFiles(files)
+        , FChecks(checks)
+        , FOutcomes(outcomes)
     {
     }
 
@@ -26,4 +36,5 @@ private:
     TListCheckKind FFigureKind;
     TFileList& FFiles;
     TCheckList& FChecks;
+    std::vector<TMarkOutcome>& FOutcomes;
 };

@@ -125,6 +125,9 @@ public:
     bool Stopped() const { return m_stopped; }
     // Any thread: the bytes done of the examination pass under way.
     TByteSnapshot ExaminationBytes() const { return FExaminationWorker->Bytes().Snapshot(); }
+    // The entries the running examination has finished since the last call
+    // (TExaminationThread::TakeExamined); read them only while it runs.
+    std::vector<size_t> TakeExamined() { return FExaminationWorker->TakeExamined(); }
 
     // The folder the directories of the last search share (CommonPath::Of):
     // lists name a file by its path below it when its name alone is taken.

@@ -276,16 +276,21 @@ TEST(MarkerThread, WalksInItsTurnAndCompletesOnce)
     TPassQueue queue{host};
     TOneShotThreads oneShots(host, queue);
     std::vector<int> completions;
+    std::vector<TMarkOutcome> outcomes[2];
 
-    oneShots.Launch(std::make_unique<TMarkerThread>(files, checks, maAddBad, lkCRC32),
+    oneShots.Launch(std::make_unique<TMarkerThread>(files, checks, maAddBad, lkCRC32, outcomes[0]),
                     [&] { completions.push_back(1); });
-    oneShots.Launch(std::make_unique<TMarkerThread>(none, checks, maDelete, lkCRC32),
+    oneShots.Launch(std::make_unique<TMarkerThread>(none, checks, maDelete, lkCRC32, outcomes[1]),
                     [&] { completions.push_back(2); });
     host.RunUntil([&] { return completions.size() == 2 && queue.Idle(); });
 
     EXPECT_EQ(completions, (std::vector<int>{1, 2}));
     EXPECT_EQ(NamesOf(files), (std::vector<std::string>{"a.jpg.BAD", "b.jpg"}));
     EXPECT_EQ(dir.Snapshot(), (Files{{"a.jpg.BAD", "a.jpg"}, {"b.jpg", "b.jpg"}}));
+    // Each run hands its outcomes to its owner: one per bad file.
+    ASSERT_EQ(outcomes[0].size(), 1u);
+    EXPECT_EQ(outcomes[0][0].Result, mrChanged);
+    EXPECT_TRUE(outcomes[1].empty());
     EXPECT_EQ(host.BusyCount(), 0);
     EXPECT_TRUE(oneShots.Empty());
 }

@@ -141,21 +141,24 @@ void TstMarking::executeAction_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("onDisk");
     QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("summary");
 
     QTest::addRow("rename to BAD") << "MiRenameToBAD"
                                    << "Rename marked (other than unknown) files to *.BAD\n\n1 file: b.jpg"
-                                   << QStringList{"a.jpg", "b.BAD", "c.jpg", "d.jpg"} << 4;
+                                   << QStringList{"a.jpg", "b.BAD", "c.jpg", "d.jpg"} << 4
+                                   << "1 file renamed to *.BAD";
     QTest::addRow("add BAD") << "MiAddBADToName"
                              << "Add '.BAD' to marked (other than unknown) files' names\n\n1 file: b.jpg"
-                             << QStringList{"a.jpg", "b.jpg.BAD", "c.jpg", "d.jpg"} << 4;
+                             << QStringList{"a.jpg", "b.jpg.BAD", "c.jpg", "d.jpg"} << 4
+                             << "1 file given .BAD";
     QTest::addRow("delete") << "MiDeleteBadFiles"
                             << "Delete all marked (other than unknown) files\n\n1 file: b.jpg\n"
                                "They are removed for good: they do not go to the Trash."
-                            << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3;
+                            << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3 << "1 file deleted";
     QTest::addRow("trash") << "MiMoveToTrash"
                            << "Move all marked (other than unknown) files to the Trash\n\n1 file: b.jpg\n"
                               "The desktop's file manager can restore them from there."
-                           << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3;
+                           << QStringList{"a.jpg", "c.jpg", "d.jpg"} << 3 << "1 file moved to the Trash";
 }
 
 void TstMarking::executeAction()
@@ -164,6 +167,7 @@ void TstMarking::executeAction()
     QFETCH(QString, question);
     QFETCH(QStringList, onDisk);
     QFETCH(int, entries);
+    QFETCH(QString, summary);
     TFrmRecurDir& w = *m_photos.Window;
     LoadList();
     Search();
@@ -193,6 +197,16 @@ void TstMarking::executeAction()
     const int lineB = w.FCheckList.Find("B.JPG");
     if (entries == 3)
         QCOMPARE(w.FCheckList.Entry(lineB).FileIndex, -1);
+
+    // What the action did is told in a message and stays in the status line,
+    // before what the files and lines have come to.
+    QTRY_COMPARE(m_photos.Asked.size(), 2);
+    QCOMPARE(m_photos.Asked[1].Kind, TMessageDialogs::mdInformation);
+    QCOMPARE(m_photos.Asked[1].Text, summary);
+    const QString counts = entries == 3 ? QStringLiteral("2 verified, 1 missing, 1 not in the list")
+                                        : QStringLiteral("2 verified, 1 bad, 1 not in the list");
+    QVERIFY(!w.LbSummary->isHidden());
+    QCOMPARE(w.LbSummary->toolTip(), summary + QStringLiteral("; ") + counts);
 }
 
 // With "Decode image data" on and no list, the one file whose picture data
@@ -359,6 +373,8 @@ void TstMarking::vanishedAndProtectedFilesAreSkipped()
     QCOMPARE(NamesOnDisk(), (QStringList{"a.jpg", "c.jpg", "d.jpg"}));
     QCOMPARE(w.FFileList.size(), size_t(4));
     QVERIFY(w.MiExecuteMarkingOption->isEnabled());
+    QTRY_COMPARE(m_photos.Asked.size(), 2);
+    QCOMPARE(m_photos.Asked[1].Text, QStringLiteral("2 skipped (1 changed since examined, 1 renamed away or removed)"));
 }
 
 void TstMarking::markBadFilesVerifiesAgain()

@@ -3,6 +3,7 @@
 // examination, final verification) through the Qt host, with the status panel
 // texts, the commands and the gauge as the user sees them, and the window
 // closes cleanly while passes run.
+#include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
@@ -10,7 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +90,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(window.AtRest(), RestTimeout);
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+        // Without a list every file is examined, none compared.
+        QCOMPARE(window.LbSummary->toolTip(), QStringLiteral("%1 examined").arg(window.FFileList.size()));
         QVERIFY(window.MiPerformFileSearch->isEnabled());
         QVERIFY(window.MiSortName->isEnabled());
         QVERIFY(!window.GgCRC->isVisibleTo(&window));
@@ -124,6 +130,28 @@ private slots:
         QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
         for (size_t i = 1; i < window.FFileList.size(); ++i)
             QVERIFY(window.FFileList[i - 1]->Size >= window.FFileList[i]->Size);
+
+        // The column headings sort as the sorting options do, the second
+        // click the other way round, and the menu's radio mark follows.
+        const struct {
+            int Column;
+            QAction* Item;
+            int Order;
+        } clicks[] = {
+            {TFileGridModel::gcSize, window.MiSortSizeAsc, soSizeAscending},
+            {TFileGridModel::gcSize, window.MiSortSizeDesc, soSizeDescending},
+            {TFileGridModel::gcFileName, window.MiSortPath, soFullPath},
+            {TFileGridModel::gcFileName, window.MiSortName, soNameThenPath},
+            {TFileGridModel::gcCheckFigure, window.MiSortName, soNameThenPath},  // no order of its own
+        };
+        QHeaderView* headings = window.SgFiles->horizontalHeader();
+        for (const auto& click : clicks) {
+            const QPoint at(headings->sectionViewportPosition(click.Column) + 5, headings->height() / 2);
+            QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(window.FSortOrder, uint8_t(click.Order));
+            QVERIFY(click.Item->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT(window.MiPerformFileSearch->isEnabled() && window.AtRest(), RestTimeout);
+        }
     }
 
     void duplicateModeDuringTheSearchCountsAtTheEnd()

@@ -10,6 +10,7 @@
 // a stop to land in the middle of it.
 #include "core/scratchdir.h"
 
+#include "ui/filegridmodel.h"
 #include "ui/fontscale.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
@@ -64,6 +65,17 @@ private:
         }
         return examined;
     }
+    // Rows of the grid that show a file's dimensions and its examined size.
+    int RowsShowingFigures(const TFrmRecurDir& window) const
+    {
+        const TGridRows& rows = window.SgFilesModel->Rows();
+        int filled = 0;
+        for (int row = 0; row < rows.Count(); ++row)
+            if (rows.Row(row).Dimension == TGridRows::dsWidthHeight && rows.Row(row).DimensionA > 0 &&
+                rows.Row(row).Size == m_fileSize)
+                ++filled;
+        return filled;
+    }
     // Panel 0's text is whole inside the panel as laid out.
     static bool CaptionShowsWhole(const TFrmRecurDir& window)
     {
@@ -89,8 +101,13 @@ private:
             QCOMPARE(window.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
             QCOMPARE(window.SbStatus->PanelWidth(0), TFontScale(window.font()).Width(155));
             QVERIFY(window.LbUnreadable->isHidden());
+            // A run that ended says what came of it beside the counters.
+            QVERIFY(!window.LbSummary->isHidden());
+            QVERIFY(window.LbSummary->toolTip().endsWith(QLatin1String(" examined")));
             return;
         }
+        // A stopped run has no summary: the caption says how far it got.
+        QVERIFY(window.LbSummary->isHidden());
         const int examined = ExaminedWhole(window);
         const int total = int(window.FFileList.size());
         QTRY_COMPARE_WITH_TIMEOUT(window.SbStatus->Text(0),
@@ -150,6 +167,11 @@ private slots:
                  qPrintable(window.SbStatus->Text(0)));
         QTRY_VERIFY2(CaptionShowsWhole(window), qPrintable(window.SbStatus->Text(0)));
         QCOMPARE(window.size(), size);
+        // The rows of the files examined so far show their figures while the
+        // examination goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(RowsShowingFigures(window) > 0, RestTimeout);
+        QVERIFY2(window.GgCRC->isVisible(), "the examination ended before a row filled in");
+        QVERIFY(RowsShowingFigures(window) < FileCount);
         if (escape)
             QTest::keyClick(&window, Qt::Key_Escape);
         else

@@ -244,7 +244,8 @@ private slots:
         w.LbUnreadable->show();
         LayOut();
         const QList<QLabel*> labels = w.SbStatus->findChildren<QLabel*>();
-        QCOMPARE(labels.size(), 9);  // seven panels, the unreadable counter and the hidden list warning
+        // Seven panels, the unreadable counter, the hidden list warning and the hidden run summary.
+        QCOMPARE(labels.size(), 10);
         for (const QLabel* label : labels)
             VerifyLabelShowsWhole(*label, *w.SbStatus);
         // The unreadable counter does not cover the last panel.
