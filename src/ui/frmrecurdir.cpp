@@ -48,6 +48,10 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
 
 TFrmRecurDir::~TFrmRecurDir()
 {
+    // The grid outlives this body: closing it commits an open comment editor,
+    // whose model signals must not reach a window already half destroyed.
+    disconnect(SgFilesModel, nullptr, this, nullptr);
+    disconnect(SgFiles->selectionModel(), nullptr, this, nullptr);
     FormDestroy();
 }
 
