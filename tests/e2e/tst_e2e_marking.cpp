@@ -199,8 +199,10 @@ private slots:
         user.AnswerEveryBox(true);
         QVERIFY(user.Pick(w.MiExecuteMarkingOption));
         QVERIFY(user.WaitUntilIdle());
-        QCOMPARE(user.Asked().size(), 1);
+        // The question, then what came of the action.
+        QCOMPARE(user.Asked().size(), 2);
         QCOMPARE(user.Asked()[0].Text, question);
+        QCOMPARE(user.Asked()[1].Kind, TMessageDialogs::mdInformation);
 
         QMap<QString, QByteArray> onDisk = before;
         TSeen seen = FirstSeen();
@@ -280,7 +282,8 @@ private slots:
         QVERIFY(user.Pick(w.MiDeleteBadFiles));
         QVERIFY(user.Pick(w.MiExecuteMarkingOption));
         QVERIFY(user.WaitUntilIdle());
-        QCOMPARE(user.Asked().size(), 1);
+        QCOMPARE(user.Asked().size(), 2);
+        QCOMPARE(user.Asked()[1].Kind, TMessageDialogs::mdInformation);
         QCOMPARE(photos.OnDisk(), expected);
     }
 
