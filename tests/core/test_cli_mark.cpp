@@ -4,6 +4,7 @@
 // the way) is reported as skipped with its reason, and the exit code tells
 // whether anything still needs attention or the command could not work.
 #include "clirun.h"
+#include "trashrestore.h"
 
 #include <gtest/gtest.h>
 
@@ -210,13 +211,7 @@ TEST_F(CliMark, TrashMovesTheBadFilesWhereTheyCanBeRestored)
         const std::string name = fs::path(relative).filename().string();
         ASSERT_TRUE(fs::exists(trash / "files" / name));
         EXPECT_EQ(std::to_string(fs::file_size(trash / "files" / name)), before.at(relative));
-        std::ifstream info(trash / "info" / (name + ".trashinfo"));
-        std::string heading, path;
-        std::getline(info, heading);
-        std::getline(info, path);
-        EXPECT_EQ(heading, "[Trash Info]");
-        EXPECT_EQ(path, "Path=" + (tree / relative).string());
-        fs::rename(trash / "files" / name, tree / relative);
+        ExpectTrashInfoAndRestore(trash, tree, relative);
     }
     EXPECT_EQ(Tree(), before);
 }

@@ -8,6 +8,7 @@
 // where the desktop can restore it from. A list of another kind than the one
 // asked for changes nothing.
 #include "clirun.h"
+#include "trashrestore.h"
 
 #include <gtest/gtest.h>
 
@@ -248,13 +249,7 @@ TEST_F(MixedArchive, TrashKeepsEveryRemovedFileRestorable)
         const std::string name = fs::path(relative).filename().string();
         ASSERT_TRUE(fs::exists(trash / "files" / name));
         EXPECT_TRUE(ReadBytes(trash / "files" / name) == before.at(relative));
-        std::ifstream info(trash / "info" / (name + ".trashinfo"));
-        std::string heading, path;
-        std::getline(info, heading);
-        std::getline(info, path);
-        EXPECT_EQ(heading, "[Trash Info]");
-        EXPECT_EQ(path, "Path=" + (tree / relative).string());
-        fs::rename(trash / "files" / name, tree / relative);
+        ExpectTrashInfoAndRestore(trash, tree, relative);
     }
     EXPECT_TRUE(Files() == before);
 }
