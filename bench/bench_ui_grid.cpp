@@ -2,6 +2,7 @@
 // shown, paths with the common part hidden, half the files examined), the
 // memory the grid keeps per row, and the time to scroll to the last row and
 // draw it. The window runs headless on the offscreen platform.
+#include "offscreenbenchmarkmain.h"
 #include "ui/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 
@@ -87,10 +88,5 @@ BENCHMARK(BM_ScrollToRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

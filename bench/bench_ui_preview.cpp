@@ -9,6 +9,7 @@
 // data, which is what the reduced decode still has to read whole, are a
 // camera photo's (about 10 MB). The window runs headless on the offscreen platform.
 #include "analysis/jpegpreview.h"
+#include "offscreenbenchmarkmain.h"
 #include "ui/detailfacts.h"
 #include "ui/detailspane.h"
 #include "ui/fileactions.h"
@@ -125,10 +126,5 @@ BENCHMARK(BM_PreviewOnScreen24MP)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }
