@@ -65,6 +65,7 @@ class QWidget;
 class QThread;
 class TDetailsPane;
 class TIndexSnapshot;
+struct TByteSnapshot;
 class TFileGridModel;
 class TPipeline;
 class TWindowHost;
@@ -180,7 +181,7 @@ public:
     QAction* MiRead32KChecksumList = nullptr;
     QAction* MiAddDirectory = nullptr;
     QAction* MiRemoveDirectory = nullptr;  // in PmPaths, the directory list's popup
-    QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain runs
+    QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain or a check of the archive runs
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
@@ -486,10 +487,13 @@ public:
     void StartArchiveCheck(const TRereadPolicy& Policy);
     // Stops the check and the index read and waits for both (the window closes).
     void StopArchiveCheck();
+    // The check's progress in panel 0, while no search has the panel.
+    void ShowArchiveProgress(const TByteSnapshot& Bytes);
     QThread* FIndexLoad = nullptr;
     std::optional<std::vector<std::string>> FPendingIndexDirs;
     QThread* FArchiveCheck = nullptr;
     std::atomic<bool> FArchiveStop{false};
+    QString FCaptionBeforeArchiveCheck;  // panel 0 before the check showed its progress
 
     // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
     // The window's size frame included at start: the design's 651 x 450 in

@@ -46,6 +46,7 @@ void TFrmRecurDir::RunPostedCall()
 void TFrmRecurDir::MiStopClick()
 {
     FPipeline->Stop();
+    FArchiveStop = true;
 }
 
 void TFrmRecurDir::ShowRestCaption()
