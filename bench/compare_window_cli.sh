@@ -8,17 +8,22 @@
 # The two programs run by turns, ROUNDS times each (default 3), so that other
 # work on the machine weighs on both alike; the best wall and the best CPU
 # time (user plus system) of each are printed, with the window's ratio to the
-# command line (goal: 1.10 at most in wall time).
+# command line (goal: 1.10 at most in wall time), and the window's best time
+# from the start of its search to rest, without its start and close.
 set -euo pipefail
 source "$(dirname "$0")/rhash_compare_common.sh" "$@"
 window=$build/bench/window_search
 [[ -x $window ]] || { echo "no window_search in $build/bench: build it first" >&2; exit 2; }
 rounds=${3:-3}
 
-# Prints "WALL CPU" in seconds of one run of the command given.
+# Prints "WALL CPU [CHAIN]" in seconds of one run of the command given, CHAIN
+# when it says how long its search took to come to rest.
 timed() {
-    local TIMEFORMAT='%R %U %S'
-    { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ print $1, $2 + $3 }'
+    local TIMEFORMAT='%R %U %S' out times
+    out=$(mktemp)
+    times=$({ time "$@" >"$out" 2>/dev/null; } 2>&1)
+    echo "$times $(sed -n 's/.*search to rest \([0-9.]*\) s.*/\1/p' "$out")" | awk '{ print $1, $2 + $3, $4 }'
+    rm -f "$out"
 }
 
 compare() {
@@ -34,10 +39,11 @@ compare() {
     printf '%s\n' "${times[@]}" | awk -v s="$size" -v n="$count" -v d="$decode" '
         !($1 in wall) || $2 < wall[$1] { wall[$1] = $2 }
         !($1 in cpu) || $3 < cpu[$1] { cpu[$1] = $3 }
+        NF == 4 && (!($1 in chain) || $4 < chain[$1]) { chain[$1] = $4 }
         END {
             printf "%d photos of %s, decode %s: quillon-cli scan %.3f s wall, %.3f s CPU; ", n, s, d, wall["cli"], cpu["cli"]
-            printf "window %.3f s wall, %.3f s CPU: %.2fx wall, %.2fx CPU\n", wall["window"], cpu["window"],
-                   wall["window"] / wall["cli"], cpu["window"] / cpu["cli"] }'
+            printf "window %.3f s wall (search to rest %.3f s), %.3f s CPU: %.2fx wall, %.2fx CPU\n",
+                   wall["window"], chain["window"], cpu["window"], wall["window"] / wall["cli"], cpu["window"] / cpu["cli"] }'
 }
 
 compare 5M 200 off
