@@ -495,10 +495,11 @@ public:
     // The window's size frame included at start: the design's 651 x 450 in
     // the window's font. The window is wider when its status line needs more.
     QSize OuterSize() const { return FOuterSize; }
-    // Status panel 0 while the examination runs: at least wide enough for
-    // Text in the panels' font, and never narrower than it already is, so the
-    // counters beside it do not shake as the text changes. The other panels
-    // give way; the window keeps its size.
+    // Status panel 0 once a stopped run is at rest: at least wide enough for
+    // Text in the panels' font, and never narrower than it already is. The
+    // other panels give way; the window keeps its size. While a run goes on
+    // the panel keeps its design width and elides its text, so the counters
+    // beside it stay in place.
     void WidenCaptionPanel(const QString& Text);
     // Status panel 0 at its design width in the window's font again.
     void FitCaptionPanel();

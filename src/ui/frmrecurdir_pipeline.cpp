@@ -96,12 +96,6 @@ void TFrmRecurDir::FollowExaminationBytes(bool Visible)
     }
     // Called on every gauge step too: only a change of visibility counts.
     if (Visible && !FBytesTimer->isActive()) {
-        // Room at once for a text of the whole shape, which comes only once
-        // the speed is known: halfway through this total at 100 MB/s.
-        TByteSnapshot typical = FPipeline->ExaminationBytes();
-        typical.Done = typical.Total / 2;
-        typical.Seconds = double(typical.Done) / 1e8;
-        WidenCaptionPanel(QString::fromStdString(ByteProgress::Text(typical)));
         ShowExaminationBytes();
         FBytesTimer->start();
     } else if (!Visible) {
@@ -118,11 +112,10 @@ void TFrmRecurDir::ShowExaminationBytes()
     // The rows fill in with the text, at the same pace.
     ShowExaminedRows(FPipeline->TakeExamined());
     const TByteSnapshot bytes = FPipeline->ExaminationBytes();
-    if (bytes.Running) {
-        const QString text = QString::fromStdString(ByteProgress::Text(bytes));
-        WidenCaptionPanel(text);
-        SbStatus->SetText(0, text);
-    }
+    // Panel 0 keeps its width, so the counters beside it stay where they are;
+    // a text too long for it is elided, whole in its hint.
+    if (bytes.Running)
+        SbStatus->SetText(0, QString::fromStdString(ByteProgress::Text(bytes)));
 }
 
 void TFrmRecurDir::StopWorkers()
