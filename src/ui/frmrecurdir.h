@@ -212,6 +212,7 @@ public:
     QAction* MiSortPath = nullptr;
     QAction* MiSortSizeAsc = nullptr;
     QAction* MiSortSizeDesc = nullptr;
+    QAction* MiSortStatus = nullptr;
     QAction* MiRecurseSubdirectories = nullptr;
     QAction* MiCheckFilesizes = nullptr;
     QAction* MiDecodeImageData = nullptr;

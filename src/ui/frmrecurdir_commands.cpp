@@ -31,8 +31,8 @@ void TFrmRecurDir::EnableCommands(bool Value)
         EnableListEditCommands(false);
     }
 
-    for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiShowCRC,
-                          MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
+    for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiSortStatus,
+                          MiShowCRC, MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
                           MiHideCommonPathParts, MiShowOnlyBadFiles})
         item->setEnabled(Value);
 }

@@ -210,7 +210,8 @@ void TFrmRecurDir::MiSortNameClick(QAction* Sender)
 // A heading sorts as its sorting option does, so the menu's radio mark
 // follows; a second click on the same heading sorts the other way round:
 // the name column between full path and name, the size column between
-// ascending and descending. The other columns have no order.
+// ascending and descending. The status column has one order, problems
+// first; the other columns have none.
 void TFrmRecurDir::SgFilesHeadingClick(int Column)
 {
     QAction* item = nullptr;
@@ -218,6 +219,8 @@ void TFrmRecurDir::SgFilesHeadingClick(int Column)
         item = FSortOrder == soFullPath ? MiSortName : MiSortPath;
     else if (Column == TFileGridModel::gcSize)
         item = FSortOrder == soSizeAscending ? MiSortSizeDesc : MiSortSizeAsc;
+    else if (Column == TFileGridModel::gcError)
+        item = MiSortStatus;
     // Disabled while a pass works on the list, like the menu items.
     if (item && item->isEnabled())
         item->trigger();
@@ -247,7 +250,7 @@ void TFrmRecurDir::ConnectPipelineCommands()
     connect(MiStop, &QAction::triggered, this, &TFrmRecurDir::MiStopClick);
     connect(MiCheckFilesizes, &QAction::triggered, this, &TFrmRecurDir::MiCheckFilesizesClick);
     connect(MiDecodeImageData, &QAction::triggered, this, &TFrmRecurDir::MiDecodeImageDataClick);
-    for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
+    for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiSortStatus})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });
     connect(SgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRecurDir::SgFilesHeadingClick);
     connect(MiDuplicateNone, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateNoneClick);
