@@ -52,6 +52,7 @@ void TFrmRecurDir::ShowRestCaption()
 {
     // Without a list no verification refreshes the counts after this.
     ShowRunSummary();
+    NotifyRunEnd();
     if (!FPipeline->Stopped()) {
         SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
         return;
@@ -128,6 +129,7 @@ void TFrmRecurDir::StopWorkers()
 
 void TFrmRecurDir::MiPerformFileSearchClick()
 {
+    FRunClock.start();
     // A new search ends what was said of the last one.
     FMarkingSummary.clear();
     FCountsSummary.clear();
