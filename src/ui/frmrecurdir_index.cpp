@@ -162,9 +162,9 @@ void TFrmRecurDir::ShowArchiveProgress(const TByteSnapshot& Bytes)
     // A search's own progress has the panel while one runs.
     if (!FArchiveCheck || FPipeline->Busy() || !Bytes.Running)
         return;
-    const QString text = QStringLiteral("checking the archive: ") + QString::fromStdString(ByteProgress::Text(Bytes));
-    WidenCaptionPanel(text);
-    SbStatus->SetText(0, text);
+    // Like the examination's progress: elided, whole in the hint, the
+    // counters left in place.
+    SbStatus->SetText(0, QStringLiteral("checking the archive: ") + QString::fromStdString(ByteProgress::Text(Bytes)));
 }
 
 void TFrmRecurDir::StopArchiveCheck()
