@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const CheckTitles[gkCount] = {"CRC-32", "Checksum", "32K CSum"};
-
 // The one place the options pick a layout.
 std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
 {
@@ -38,7 +36,7 @@ TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selectio
     columns.Size = options.IncludeSize;
     columns.Dimension = options.IncludeDimension;
     columns.CheckFigure = true;
-    columns.CheckTitle = CheckTitles[kind];
+    columns.CheckTitle = CheckColumnTitle(ListCheckKindOf(kind));
     columns.ImageCRC = options.IncludeImageCRC;
     columns.Description = options.IncludeDescriptions;
     // Entries left out still count for the widths.
@@ -107,7 +105,7 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
     const TGeneratedKind kind =
-        options.Sfv ? gkCRC32 : GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
+        options.Sfv ? gkCRC32 : options.CheckKind;
     const TTextColumns columns = ColumnsFor(entries, selection, options, kind);
     // The tools that check hash lists take a CR for part of the name.
     TLineOutput out(file, options.HashSum ? "\n" : "\r\n");

@@ -29,7 +29,7 @@ struct TGenerateOptions {
     bool IncludeSize = true;
     bool IncludeDimension = true;
     bool IncludeDescriptions = true;
-    uint8_t CheckKind = gkCRC32;  // a TGeneratedKind code; one outside the table writes CRC-32
+    TGeneratedKind CheckKind = gkCRC32;
     bool Html = false;
     bool HtmlTables = false;      // takes effect only together with Html
     bool Sfv = false;             // write SFV (CRC-32 only); the options above but CheckKind do not apply

@@ -19,7 +19,7 @@ QString CheckFigureText(uint32_t figure)
     return QString::fromStdString(FormatCheckFigure(figure));
 }
 
-const char* StatusText(uint8_t status, uint8_t listCheckKind)
+const char* StatusText(uint8_t status, TListCheckKind listCheckKind)
 {
     return FileStatusText(status, listCheckKind);
 }

@@ -3,6 +3,8 @@
 // same figures, so every view spells a value the same way.
 #pragma once
 
+#include "model/listcheckkind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ QString CheckFigureText(uint32_t figure);
 // Column text of a verification status: "-", "unlisted", "size", "dimension",
 // the list's check kind for a differing check figure ("CRC", "checksum",
 // "32K checksum"; empty without a kind), empty for verified and unknown codes.
-const char* StatusText(uint8_t status, uint8_t listCheckKind);
+const char* StatusText(uint8_t status, TListCheckKind listCheckKind);
 
 // Width and height as the dimension column shows them ("640 x 480").
 QString DimensionText(int32_t width, int32_t height);

@@ -215,7 +215,7 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
 
 } // namespace
 
-int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind, std::vector<bool>* unpairedCopies)
+int PairRenamedFiles(TFileList& files, TCheckList& checks, TListCheckKind figureKind, std::vector<bool>* unpairedCopies)
 {
     if (unpairedCopies)
         unpairedCopies->assign(files.size(), false);

@@ -240,7 +240,7 @@ TEST_F(Generator, HtmlTablesAloneIsPlainText)
 TEST_F(Generator, KindPicksTitleAndFigure)
 {
     const struct {
-        uint8_t kind;
+        TGeneratedKind kind;
         const char* heading;
         const char* tableHeading;
         const char* figure;

@@ -94,7 +94,7 @@ protected:
 
     // Reads the list back, verifies the files against it, and checks that every
     // file is verified and got its description back (when the list holds them).
-    void ExpectEveryFileVerified(const TListOptions& options, uint8_t figureKind, bool descriptions)
+    void ExpectEveryFileVerified(const TListOptions& options, TListCheckKind figureKind, bool descriptions)
     {
         TCheckList checks;
         const TListReadResult read = ReadVerificationList(m_list, options, checks);
@@ -135,7 +135,7 @@ enum TLayout { plainText, preformattedHtml, htmlTable };
 TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
 {
     for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
-        for (uint8_t kind = gkCRC32; kind < gkCount; ++kind) {
+        for (const TGeneratedKind kind : {gkCRC32, gkChecksum, gkChecksum32K}) {
             for (const bool dimension : {true, false}) {
                 for (const bool descriptions : {true, false}) {
                     SCOPED_TRACE(testing::Message() << "layout " << layout << " kind " << int(kind)
@@ -155,7 +155,7 @@ TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
                     TListOptions read;
                     read.Format = layout == htmlTable ? lfHtmlTable : lfText;
                     read.HasDimensions = dimension;
-                    ExpectEveryFileVerified(read, uint8_t(kind + 1), descriptions);
+                    ExpectEveryFileVerified(read, ListCheckKindOf(kind), descriptions);
                 }
             }
         }
@@ -173,7 +173,7 @@ TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
 
     TListOptions read;
     read.HasDimensions = false;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
@@ -185,7 +185,7 @@ TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
     ASSERT_TRUE(GenerateList(m_files, selection, m_list, generate, m_stamp, {}).Ok());
     TListOptions read;
     read.Format = lfSfv;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 // An SFV file as a few lines of Python write it (lower-case hexadecimal, LF
@@ -208,7 +208,7 @@ TEST_F(RoundTrip, PythonZlibSfvVerifiesEveryFile)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     TListOptions read;
     read.Format = lfSfv;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 // Written with the image-CRC column in each layout that carries it, every
@@ -232,12 +232,12 @@ TEST_F(RoundTrip, ImageCrcColumnReadsBackInEveryLayout)
                         .Ok());
         TListOptions read;
         read.Format = layout == htmlTable ? lfHtmlTable : lfText;
-        ExpectEveryFileVerified(read, 1, true);
+        ExpectEveryFileVerified(read, lkCRC32, true);
 
         TCheckList checks;
         ASSERT_TRUE(ReadVerificationList(m_list, read, checks).Loaded());
         TVerifyOptions verify;
-        verify.FigureKind = 1;
+        verify.FigureKind = lkCRC32;
         verify.CompareFigures = true;
         ResetStatuses(m_files, checks);
         VerifyFiles(m_files, checks, verify);
@@ -289,7 +289,7 @@ protected:
         TCheckList checks;
         EXPECT_TRUE(ReadVerificationList(list, read, checks).Loaded());
         TVerifyOptions verify;
-        verify.FigureKind = 1;
+        verify.FigureKind = lkCRC32;
         verify.CompareFigures = true;
         verify.CommonFolder = m_root.string();
         ResetStatuses(files, checks);
@@ -386,7 +386,7 @@ TEST(LargeFile, ListOfAThreeGibibyteFileVerifiesAndDamagePastTwoGibibytesShows)
     EXPECT_EQ(checks.Entry(0).Size, Size);
 
     TVerifyOptions verify;
-    verify.FigureKind = 1;
+    verify.FigureKind = lkCRC32;
     verify.CompareFigures = true;
     VerifyFiles(files, checks, verify);
     EXPECT_EQ(files[0]->Status, fsVerified);

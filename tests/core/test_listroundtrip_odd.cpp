@@ -75,7 +75,7 @@ TEST_F(OddFilesRoundTrip, EveryLayoutKindAndOptionVerifiesEveryFile)
 {
     int combinations = 0;
     for (int layout = plainText; layout < layoutCount; ++layout)
-        for (uint8_t kind = gkCRC32; kind < gkCount; ++kind)
+        for (const TGeneratedKind kind : {gkCRC32, gkChecksum, gkChecksum32K})
             for (int include = 0; include < 16; ++include) {
                 TGenerateOptions generate;
                 generate.CheckKind = kind;
