@@ -1,7 +1,5 @@
 #include "model/statustext.h"
 
-#include "model/fileentry.h"
-
 namespace {
 
 // The name of a differing figure of kind; empty for a list without one.
@@ -24,10 +22,10 @@ const char* CheckKindText(TListCheckKind kind)
 
 } // namespace
 
-const char* FileStatusText(uint8_t status, TListCheckKind listCheckKind)
+const char* FileStatusText(TFileStatus status, TListCheckKind listCheckKind)
 {
     // No default: the compiler names a status that has no text here.
-    switch (static_cast<TFileStatus>(status)) {
+    switch (status) {
     case fsUnchecked:
         return "-";
     case fsUnlisted:
@@ -53,5 +51,5 @@ const char* FileStatusText(uint8_t status, TListCheckKind listCheckKind)
     case fsStatusCount:
         break;
     }
-    return "";  // a code outside TFileStatus
+    return "";  // fsStatusCount names no status
 }

@@ -224,7 +224,7 @@ bool TFrmRecurDir::IsWantedLine(const TCheckEntry& Line) const
         return true;
     if (size_t(Line.FileIndex) >= FFileList.size())
         return false;
-    const uint8_t status = FFileList[size_t(Line.FileIndex)]->Status;
+    const TFileStatus status = FFileList[size_t(Line.FileIndex)]->Status;
     return status == fsSizeDiffers || status == fsCheckDiffers;
 }
 

@@ -430,7 +430,7 @@ TEST(RenameToListNames, OnlyPairsAndOnlyTheExaminedFile)
         dir.Write(name);
     TFileList files;
     TCheckList checks;
-    const uint8_t statuses[] = {fsRenamed, fsMetadataChanged, fsCheckDiffers, fsRenamed};
+    const TFileStatus statuses[] = {fsRenamed, fsMetadataChanged, fsCheckDiffers, fsRenamed};
     const char* lineNames[] = {"A1.JPG", "B1.JPG", "C1.JPG", "D1.JPG"};
     for (int i = 0; i < 4; ++i) {
         files.push_back(MakeEntry(dir.Path(), std::string(1, char('a' + i)) + ".jpg"));

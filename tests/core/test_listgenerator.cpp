@@ -20,7 +20,7 @@
 namespace {
 
 std::unique_ptr<TFileEntry> MakeEntry(std::string name, int64_t size, int32_t width, int32_t height,
-                                      uint32_t crc, std::string description = {}, uint8_t status = fsUnchecked)
+                                      uint32_t crc, std::string description = {}, TFileStatus status = fsUnchecked)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = "/photos";

@@ -58,7 +58,7 @@ protected:
         m_checks.Append(std::move(name), std::move(entry));
     }
 
-    void AddFile(uint8_t status)
+    void AddFile(TFileStatus status)
     {
         auto file = std::make_unique<TFileEntry>();
         file->Name = "file" + std::to_string(m_files.size()) + ".jpg";

@@ -232,7 +232,7 @@ TEST_F(Verification, DamagedPictureDataIsBadUnlessItReadsWorse)
     EXPECT_EQ(StatusOf(3), fsVerified);
     EXPECT_EQ(StatusOf(4), fsUnlisted);
     EXPECT_EQ(checks.Entry(checks.Find("agrees.jpg")).FileIndex, 0);
-    for (const uint8_t status : {fsDamaged, fsCheckDiffers})
+    for (const TFileStatus status : {fsDamaged, fsCheckDiffers})
         EXPECT_TRUE(IsBadStatus(status));
 }
 

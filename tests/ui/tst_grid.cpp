@@ -22,7 +22,7 @@ struct TExamined {
     uint32_t Crc, Checksum, Checksum32K;
 };
 
-std::unique_ptr<TFileEntry> Entry(const char* path, const char* name, int64_t size, uint8_t status,
+std::unique_ptr<TFileEntry> Entry(const char* path, const char* name, int64_t size, TFileStatus status,
                                   const TExamined* examined = nullptr)
 {
     auto entry = std::make_unique<TFileEntry>();
@@ -95,7 +95,7 @@ void FillAllStatuses(TFrmRecurDir& window)
 {
     for (uint8_t status = fsUnchecked; status <= fsVerified; ++status)
         window.FFileList.push_back(Entry("/pics", QByteArray("s" + QByteArray::number(status) + ".jpg").constData(),
-                                         100 + status, status));
+                                         100 + status, TFileStatus(status)));
 }
 
 } // namespace
