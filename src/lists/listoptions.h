@@ -5,7 +5,8 @@
 // Two numberings of the check figure meet here: a list that is read knows
 // "none" and the strong hashes as well (TListCheckKind, model/listcheckkind.h),
 // a list that is written in the tool's own layouts always has one of the three
-// 32-bit figures (TGeneratedKind). ListCheckKindOf is the one bridge between them.
+// 32-bit figures (TGeneratedKind). ListCheckKindOf and GeneratedKindOf are the
+// bridges between them.
 #pragma once
 
 #include "model/listcheckkind.h"
@@ -54,8 +55,19 @@ constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
     }
 }
 
+// The kind a list of kind is written with: CRC-32 for a kind no written
+// list holds (none, the hashes).
+constexpr TGeneratedKind GeneratedKindOf(TListCheckKind kind)
+{
+    switch (kind) {
+    case lkChecksum: return gkChecksum;
+    case lkChecksum32K: return gkChecksum32K;
+    default: return gkCRC32;
+    }
+}
+
 struct TListOptions {
-    TListFormat Format = lfText;   // an SFV list carries CRC-32s and nothing else: the column flags do not apply
+    TListFormat Format = lfText;   // SFV, hash lists and bags have fixed columns (WithFixedColumns)
     bool AllowSpacedNames = true;  // text lists: names may hold blanks when they hold ".JPG"
     bool HasSize = true;           // a size column follows the name
     bool HasDimensions = true;     // a "W x H" column follows the size
@@ -70,3 +82,18 @@ struct TListOptions {
     // counts and dates of free text and the line is dropped.
     bool ColumnsNamed = false;
 };
+
+// The options a list of options.Format is read with: an SFV line is a name and
+// a CRC-32, a hash list's line (and a bag manifest's) a name and a hash,
+// whatever the column items, --kind or --no-check-figure say. The one home of
+// that rule; other formats come back as given.
+constexpr TListOptions WithFixedColumns(TListOptions options)
+{
+    if (options.Format == lfSfv)
+        options.CheckKind = lkCRC32;
+    if (options.Format == lfSfv || options.Format == lfHashSum || options.Format == lfBag) {
+        options.HasDimensions = false;
+        options.HasCheckFigure = true;
+    }
+    return options;
+}

@@ -130,30 +130,27 @@ protected:
 std::unique_ptr<ScratchDir> RoundTrip::s_scratch;
 fs::path RoundTrip::s_dir;
 
-enum TLayout { plainText, preformattedHtml, htmlTable };
-
 TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
 {
-    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
+    for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml}) {
         for (const TGeneratedKind kind : {gkCRC32, gkChecksum, gkChecksum32K}) {
             for (const bool dimension : {true, false}) {
                 for (const bool descriptions : {true, false}) {
-                    SCOPED_TRACE(testing::Message() << "layout " << layout << " kind " << int(kind)
+                    SCOPED_TRACE(testing::Message() << "layout " << int(layout) << " kind " << int(kind)
                                                     << " dimension " << dimension << " descriptions "
                                                     << descriptions);
                     TGenerateOptions generate;
                     generate.CheckKind = kind;
                     generate.IncludeDimension = dimension;
                     generate.IncludeDescriptions = descriptions;
-                    generate.Html = layout != plainText;
-                    generate.HtmlTables = layout == htmlTable;
+                    generate.Layout = layout;
                     const TIoResult written =
                         GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list,
                                      generate, m_stamp, {});
                     ASSERT_TRUE(written.Ok()) << written.Message;
 
                     TListOptions read;
-                    read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+                    read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
                     read.HasDimensions = dimension;
                     ExpectEveryFileVerified(read, ListCheckKindOf(kind), descriptions);
                 }
@@ -179,7 +176,7 @@ TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
 TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
 {
     TGenerateOptions generate;
-    generate.Sfv = true;
+    generate.Layout = llSfv;
     const TListSelection selection = SelectListedEntries(m_files, generate, s_dir.string());
     ASSERT_EQ(selection.LeftOut(), 0);
     ASSERT_TRUE(GenerateList(m_files, selection, m_list, generate, m_stamp, {}).Ok());
@@ -221,17 +218,16 @@ TEST_F(RoundTrip, ImageCrcColumnReadsBackInEveryLayout)
         header->FImageCRC32 = header->FCRC32 ^ uint32_t(0x9E3779B9u * (i + 1));
         m_files[i]->Header = std::move(header);
     }
-    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
-        SCOPED_TRACE(layout);
+    for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml}) {
+        SCOPED_TRACE(int(layout));
         TGenerateOptions generate;
         generate.IncludeImageCRC = true;
-        generate.Html = layout != plainText;
-        generate.HtmlTables = layout == htmlTable;
+        generate.Layout = layout;
         ASSERT_TRUE(GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list, generate,
                                  m_stamp, {})
                         .Ok());
         TListOptions read;
-        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+        read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
         ExpectEveryFileVerified(read, lkCRC32, true);
 
         TCheckList checks;
@@ -316,13 +312,12 @@ protected:
 
 TEST_F(CameraNames, EachPhotoVerifiesAsItselfAndOnlyTheChangedOneIsBad)
 {
-    for (const TLayout layout : {plainText, htmlTable}) {
-        SCOPED_TRACE(layout);
+    for (const TListLayoutKind layout : {llText, llTableHtml}) {
+        SCOPED_TRACE(int(layout));
         TGenerateOptions generate;
-        generate.Html = layout == htmlTable;
-        generate.HtmlTables = layout == htmlTable;
+        generate.Layout = layout;
         TListOptions read;
-        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+        read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
         TFileList files = Examine({"2019", "2020", "2021"});
         const std::string list = Write(files, generate);
         EXPECT_EQ(Verify(files, list, read), (std::vector<uint8_t>{fsVerified, fsVerified, fsVerified}));
