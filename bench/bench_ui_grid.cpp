@@ -32,7 +32,7 @@ TFrmRecurDir* Window()
             std::snprintf(name, sizeof name, "IMG_%07d.JPG", i);
             entry->Name = name;
             entry->Size = 1'000'000 + i;
-            entry->Status = uint8_t(i % 6);
+            entry->Status = TFileStatus(i % 6);
             if (i % 2 == 0) {
                 auto header = std::make_unique<TJFIFHeader>();
                 header->FWidth = 4000;

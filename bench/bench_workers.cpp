@@ -86,7 +86,7 @@ void Reconcile(benchmark::State& state)
         checks.Sort();
     }
     TVerifyOptions options;
-    options.FigureKind = 1;
+    options.FigureKind = lkCRC32;
     options.CompareFigures = true;
     int paired = 0;
     for (auto _ : state) {
@@ -146,7 +146,7 @@ void Verify(benchmark::State& state)
         checks.Sort();
     }
     TVerifyOptions options;
-    options.FigureKind = 1;
+    options.FigureKind = lkCRC32;
     options.CompareFigures = true;
     options.CommonFolder = "/photos";
     int renamed = 0;

@@ -136,7 +136,7 @@ int RunBagVerification(const std::vector<std::string>& Arguments)
         const TBagPayloadFile& file = payload.Files[i];
         const TBagFileCheck& check = report.Files[i];
         ++counts[check.Status];
-        const uint8_t kind = ListCheckKindOf(check.FirstDiffering.value_or(bag.Manifests.back().Kind));
+        const TListCheckKind kind = ListCheckKindOf(check.FirstDiffering.value_or(bag.Manifests.back().Kind));
         TJsonWriter line;
         if (entries[i] != nullptr) {
             // The bag's verdict replaces the one a search without a list gave.

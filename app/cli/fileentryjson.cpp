@@ -4,7 +4,7 @@
 
 #include "model/statustext.h"
 
-void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
+void AppendFileEntryLine(std::string& out, const TFileEntry& entry, TListCheckKind listCheckKind, bool decodeFields)
 {
     FileEntryJson(entry, listCheckKind, decodeFields).AppendLine(out);
 }
@@ -31,7 +31,7 @@ void AddImageCRC(TJsonWriter& line, const TJFIFHeader* header)
         line.AddNull("image_crc32");
 }
 
-TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields)
+TJsonWriter FileEntryJson(const TFileEntry& entry, TListCheckKind listCheckKind, bool decodeFields)
 {
     TJsonWriter line;
     line.AddName("path", entry.FullPath())

@@ -9,6 +9,7 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +17,10 @@
 // Appends the line to out. listCheckKind names the loaded list's figure kind,
 // for the status text; decodeFields adds the members of AddDecodeFields (the
 // files were decoded).
-void AppendFileEntryLine(std::string& out, const TFileEntry& entry, uint8_t listCheckKind,
+void AppendFileEntryLine(std::string& out, const TFileEntry& entry, TListCheckKind listCheckKind,
                          bool decodeFields = false);
 // The same members, still open for a command that adds its own.
-TJsonWriter FileEntryJson(const TFileEntry& entry, uint8_t listCheckKind, bool decodeFields = false);
+TJsonWriter FileEntryJson(const TFileEntry& entry, TListCheckKind listCheckKind, bool decodeFields = false);
 
 // What the deep check found: "decode" (clean, irregular, damaged, not
 // decodable), "decode_message", "intact_rows" and "image_rows"; all null for

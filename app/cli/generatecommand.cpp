@@ -129,8 +129,8 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
     session.Settings().FRecurse = options.Search.Recurse;
     // csv-results then carries each file's decode verdict; a list leaves damaged files out.
     session.SetDecodeImages(options.Decode);
-    if (options.Generate.HashSum)
-        session.SetHashKinds(HashKindBit(*options.Generate.HashSum));
+    if (options.Generate.Layout == llHashSum)
+        session.SetHashKinds(HashKindBit(options.Generate.HashSum));
     session.Search(options.Search.Dirs, options.Search.Pattern);
     if (interruption.Requested())
         return ReportStopped(options, session, interruption);
@@ -162,7 +162,7 @@ int RunGenerateCommand(const std::vector<std::string>& Arguments)
         .AddNumber("left_out_unreadable", selection.Unreadable)
         .AddNumber("left_out_damaged", selection.Damaged)
         .AddNumber("left_out_unnameable", selection.Unnameable);
-    if (options.Generate.HashSum)
+    if (options.Generate.Layout == llHashSum)
         summary.AddNumber("left_out_without_hash", selection.WithoutHash);
     summary.AddBool("kept_existing", kept);
     PrintSummary(session, summary, interruption);

@@ -25,7 +25,7 @@ namespace {
 // Writes the list of options from Index; the top folder and part as above.
 int WriteFromIndex(const std::string& indexFile, const TListCommandOptions& options)
 {
-    if (options.ResultsCsv || (options.Generate.HashSum && *options.Generate.HashSum != hkSHA256)) {
+    if (options.ResultsCsv || (options.Generate.Layout == llHashSum && options.Generate.HashSum != hkSHA256)) {
         std::fprintf(stderr, "quillon-cli: the index keeps the CRC-32, the check sums and SHA-256; "
                              "this layout needs the files read\n");
         return ceFailed;

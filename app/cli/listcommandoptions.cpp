@@ -48,16 +48,22 @@ bool SetReadLayout(const std::string& name, TListOptions& read)
 bool SetWriteLayout(const std::string& name, TListCommandOptions& options)
 {
     TGenerateOptions& generate = options.Generate;
-    generate.HashSum = HashSumLayout(name);
-    if (generate.HashSum)
+    if (const std::optional<THashKind> hash = HashSumLayout(name)) {
+        generate.Layout = llHashSum;
+        generate.HashSum = *hash;
         return true;
-    if (name != "text" && name != "html" && name != "html-table" && name != "sfv" && name != "csv-results")
-        return false;
-    generate.Html = name == "html" || name == "html-table";
-    generate.HtmlTables = name == "html-table";
-    generate.Sfv = name == "sfv";
+    }
     options.ResultsCsv = name == "csv-results";
-    return true;
+    if (options.ResultsCsv)
+        return true;
+    const std::pair<const char*, TListLayoutKind> layouts[] = {
+        {"text", llText}, {"html", llPreHtml}, {"html-table", llTableHtml}, {"sfv", llSfv}};
+    for (const auto& [layoutName, layout] : layouts)
+        if (name == layoutName) {
+            generate.Layout = layout;
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -125,20 +131,13 @@ bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListC
     };
     if (!WalkSearchArguments(arguments, options.Search, takeOption))
         return false;
-    // An SFV line is a name and a CRC-32, whatever the other options say; a
-    // hash list's line a name and its layout's hash.
-    if (reads && options.Read.Format == lfSfv) {
-        options.ListCheckKind = lkCRC32;
-        options.Read.HasDimensions = false;
-        options.Read.HasCheckFigure = true;
-    }
-    if (reads && options.Read.Format == lfHashSum) {
+    if (reads) {
         // --kind names a 32-bit figure, which no hash list holds.
-        if (!HashKindOf(options.Read.CheckKind))
+        if (options.Read.Format == lfHashSum && !HashKindOf(options.Read.CheckKind))
             return false;
-        options.ListCheckKind = options.Read.CheckKind;
-        options.Read.HasDimensions = false;
-        options.Read.HasCheckFigure = true;
+        options.Read = WithFixedColumns(options.Read);
+        if (options.Read.CheckKind != lkNone)
+            options.ListCheckKind = options.Read.CheckKind;
     }
     return reads ? !options.List.empty() : !options.Out.empty();
 }

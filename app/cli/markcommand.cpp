@@ -17,19 +17,26 @@
 #include "workers/wildcard.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace {
 
-// The TMarkAction names, then the action on files paired with a line of
-// another name.
-const char* const ActionNames[] = {"rename", "add-bad", "delete", "trash", "rename-to-list"};
-constexpr int RenameToListAction = maTrash + 1;
+// What --action names: a marking action on the bad files, or none for the
+// files paired with a line of another name, which take that line's name.
+struct TActionWord {
+    const char* Name;
+    std::optional<TMarkAction> Mark;
+};
+constexpr TActionWord ActionWords[] = {
+    {"rename", maRenameToBad}, {"add-bad", maAddBad}, {"delete", maDelete}, {"trash", maTrash},
+    {"rename-to-list", std::nullopt},
+};
 const char* const ResultNames[] = {"changed", "would change", "unchanged", "skipped"};
 
 struct TMarkOptions {
     TListCommandOptions List;
-    int Action = -1;  // a TMarkAction once given
+    const TActionWord* Action = nullptr;  // once given
     bool Yes = false;
     bool Force = false;  // act even when every file differs from the list
 };
@@ -44,21 +51,21 @@ bool ParseMarkArguments(const std::vector<std::string>& arguments, TMarkOptions&
         }
         if (option != "--action" || !value.Take(text))
             return false;
-        options.Action = -1;
-        for (int action = maRenameToBad; action <= RenameToListAction; ++action)
-            if (text == ActionNames[action])
-                options.Action = action;
-        return options.Action >= 0;
+        options.Action = nullptr;
+        for (const TActionWord& word : ActionWords)
+            if (text == word.Name)
+                options.Action = &word;
+        return options.Action != nullptr;
     };
-    return ParseListCommandArguments(arguments, lcMark, options.List, takeOption) && options.Action >= 0;
+    return ParseListCommandArguments(arguments, lcMark, options.List, takeOption) && options.Action != nullptr;
 }
 
-std::string OutcomeLine(const TMarkOutcome& outcome, int action)
+std::string OutcomeLine(const TMarkOutcome& outcome, const TActionWord& action)
 {
     TJsonWriter line;
     line.AddName("path", outcome.Path + '/' + outcome.Name)
         .AddName("name", outcome.Name)
-        .AddString("action", ActionNames[action])
+        .AddString("action", action.Name)
         .AddString("result", ResultNames[outcome.Result]);
     if (outcome.NewName.empty())
         line.AddNull("new_name");
@@ -101,11 +108,12 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     for (const auto& line : session.Checks())
         missing += line.Entry->FileIndex == -1;
 
-    const int action = options.Action;
+    const TActionWord& action = *options.Action;
+    const bool renameToList = !action.Mark;
     const TMarkMode mode = options.Yes ? mmAct : mmDryRun;
     // A list of another kind or layout makes every photo differ from it; the
     // files are then no evidence of damage, and acting would take them all.
-    if (const int64_t suspect = action == RenameToListAction ? 0 : WholeListMismatch(session.Files())) {
+    if (const int64_t suspect = renameToList ? 0 : WholeListMismatch(session.Files())) {
         std::fprintf(stderr,
                      "quillon-cli mark: all %lld examined files with a line differ from it: the list may be "
                      "of another kind or layout (see --kind and --layout)\n",
@@ -117,11 +125,11 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
     }
     const std::vector<TMarkOutcome> outcomes =
         interruption.Requested() ? std::vector<TMarkOutcome>{}
-        : action == RenameToListAction
+        : renameToList
             ? RenameToListNames(
                   session.Files(), session.Checks(), FilesToRenameToList(session.Files(), session.Checks()),
                   [&](std::string_view name) { return WildcardMatch(options.List.Search.Pattern, name); }, mode)
-            : MarkFiles(session.Files(), session.Checks(), TMarkAction(action),
+            : MarkFiles(session.Files(), session.Checks(), *action.Mark,
                         session.Settings().FListCheckKind, [&interruption] { return interruption.Requested(); },
                         mode);
     int64_t counts[4] = {};
@@ -136,7 +144,7 @@ int RunMarkCommand(const std::vector<std::string>& Arguments)
         }
     }
     TJsonWriter summary;
-    summary.AddNumber(action == RenameToListAction ? "pairs" : "bad", int64_t(outcomes.size()))
+    summary.AddNumber(renameToList ? "pairs" : "bad", int64_t(outcomes.size()))
         .AddNumber("changed", counts[mrChanged])
         .AddNumber("would_change", counts[mrWouldChange])
         .AddNumber("unchanged", counts[mrUnchanged])

@@ -8,6 +8,7 @@
 
 #include "lists/bagpayload.h"
 #include "lists/bagreader.h"
+#include "model/fileentry.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@
 // What one payload file came to, with the manifests that disagree with it
 // and those that do not name it.
 struct TBagFileCheck {
-    uint8_t Status = 0;                 // fsVerified, fsCheckDiffers, fsUnlisted or fsUnreadable
+    TFileStatus Status = fsUnchecked;   // fsVerified, fsCheckDiffers, fsUnlisted or fsUnreadable
     std::vector<std::string> DiffersIn;  // manifest file names
     std::vector<std::string> UnlistedIn;
     std::optional<THashKind> FirstDiffering;

@@ -15,7 +15,7 @@ bool ValidFileIndex(const TFileList& files, int index)
     return index >= 0 && size_t(index) < files.size();
 }
 
-void TakeLineValues(TCheckEntry& line, const TFileEntry& entry, uint8_t listCheckKind)
+void TakeLineValues(TCheckEntry& line, const TFileEntry& entry, TListCheckKind listCheckKind)
 {
     line.Size = entry.Size;
     line.Width = entry.Header->FWidth;
@@ -38,7 +38,7 @@ TFileEntry* FileToAdd(TFileList& files, int index)
 }
 
 int AddLine(TFileList& files, TCheckList& checks, int index, std::string description,
-            uint8_t listCheckKind)
+            TListCheckKind listCheckKind)
 {
     TFileEntry* const file = FileToAdd(files, index);
     if (!file)
@@ -62,7 +62,7 @@ TForceCheck CheckForce(const TFileList& files, const TCheckList& checks, int ind
     return entry.Header ? fcReady : fcNotExamined;
 }
 
-bool ForceLine(TFileList& files, TCheckList& checks, int index, uint8_t listCheckKind)
+bool ForceLine(TFileList& files, TCheckList& checks, int index, TListCheckKind listCheckKind)
 {
     if (CheckForce(files, checks, index) != fcReady)
         return false;
@@ -92,7 +92,7 @@ std::vector<int32_t> PairedFiles(const TFileList& files, const TCheckList& check
 }
 
 int UpdateListToFiles(TFileList& files, TCheckList& checks, const std::vector<int32_t>& indices,
-                      uint8_t listCheckKind, std::string_view commonFolder)
+                      TListCheckKind listCheckKind, std::string_view commonFolder)
 {
     int updated = 0;
     for (const int32_t index : indices) {

@@ -7,6 +7,7 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 
 #include <cstdint>
 #include <string>
@@ -29,13 +30,13 @@ TFileEntry* FileToAdd(TFileList& files, int index);
 
 // Adds a line for the entry at `index` when FileToAdd allows it: named as the
 // entry spells its Name, with its size, dimensions, the check figure of
-// `listCheckKind` (2 checksum, 3 32K checksum, otherwise CRC-32) and
+// `listCheckKind` (CheckFigureOf) and
 // `description`, at its place in name order (also when the name is listed
 // already); the entry becomes verified. Returns the new line's index, or -1
 // when nothing was added. Every file's ListIndex is stale afterwards until the
 // next verification.
 int AddLine(TFileList& files, TCheckList& checks, int index, std::string description,
-            uint8_t listCheckKind);
+            TListCheckKind listCheckKind);
 
 TForceCheck CheckForce(const TFileList& files, const TCheckList& checks, int index);
 
@@ -43,7 +44,7 @@ TForceCheck CheckForce(const TFileList& files, const TCheckList& checks, int ind
 // of the line the entry at `index` is linked to with the file's own values,
 // keeping the line's name and description, and marks the entry verified.
 // Returns false, changing nothing, otherwise.
-bool ForceLine(TFileList& files, TCheckList& checks, int index, uint8_t listCheckKind);
+bool ForceLine(TFileList& files, TCheckList& checks, int index, TListCheckKind listCheckKind);
 
 // The files verification paired with a line by content or found with their
 // metadata changed (renamed, metadata changed) whose line links back to them,
@@ -58,7 +59,7 @@ std::vector<int32_t> PairedFiles(const TFileList& files, const TCheckList& check
 // every ListIndex is stale until the next verification. Returns the number of
 // lines updated.
 int UpdateListToFiles(TFileList& files, TCheckList& checks, const std::vector<int32_t>& indices,
-                      uint8_t listCheckKind, std::string_view commonFolder);
+                      TListCheckKind listCheckKind, std::string_view commonFolder);
 
 // Marks every file unchecked and drops every line, unlinking all files.
 void UncheckAndClear(TFileList& files, TCheckList& checks);

@@ -6,7 +6,7 @@
 
 void THashSumListLayout::Entry(const TFileEntry& entry, std::string_view, uint32_t)
 {
-    const THashKind kind = *m_in.Options.HashSum;
+    const THashKind kind = m_in.Options.HashSum;
     std::error_code ignored;
     const std::filesystem::path file = std::filesystem::absolute(entry.FullPath(), ignored).lexically_normal();
     const std::string relative = file.lexically_relative(std::filesystem::path(m_in.ListFolder)).generic_string();

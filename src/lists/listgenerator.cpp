@@ -15,20 +15,34 @@
 
 namespace {
 
-const char* const CheckTitles[gkCount] = {"CRC-32", "Checksum", "32K CSum"};
-
-// The one place the options pick a layout.
+// The one place a layout kind becomes its writer.
 std::unique_ptr<TListLayout> ChooseLayout(const TListLayoutInput& input)
 {
-    if (input.Options.HashSum)
-        return std::make_unique<THashSumListLayout>(input);
-    if (input.Options.Sfv)
-        return std::make_unique<TSfvListLayout>(input);
-    if (!input.Options.Html)
-        return std::make_unique<TTextListLayout>(input);
-    if (input.Options.HtmlTables)
-        return std::make_unique<TTableHtmlListLayout>(input);
-    return std::make_unique<TPreHtmlListLayout>(input);
+    switch (input.Options.Layout) {
+    case llPreHtml: return std::make_unique<TPreHtmlListLayout>(input);
+    case llTableHtml: return std::make_unique<TTableHtmlListLayout>(input);
+    case llSfv: return std::make_unique<TSfvListLayout>(input);
+    case llHashSum: return std::make_unique<THashSumListLayout>(input);
+    case llText:
+    case llCount:
+        break;
+    }
+    return std::make_unique<TTextListLayout>(input);
+}
+
+// The names a layout's lines can hold (listedentries.h).
+TNameRule NameRuleOf(TListLayoutKind layout)
+{
+    switch (layout) {
+    case llTableHtml: return nrHtmlCell;
+    case llSfv: return nrSfvLine;
+    case llHashSum: return nrHashSumLine;
+    case llText:
+    case llPreHtml:
+    case llCount:
+        break;
+    }
+    return nrLine;
 }
 
 TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selection,
@@ -38,7 +52,7 @@ TTextColumns ColumnsFor(const TFileList& entries, const TListSelection& selectio
     columns.Size = options.IncludeSize;
     columns.Dimension = options.IncludeDimension;
     columns.CheckFigure = true;
-    columns.CheckTitle = CheckTitles[kind];
+    columns.CheckTitle = CheckColumnTitle(ListCheckKindOf(kind));
     columns.ImageCRC = options.IncludeImageCRC;
     columns.Description = options.IncludeDescriptions;
     // Entries left out still count for the widths.
@@ -78,13 +92,9 @@ bool WriteList(TListLayout& layout, const TListSelection& selection, TGeneratedK
 TListSelection SelectListedEntries(const TFileList& entries, const TGenerateOptions& options,
                                    std::string_view commonFolder)
 {
-    const TNameRule rule = options.HashSum                    ? nrHashSumLine
-                           : options.Sfv                        ? nrSfvLine
-                           : options.Html && options.HtmlTables ? nrHtmlCell
-                                                                : nrLine;
-    TListSelection selection = SelectListedEntries(entries, commonFolder, rule);
-    if (options.HashSum) {
-        const THashKind hash = *options.HashSum;
+    TListSelection selection = SelectListedEntries(entries, commonFolder, NameRuleOf(options.Layout));
+    if (options.Layout == llHashSum) {
+        const THashKind hash = options.HashSum;
         const auto lacking = std::remove_if(selection.Entries.begin(), selection.Entries.end(),
                                             [hash](const TListedEntry& listed) {
                                                 return !listed.Entry->Header->FHashes.Has(hash);
@@ -106,11 +116,10 @@ TIoResult GenerateList(const TFileList& entries, const TListSelection& selection
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())
         return opened;
-    const TGeneratedKind kind =
-        options.Sfv ? gkCRC32 : GeneratedKindFromCode(options.CheckKind).value_or(gkCRC32);
+    const TGeneratedKind kind = options.CheckKind;
     const TTextColumns columns = ColumnsFor(entries, selection, options, kind);
     // The tools that check hash lists take a CR for part of the name.
-    TLineOutput out(file, options.HashSum ? "\n" : "\r\n");
+    TLineOutput out(file, options.Layout == llHashSum ? "\n" : "\r\n");
     // Hash lists name each file by its path from the list's own folder.
     std::error_code ignored;
     const std::string listFolder =

@@ -25,18 +25,33 @@
 #include <optional>
 #include <string>
 
+// The layout a list is written in, one TListLayout each.
+enum TListLayoutKind : uint8_t {
+    llText = 0,       // the tool's own text columns
+    llPreHtml = 1,    // the same columns in a pre-formatted HTML block
+    llTableHtml = 2,  // an HTML table
+    llSfv = 3,        // names and CRC-32s: the options below do not apply
+    // md5sum/sha*sum lines of HashSum (the options below do not apply); a
+    // file examined without the hash is left out (WithoutHash).
+    llHashSum = 4,
+    llCount
+};
+
+// The layout the window's two HTML marks choose: tables take effect only
+// together with HTML.
+constexpr TListLayoutKind TextLayoutOf(bool html, bool htmlTables)
+{
+    return !html ? llText : htmlTables ? llTableHtml : llPreHtml;
+}
+
 struct TGenerateOptions {
+    TListLayoutKind Layout = llText;
     bool IncludeSize = true;
     bool IncludeDimension = true;
     bool IncludeDescriptions = true;
-    uint8_t CheckKind = gkCRC32;  // a TGeneratedKind code; one outside the table writes CRC-32
-    bool Html = false;
-    bool HtmlTables = false;      // takes effect only together with Html
-    bool Sfv = false;             // write SFV (CRC-32 only); the options above but CheckKind do not apply
-    bool IncludeImageCRC = false; // an image-CRC field after the check figure, where the file has one; not in SFV
-    // Write an md5sum/sha*sum file of this hash instead (the options above do
-    // not apply); a file examined without the hash is left out (WithoutHash).
-    std::optional<THashKind> HashSum;
+    TGeneratedKind CheckKind = gkCRC32;
+    bool IncludeImageCRC = false; // an image-CRC field after the check figure, where the file has one
+    THashKind HashSum = hkSHA256; // the hash of an llHashSum list
     bool Tagged = false;          // the hash list in the tagged form ("SHA256 (name) = hash")
 };
 

@@ -2,8 +2,10 @@
 // before the entries, one line per entry, the lines after them. The generator
 // chooses a layout once and then only walks the entries; everything that
 // differs between plain text, pre-formatted HTML and an HTML table lives in
-// that layout's own file. A new layout is a new implementation of TListLayout
-// and one line in the generator's choice.
+// that layout's own file. A new layout is a new implementation of TListLayout,
+// a TListLayoutKind for it (listgenerator.h), its case in the generator's
+// choice and in the names its lines can hold, and the words that choose it
+// (the window's generate items, the command line's --layout).
 //
 // The parts two layouts share (the HTML head, the text column block) are
 // helpers here, so no layout copies another's lines.

@@ -3,11 +3,13 @@
 // codes of the check figure a list carries.
 //
 // Two numberings of the check figure meet here: a list that is read knows
-// "none" as well (TListCheckKind, 0 to 3), a list that is written always has
-// one (TGeneratedKind, 0 to 2). ListCheckKindOf is the one bridge between them.
+// "none" and the strong hashes as well (TListCheckKind, model/listcheckkind.h),
+// a list that is written in the tool's own layouts always has one of the three
+// 32-bit figures (TGeneratedKind). ListCheckKindOf and GeneratedKindOf are the
+// bridges between them.
 #pragma once
 
-#include "model/jfifheader.h"
+#include "model/listcheckkind.h"
 #include "model/optioncode.h"
 
 #include <cstdint>
@@ -25,19 +27,6 @@ enum TListFormat : uint8_t {
     lfCount
 };
 
-// The check figure of a list that is read (the read items' Tags).
-enum TListCheckKind : uint8_t {
-    lkNone = 0,          // no list loaded
-    lkCRC32 = 1,
-    lkChecksum = 2,
-    lkChecksum32K = 3,
-    lkMD5 = 4,           // the strong hashes of md5sum/sha*sum lists, in THashKind order
-    lkSHA1 = 5,
-    lkSHA256 = 6,
-    lkSHA512 = 7,
-    lkCount
-};
-
 // The check figure a list is written with (the generate items' Tags).
 enum TGeneratedKind : uint8_t {
     gkCRC32 = 0,
@@ -49,11 +38,6 @@ enum TGeneratedKind : uint8_t {
 constexpr std::optional<TListFormat> ListFormatFromCode(int code)
 {
     return EnumFromCode(code, lfText, lfBag);
-}
-
-constexpr std::optional<TListCheckKind> ListCheckKindFromCode(int code)
-{
-    return EnumFromCode(code, lkNone, lkSHA512);
 }
 
 constexpr std::optional<TGeneratedKind> GeneratedKindFromCode(int code)
@@ -71,43 +55,19 @@ constexpr TListCheckKind ListCheckKindOf(TGeneratedKind kind)
     }
 }
 
-// The hash a list check kind code stands for; nullopt for the 32-bit figures.
-constexpr std::optional<THashKind> HashKindOf(uint8_t listCheckKind)
+// The kind a list of kind is written with: CRC-32 for a kind no written
+// list holds (none, the hashes).
+constexpr TGeneratedKind GeneratedKindOf(TListCheckKind kind)
 {
-    if (listCheckKind < lkMD5 || listCheckKind > lkSHA512)
-        return std::nullopt;
-    return THashKind(listCheckKind - lkMD5);
-}
-
-constexpr TListCheckKind ListCheckKindOf(THashKind kind)
-{
-    return TListCheckKind(int(lkMD5) + int(kind));
-}
-
-// The hashes an examination must take for a list of listCheckKind.
-constexpr THashKinds HashKindsOf(uint8_t listCheckKind)
-{
-    const std::optional<THashKind> hash = HashKindOf(listCheckKind);
-    return hash ? HashKindBit(*hash) : THashKinds(0);
-}
-
-// The figure of a list check kind code (TListCheckKind) the header holds: the
-// one place that maps a kind to its figure. CRC-32 for lkNone, as for a list
-// of CRC-32s. For a hash kind, the hash's leading 32 bits: a key that finds
-// the candidates, whose whole hashes still have to agree (HashPrefixFigure).
-inline uint32_t CheckFigureOf(const TJFIFHeader& header, uint8_t listCheckKind)
-{
-    if (const std::optional<THashKind> hash = HashKindOf(listCheckKind))
-        return HashPrefixFigure(header.FHashes.Hex[*hash]);
-    switch (listCheckKind) {
-    case lkChecksum: return header.FChecksum;
-    case lkChecksum32K: return header.FChecksum32K;
-    default: return header.FCRC32;
+    switch (kind) {
+    case lkChecksum: return gkChecksum;
+    case lkChecksum32K: return gkChecksum32K;
+    default: return gkCRC32;
     }
 }
 
 struct TListOptions {
-    TListFormat Format = lfText;   // an SFV list carries CRC-32s and nothing else: the column flags do not apply
+    TListFormat Format = lfText;   // SFV, hash lists and bags have fixed columns (WithFixedColumns)
     bool AllowSpacedNames = true;  // text lists: names may hold blanks when they hold ".JPG"
     bool HasSize = true;           // a size column follows the name
     bool HasDimensions = true;     // a "W x H" column follows the size
@@ -122,3 +82,18 @@ struct TListOptions {
     // counts and dates of free text and the line is dropped.
     bool ColumnsNamed = false;
 };
+
+// The options a list of options.Format is read with: an SFV line is a name and
+// a CRC-32, a hash list's line (and a bag manifest's) a name and a hash,
+// whatever the column items, --kind or --no-check-figure say. The one home of
+// that rule; other formats come back as given.
+constexpr TListOptions WithFixedColumns(TListOptions options)
+{
+    if (options.Format == lfSfv)
+        options.CheckKind = lkCRC32;
+    if (options.Format == lfSfv || options.Format == lfHashSum || options.Format == lfBag) {
+        options.HasDimensions = false;
+        options.HasCheckFigure = true;
+    }
+    return options;
+}

@@ -65,9 +65,8 @@ TListReadResult ReadBagLines(const std::string& path, TListOptions options, TChe
         return {lrUnreadable, TIoResult::WithMessage(EINVAL, bag.Error), std::nullopt, options, lkCRC32};
     const TListCheckKind kind = ListCheckKindOf(LoadBagCheckList(bag.Bag, list));
     options.Format = lfBag;
+    options = WithFixedColumns(options);
     options.HasSize = false;
-    options.HasDimensions = false;
-    options.HasCheckFigure = true;
     options.CheckKind = kind;
     if (list.Empty())
         return {lrNoLines, {}, std::nullopt, options, kind};
@@ -102,6 +101,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
 {
     if (IsBagFolder(path))
         return ReadBagLines(path, options, list);
+    options = WithFixedColumns(options);
     list.Clear();
     TLineReader reader(MaxLineLength);
     if (const TIoResult opened = reader.Open(path); !opened.Ok())
@@ -156,9 +156,7 @@ TListReadResult ReadVerificationList(const std::string& path, TListOptions optio
     SettleHashKind(batch, options);
     LoadBatch(batch, options, list);
     result.Options = options;
-    if (options.Format == lfSfv)
-        result.Kind = lkCRC32;
-    else if (options.Format == lfHashSum)
+    if (options.Format == lfHashSum)
         result.Kind = options.CheckKind;
     else if (result.Heading && result.Heading->Kind != lkNone)
         result.Kind = result.Heading->Kind;

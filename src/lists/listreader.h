@@ -45,7 +45,8 @@ struct TListReadResult {
 // file is skipped. When the file is an HTML document (htmldocument.h),
 // entities in names and descriptions are decoded whatever the layout
 // (options.DecodeEntities is ignored). A column heading above the entries
-// sets the columns (listheading.h); options says them for a list without one.
+// sets the columns (listheading.h); options says them for a list without one,
+// but for the fixed columns of SFV, hash lists and bags (WithFixedColumns).
 // A heading that names another check figure than options.CheckKind (when one
 // was chosen) gives lrKindConflict: read as the wrong kind, every intact photo
 // would be bad. Unless the outcome is lrLoaded, list is

@@ -7,7 +7,6 @@
 namespace {
 
 const char* const KindNames[] = {"bad files list", "missing files list", "wanted files list"};
-const char* const ListCheckTitles[] = {"", "CRC-32", "Checksum", "32K CSum"};
 
 void AddLine(std::string& report, std::string_view line)
 {
@@ -35,7 +34,7 @@ std::string BuildReport(TReportKind kind, const TCheckList& checks, const TFileL
     columns.Size = options.IncludeSize;
     columns.Dimension = options.ListHasDimensions;
     columns.CheckFigure = options.ListHasCheckFigure;
-    columns.CheckTitle = options.ListCheckKind <= 3 ? ListCheckTitles[options.ListCheckKind] : "";
+    columns.CheckTitle = CheckColumnTitle(options.ListCheckKind);
     columns.Description = options.IncludeDescriptions;
     for (const auto& line : checks) {
         if (!ReportIncludes(*line.Entry, files, kind))

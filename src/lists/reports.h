@@ -8,6 +8,7 @@
 #include "lists/listsettings.h"
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ struct TReportOptions {
     bool IncludeDescriptions = true;  // the generator's "Include descriptions"
     bool ListHasDimensions = true;    // as the list was read
     bool ListHasCheckFigure = true;
-    uint8_t ListCheckKind = 0;        // 0 none, 1 CRC-32, 2 checksum, 3 32K checksum
+    TListCheckKind ListCheckKind = lkNone;  // the loaded list's figure, the title of its column
     std::string CheckListFile;        // name part of the list file; empty when none was read
 };
 

@@ -25,7 +25,7 @@ void AddRow(std::string& out, const TRow& row)
     out += "\r\n";
 }
 
-TRow FileRow(const TFileEntry& file, uint8_t listCheckKind)
+TRow FileRow(const TFileEntry& file, TListCheckKind listCheckKind)
 {
     TRow row;
     row[ccPath] = SpreadsheetText(file.Path);
@@ -45,7 +45,7 @@ TRow FileRow(const TFileEntry& file, uint8_t listCheckKind)
     return row;
 }
 
-TRow MissingRow(std::string_view name, const TCheckEntry& line, uint8_t listCheckKind)
+TRow MissingRow(std::string_view name, const TCheckEntry& line, TListCheckKind listCheckKind)
 {
     TRow row;
     row[ccName] = SpreadsheetText(name);
@@ -68,7 +68,7 @@ TRow MissingRow(std::string_view name, const TCheckEntry& line, uint8_t listChec
 // Hands sink the heading row, then each file's row and each missing line's
 // row, one at a time, so a million files cost one row of memory.
 template <typename TSink>
-void WriteRows(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind, TSink&& sink)
+void WriteRows(const TFileList& files, const TCheckList& checks, TListCheckKind listCheckKind, TSink&& sink)
 {
     TRow row;
     for (size_t column = 0; column < ColumnCount; ++column)
@@ -116,7 +116,7 @@ std::string SpreadsheetText(std::string_view text)
     return cell;
 }
 
-std::string ResultsCsv(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind)
+std::string ResultsCsv(const TFileList& files, const TCheckList& checks, TListCheckKind listCheckKind)
 {
     std::string out;
     WriteRows(files, checks, listCheckKind, [&out](const std::string& row) { out += row; });
@@ -124,7 +124,7 @@ std::string ResultsCsv(const TFileList& files, const TCheckList& checks, uint8_t
 }
 
 TIoResult WriteResultsCsv(const std::string& target, const TFileList& files, const TCheckList& checks,
-                          uint8_t listCheckKind)
+                          TListCheckKind listCheckKind)
 {
     TAtomicFile file(target);
     if (const TIoResult opened = file.Open(); !opened.Ok())

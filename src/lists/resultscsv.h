@@ -16,6 +16,7 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 #include "platform/ioresult.h"
 
 #include <cstdint>
@@ -36,12 +37,12 @@ std::string CsvField(std::string_view text);
 std::string SpreadsheetText(std::string_view text);
 
 // One row per file of files, in their order, with the grid's status text for
-// a list of listCheckKind (TListCheckKind); then one row per line of checks
+// a list of listCheckKind; then one row per line of checks
 // that no file claims (FileIndex -1), with an empty path and the status
 // "missing", its check figure in the column of listCheckKind.
-std::string ResultsCsv(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind);
+std::string ResultsCsv(const TFileList& files, const TCheckList& checks, TListCheckKind listCheckKind);
 
 // Writes ResultsCsv's text to target; an existing file is replaced only by a
 // complete one. Returns the system's error when it cannot be written.
 TIoResult WriteResultsCsv(const std::string& target, const TFileList& files, const TCheckList& checks,
-                          uint8_t listCheckKind);
+                          TListCheckKind listCheckKind);

@@ -21,9 +21,10 @@ void TSfvListLayout::Head()
     m_in.Out.Line(";");
 }
 
-void TSfvListLayout::Entry(const TFileEntry&, std::string_view name, uint32_t figure)
+// An SFV line carries the CRC-32, whatever check figure the options name.
+void TSfvListLayout::Entry(const TFileEntry& entry, std::string_view name, uint32_t)
 {
-    m_in.Out.Line(SfvLine(name, figure));
+    m_in.Out.Line(SfvLine(name, entry.Header->FCRC32));
 }
 
 void TSfvListLayout::Tail(bool stopped, int64_t count, int64_t total)

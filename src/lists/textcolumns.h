@@ -6,6 +6,7 @@
 #pragma once
 
 #include "lists/localeformat.h"
+#include "model/listcheckkind.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,19 @@ struct TTextColumns {
                           uint32_t figure, std::string_view description, const TLocaleFormat& locale,
                           std::optional<uint32_t> imageCRC = std::nullopt) const;
 };
+
+// The heading of the check figure column of a list of kind: "CRC-32",
+// "Checksum", "32K CSum"; empty for lkNone and the hashes, which no text
+// column holds.
+constexpr const char* CheckColumnTitle(TListCheckKind kind)
+{
+    switch (kind) {
+    case lkCRC32: return "CRC-32";
+    case lkChecksum: return "Checksum";
+    case lkChecksum32K: return "32K CSum";
+    default: return "";
+    }
+}
 
 // "%4d x %4d" of width and height; "   0 x    0" when either is not above 0
 // (a header that gave no frame size, or one with a height of 0), which is

@@ -51,19 +51,19 @@ enum TDuplicateFlag : int32_t {
 inline constexpr int32_t RowNotShown = 2147483647;
 
 // The file differs from its verification-list line.
-inline bool IsListMismatch(uint8_t status)
+inline bool IsListMismatch(TFileStatus status)
 {
     return status == fsSizeDiffers || status == fsDimensionDiffers || status == fsCheckDiffers;
 }
 // Drawn, counted and acted on as bad: a mismatch, or damaged picture data.
-inline bool IsBadStatus(uint8_t status)
+inline bool IsBadStatus(TFileStatus status)
 {
     return IsListMismatch(status) || status == fsDamaged;
 }
-inline bool IsGoodStatus(uint8_t status) { return status == fsVerified; }
+inline bool IsGoodStatus(TFileStatus status) { return status == fsVerified; }
 // Neither bad nor verified: the file is the photo its line lists, under
 // another name or with other metadata, and is linked to that line.
-inline bool IsReconciledStatus(uint8_t status)
+inline bool IsReconciledStatus(TFileStatus status)
 {
     return status == fsRenamed || status == fsMetadataChanged;
 }
@@ -75,7 +75,7 @@ struct TFileEntry {
     int64_t Size = 0;         // full length in bytes (kept 64-bit so large files stay right)
     int32_t Time = 0;         // packed DOS date-time of the local last-write time
     int32_t Attr = 0;         // read-only 1, hidden 2, system 4, volume 8, directory 16, archive 32
-    uint8_t Status = fsUnchecked;
+    TFileStatus Status = fsUnchecked;
     int32_t ListIndex = -1;
     int32_t Row = -1;
     int32_t NextDuplicate = -1;
@@ -106,15 +106,15 @@ struct TFileEntry {
     // The status before any verification: fsUnreadable for a file that could
     // not be read and fsDamaged for a damaged one, so that they show whether a
     // list is loaded or not, else fsUnchecked.
-    uint8_t UnverifiedStatus() const
+    TFileStatus UnverifiedStatus() const
     {
         return Unreadable() ? fsUnreadable : Damaged() ? fsDamaged : fsUnchecked;
     }
     // Status as verification found it, made fsDamaged for a damaged file
     // unless it already reads worse.
-    uint8_t WithDamage(uint8_t status) const
+    TFileStatus WithDamage(TFileStatus status) const
     {
-        return Damaged() && !IsListMismatch(status) && status != fsUnreadable ? uint8_t(fsDamaged) : status;
+        return Damaged() && !IsListMismatch(status) && status != fsUnreadable ? fsDamaged : status;
     }
 };
 

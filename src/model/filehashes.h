@@ -5,6 +5,8 @@
 // could not be read: an empty text is "no hash", never the hash of nothing.
 #pragma once
 
+#include "model/optioncode.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,12 @@ inline constexpr const char* HashNames[hkCount] = {"md5", "sha1", "sha256", "sha
 inline constexpr const char* HashTags[hkCount] = {"MD5", "SHA1", "SHA256", "SHA512"};
 // Digest lengths in bytes, in kind order.
 inline constexpr size_t HashBytes[hkCount] = {16, 20, 32, 64};
+
+// The kind numbered code (the Tags of the window's hash list items).
+constexpr std::optional<THashKind> HashKindFromCode(int code)
+{
+    return EnumFromCode(code, hkMD5, hkSHA512);
+}
 
 constexpr std::optional<THashKind> HashKindNamed(std::string_view name)
 {

@@ -1,11 +1,31 @@
 #include "model/statustext.h"
 
-#include "model/fileentry.h"
+namespace {
 
-const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
+// The name of a differing figure of kind; empty for a list without one.
+const char* CheckKindText(TListCheckKind kind)
+{
+    switch (kind) {
+    case lkCRC32: return "CRC";
+    case lkChecksum: return "checksum";
+    case lkChecksum32K: return "32K checksum";
+    case lkMD5: return "MD5";
+    case lkSHA1: return "SHA-1";
+    case lkSHA256: return "SHA-256";
+    case lkSHA512: return "SHA-512";
+    case lkNone:
+    case lkCount:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+const char* FileStatusText(TFileStatus status, TListCheckKind listCheckKind)
 {
     // No default: the compiler names a status that has no text here.
-    switch (static_cast<TFileStatus>(status)) {
+    switch (status) {
     case fsUnchecked:
         return "-";
     case fsUnlisted:
@@ -15,24 +35,7 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
     case fsDimensionDiffers:
         return "dimension";
     case fsCheckDiffers:
-        switch (listCheckKind) {
-        case 1:
-            return "CRC";
-        case 2:
-            return "checksum";
-        case 3:
-            return "32K checksum";
-        case 4:
-            return "MD5";
-        case 5:
-            return "SHA-1";
-        case 6:
-            return "SHA-256";
-        case 7:
-            return "SHA-512";
-        default:
-            return "";
-        }
+        return CheckKindText(listCheckKind);
     case fsVerified:
         return "";
     case fsUnreadable:
@@ -48,5 +51,5 @@ const char* FileStatusText(uint8_t status, uint8_t listCheckKind)
     case fsStatusCount:
         break;
     }
-    return "";  // a code outside TFileStatus
+    return "";  // fsStatusCount names no status
 }

@@ -27,13 +27,15 @@ TCellLook CellLook(bool Selected, const TRowFacts& Row, const THighlightOptions&
         ApplyHighlight(look, clPurple, clFuchsia, Options);
         return look;
     }
-    if (Row.Status == fsUnlisted)
+    // A row that shows a file carries that file's status.
+    const auto status = TFileStatus(Row.Status);
+    if (status == fsUnlisted)
         ApplyHighlight(look, clGreen, clLime, Options);
-    else if (IsBadStatus(Row.Status) || Row.Status == fsUnreadable || Row.Status == fsAmbiguous)
+    else if (IsBadStatus(status) || status == fsUnreadable || status == fsAmbiguous)
         ApplyHighlight(look, clRed, clRed, Options);
-    else if (Row.Status == fsRenamed)
+    else if (status == fsRenamed)
         ApplyHighlight(look, clTeal, clAqua, Options);
-    else if (Row.Status == fsMetadataChanged)
+    else if (status == fsMetadataChanged)
         ApplyHighlight(look, clBlue, clSkyBlue, Options);
     if (Row.DuplicateFlags != 0)
         look.Background = clYellow;

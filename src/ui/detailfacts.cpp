@@ -2,6 +2,7 @@
 
 #include "lists/listoptions.h"
 #include "lists/localeformat.h"
+#include "ui/displayoptions.h"
 #include "ui/filegridmodel.h"
 #include "ui/gridhints.h"
 #include "ui/gridtext.h"
@@ -27,12 +28,12 @@ QString SizeText(int64_t size)
 
 // The name the list's check figure goes by; a list without one is compared
 // by nothing, and the file's CRC-32 is shown.
-QString FigureLabel(uint8_t listCheckKind)
+QString FigureLabel(TListCheckKind listCheckKind)
 {
     if (const std::optional<THashKind> hash = HashKindOf(listCheckKind))
         return QString::fromLatin1(HashTags[*hash]);
     const QStringList names = TFileGridModel::Headings(TFileGridModel::gcCheckFigure);
-    return names.value(listCheckKind == lkNone ? 0 : listCheckKind - lkCRC32);
+    return names.value(ShownFigureOf(listCheckKind).value_or(sfCRC32));
 }
 
 void Compare(TDetailField& field, const QString& listed, const QString& found)
@@ -43,7 +44,7 @@ void Compare(TDetailField& field, const QString& listed, const QString& found)
 }
 
 // The line's side of every field; a line without a figure of a kind leaves it empty.
-void FillListed(TDetailFacts& facts, const std::string& name, const TCheckEntry& line, uint8_t listCheckKind)
+void FillListed(TDetailFacts& facts, const std::string& name, const TCheckEntry& line, TListCheckKind listCheckKind)
 {
     facts.Fields[TDetailFacts::dfName].Listed = Decoded(name);
     if (line.Size != SizeNotListed)
@@ -59,7 +60,7 @@ void FillListed(TDetailFacts& facts, const std::string& name, const TCheckEntry&
 }
 
 // The file's side, in the same spelling, compared with what the line gave.
-void FillFound(TDetailFacts& facts, const TFileEntry& entry, const TCheckEntry* line, uint8_t listCheckKind)
+void FillFound(TDetailFacts& facts, const TFileEntry& entry, const TCheckEntry* line, TListCheckKind listCheckKind)
 {
     auto compare = [&facts](TDetailFacts::TField field, const QString& found) {
         Compare(facts.Fields[field], facts.Fields[field].Listed, found);
@@ -111,7 +112,7 @@ void FillFound(TDetailFacts& facts, const TFileEntry& entry, const TCheckEntry* 
 }  // namespace
 
 TDetailFacts For(int32_t Reference, const TFileList& Files, bool FilesReadable, const TCheckList& Lines,
-                 bool LinesReadable, uint8_t ListCheckKind, const TIndexSnapshot* Index)
+                 bool LinesReadable, TListCheckKind ListCheckKind, const TIndexSnapshot* Index)
 {
     TDetailFacts facts;
     const QStringList labels{QStringLiteral("name"), QStringLiteral("size"), QStringLiteral("dimensions"),

@@ -11,6 +11,7 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 
 class TIndexSnapshot;
 
@@ -60,6 +61,6 @@ inline constexpr const char* NotDecoded = "not decoded (Options > Decode image d
 // is the loaded list's (TListCheckKind), which names its check figure.
 // Index, when the searched folders have one, tells the file's history.
 TDetailFacts For(int32_t Reference, const TFileList& Files, bool FilesReadable, const TCheckList& Lines,
-                 bool LinesReadable, uint8_t ListCheckKind, const TIndexSnapshot* Index = nullptr);
+                 bool LinesReadable, TListCheckKind ListCheckKind, const TIndexSnapshot* Index = nullptr);
 
 }  // namespace DetailFacts

@@ -36,7 +36,8 @@ constexpr std::optional<TPathDisplay> PathDisplayFromCode(int code)
     return EnumFromCode(code, pdFullPath, pdHideCommonParts);
 }
 
-// The figure to show for a list of kind; nullopt for lkNone, which names none.
+// The figure to show for a list of kind; nullopt for lkNone, which names
+// none, and for the hashes, which the grid does not show.
 constexpr std::optional<TShownFigure> ShownFigureOf(TListCheckKind kind)
 {
     switch (kind) {
@@ -44,5 +45,15 @@ constexpr std::optional<TShownFigure> ShownFigureOf(TListCheckKind kind)
     case lkChecksum: return sfChecksum;
     case lkChecksum32K: return sfChecksum32K;
     default: return std::nullopt;
+    }
+}
+
+// The list check kind of the figure shown, which CheckFigureOf takes from a header.
+constexpr TListCheckKind ListCheckKindOf(TShownFigure figure)
+{
+    switch (figure) {
+    case sfChecksum: return lkChecksum;
+    case sfChecksum32K: return lkChecksum32K;
+    default: return lkCRC32;
     }
 }

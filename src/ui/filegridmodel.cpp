@@ -150,7 +150,7 @@ void TFileGridModel::SetHeading(int column, const QString& text)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-TGridRows& TFileGridModel::BeginRefill(uint8_t listCheckKind)
+TGridRows& TFileGridModel::BeginRefill(TListCheckKind listCheckKind)
 {
     beginResetModel();
     m_rows.Clear();

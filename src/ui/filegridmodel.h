@@ -12,6 +12,7 @@
 #pragma once
 
 #include "lists/localeformat.h"
+#include "model/listcheckkind.h"
 #include "ui/gridrows.h"
 
 #include <QAbstractTableModel>
@@ -71,7 +72,7 @@ public:
     // memory) and forgets typed descriptions. listCheckKind names the kind of
     // a differing check figure in the status column. Every BeginRefill must be
     // followed by EndRefill, also when the fill stops early.
-    TGridRows& BeginRefill(uint8_t listCheckKind);
+    TGridRows& BeginRefill(TListCheckKind listCheckKind);
     void EndRefill();
 
     const TGridRows& Rows() const { return m_rows; }
@@ -88,7 +89,7 @@ private:
     QString CellText(int row, int column) const;
 
     TGridRows m_rows;
-    uint8_t m_listCheckKind = 0;
+    TListCheckKind m_listCheckKind = lkNone;
     TLocaleFormat m_locale;
     QHash<int, QString> m_typedDescriptions;
     std::array<QString, gcColumnCount> m_headings;

@@ -449,7 +449,7 @@ public:
     // The three kinds of list the Generate menu writes. Each asks for the file
     // and writes it in the background; false when no file was chosen.
     // SavesListEdits: the list written keeps the loaded list's edits.
-    bool GenerateCheckList(TGeneratedKind Kind, bool Html, bool HtmlTables, bool SavesListEdits = false);
+    bool GenerateCheckList(TGeneratedKind Kind, TListLayoutKind Layout, bool SavesListEdits = false);
     bool GenerateSfv(bool SavesListEdits = false);
     bool GenerateHashSum(THashKind Kind, bool SavesListEdits = false);
     // Asks for the list to write with request, then writes it with options in

@@ -35,7 +35,7 @@ constexpr std::string_view PartnerArrow = " -> ";
 // is never left in the middle of a reset.
 class TRefill final {
 public:
-    TRefill(TFileGridModel& model, uint8_t listCheckKind)
+    TRefill(TFileGridModel& model, TListCheckKind listCheckKind)
         : m_model(model)
         , m_rows(model.BeginRefill(listCheckKind))
     {
@@ -130,9 +130,7 @@ void TFrmRecurDir::FillExaminedFields(TGridRows::TRow& Row, const TFileEntry& En
             Row.DimensionA = header->FWidth;
             Row.DimensionB = header->FHeight;
         }
-        Row.CheckFigure = FShownCheckKind == sfChecksum      ? header->FChecksum
-                          : FShownCheckKind == sfChecksum32K ? header->FChecksum32K
-                                                             : header->FCRC32;
+        Row.CheckFigure = CheckFigureOf(*header, ListCheckKindOf(FShownCheckKind));
     }
 }
 
@@ -226,7 +224,7 @@ bool TFrmRecurDir::IsWantedLine(const TCheckEntry& Line) const
         return true;
     if (size_t(Line.FileIndex) >= FFileList.size())
         return false;
-    const uint8_t status = FFileList[size_t(Line.FileIndex)]->Status;
+    const TFileStatus status = FFileList[size_t(Line.FileIndex)]->Status;
     return status == fsSizeDiffers || status == fsCheckDiffers;
 }
 

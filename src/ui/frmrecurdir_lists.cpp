@@ -166,11 +166,17 @@ void TFrmRecurDir::MiReadCRClistClick(QAction* Sender)
         return;
     if (!ListEditsSetAside([Sender] { Sender->trigger(); }))
         return;
-    // An SFV list holds CRC-32s whichever read item was chosen; a hash list
-    // the hash its lines hold, which no read item names.
+    // A hash list holds the hash its lines hold, which no read item names; a
+    // list of fixed columns may hold another figure than the item chosen.
     const bool hashSum = FListFormat == lfHashSum || FListFormat == lfBag;
-    const TListCheckKind chosen = FListFormat == lfSfv ? lkCRC32 : hashSum ? lkNone : *read;
-    QAction* const kindItem = hashSum ? nullptr : FListFormat == lfSfv ? MiReadCRClist : Sender;
+    TListOptions asked;
+    asked.Format = FListFormat;
+    asked.CheckKind = hashSum ? lkNone : *read;
+    const TListCheckKind chosen = WithFixedColumns(asked).CheckKind;
+    QAction* kindItem = nullptr;
+    for (QAction* item : {MiReadCRClist, MiReadCheckSumlist, MiRead32KChecksumList})
+        if (chosen != lkNone && item->data().toInt() == chosen)
+            kindItem = item;
     const std::string path = AskVerificationList(chosen);
     if (path.empty())
         return;
@@ -229,12 +235,9 @@ std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind 
     TListOptions options;
     options.Format = FListFormat;
     options.AllowSpacedNames = FAllowSpacedNames;
-    // An SFV line is a name and a CRC-32, a hash list's line a name and a
-    // hash, whatever the column items say.
-    const bool sfv = FListFormat == lfSfv;
-    const bool fixedColumns = sfv || FListFormat == lfHashSum || FListFormat == lfBag;
-    options.HasDimensions = !fixedColumns && MiListHasDimensions->isChecked();
-    options.HasCheckFigure = fixedColumns || MiListHasCheckFigure->isChecked();
+    // The reader fixes the columns of SFV, hash lists and bags (WithFixedColumns).
+    options.HasDimensions = MiListHasDimensions->isChecked();
+    options.HasCheckFigure = MiListHasCheckFigure->isChecked();
     options.CheckKind = Kind;
     // The file is read aside: one that cannot be read, or holds no line of
     // the chosen layout and columns, leaves the list loaded before, its links
@@ -269,8 +272,8 @@ std::optional<TListCheckKind> TFrmRecurDir::ReadVerificationList(TListCheckKind 
     UpdateStatusCounters();
     FCheckListFile = std::string(NamePart(Path));
     FCheckListChanged = false;
-    setWindowTitle(QLatin1String(sfv ? SfvCaption : Captions[result.Kind]) + DisplayName(FCheckListFile)
-                   + QStringLiteral("]"));
+    const char* const caption = FListFormat == lfSfv ? SfvCaption : Captions[result.Kind];
+    setWindowTitle(QLatin1String(caption) + DisplayName(FCheckListFile) + QStringLiteral("]"));
     return result.Kind;
 }
 
@@ -310,22 +313,21 @@ void TFrmRecurDir::MiCRCchecklistClick(QAction* Sender)
     const std::optional<TGeneratedKind> generated = GeneratedKindFromCode(Sender->data().toInt());
     if (!generated)
         return;
-    GenerateCheckList(*generated, MiGenerateHTML->isChecked(), MiHTMLTables->isChecked());
+    GenerateCheckList(*generated, TextLayoutOf(MiGenerateHTML->isChecked(), MiHTMLTables->isChecked()));
 }
 
-bool TFrmRecurDir::GenerateCheckList(TGeneratedKind Kind, bool Html, bool HtmlTables, bool SavesListEdits)
+bool TFrmRecurDir::GenerateCheckList(TGeneratedKind Kind, TListLayoutKind Layout, bool SavesListEdits)
 {
     TFileDialogRequest request;
     request.Save = true;
     request.Title = QLatin1String(GenerateTitles[Kind]);
     request.Filters = QStringList{"CRC checklist (*.CRC)", "Text file (*.TXT)", "HTML file (*.HTM)",
                                   "HTML file (*.html)", "All files (*.*)"};
-    request.FilterIndex = Html ? 3 : 1;
+    request.FilterIndex = Layout == llText ? 1 : 3;
     request.DefaultSuffix = "CRC";
     TGenerateOptions options;
+    options.Layout = Layout;
     options.CheckKind = Kind;
-    options.Html = Html;
-    options.HtmlTables = Html && HtmlTables;
     return GenerateListAs(request, options, SavesListEdits);
 }
 
@@ -337,7 +339,7 @@ void TFrmRecurDir::MiGenerateSFVClick()
 bool TFrmRecurDir::GenerateSfv(bool SavesListEdits)
 {
     TGenerateOptions options;
-    options.Sfv = true;
+    options.Layout = llSfv;
     return GenerateListAs(SaveOneKind(QStringLiteral("Generating an SFV checkfile"),
                                       QStringLiteral("SFV file (*.SFV)"), QStringLiteral("SFV")),
                           options, SavesListEdits);
@@ -345,15 +347,14 @@ bool TFrmRecurDir::GenerateSfv(bool SavesListEdits)
 
 void TFrmRecurDir::MiGenerateHashSumClick(QAction* Sender)
 {
-    const int code = Sender->data().toInt();
-    if (code < 0 || code >= hkCount)
-        return;
-    GenerateHashSum(THashKind(code));
+    if (const std::optional<THashKind> hash = HashKindFromCode(Sender->data().toInt()))
+        GenerateHashSum(*hash);
 }
 
 bool TFrmRecurDir::GenerateHashSum(THashKind Kind, bool SavesListEdits)
 {
     TGenerateOptions options;
+    options.Layout = llHashSum;
     options.HashSum = Kind;
     // Searches from now on take the hash, should this list find files
     // examined without it.

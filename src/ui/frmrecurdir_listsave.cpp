@@ -69,10 +69,7 @@ bool TFrmRecurDir::SaveListEdits()
     }
     // The other layouts are read, not written: their lines go into the own
     // text layout, which every read accepts.
-    const TGeneratedKind kind = FListCheckKind == lkChecksum      ? gkChecksum
-                                : FListCheckKind == lkChecksum32K ? gkChecksum32K
-                                                                  : gkCRC32;
-    return GenerateCheckList(kind, FListFormat == lfHtmlTable, FListFormat == lfHtmlTable, true);
+    return GenerateCheckList(GeneratedKindOf(FListCheckKind), FListFormat == lfHtmlTable ? llTableHtml : llText, true);
 }
 
 void TFrmRecurDir::closeEvent(QCloseEvent* event)

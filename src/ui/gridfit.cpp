@@ -49,8 +49,8 @@ QStringList WidestCellTexts(int Column, const QFontMetrics& Metrics, const TLoca
     case TFileGridModel::gcError:
         texts << QStringLiteral("missing");
         for (uint8_t status = 0; status <= LastStatus; ++status)
-            for (uint8_t kind = lkNone; kind < lkCount; ++kind)
-                texts << QLatin1String(GridText::StatusText(status, kind));
+            for (int kind = lkNone; kind < lkCount; ++kind)
+                texts << QLatin1String(GridText::StatusText(status, TListCheckKind(kind)));
         break;
     default:
         break;

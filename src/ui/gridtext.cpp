@@ -19,9 +19,10 @@ QString CheckFigureText(uint32_t figure)
     return QString::fromStdString(FormatCheckFigure(figure));
 }
 
-const char* StatusText(uint8_t status, uint8_t listCheckKind)
+const char* StatusText(uint8_t status, TListCheckKind listCheckKind)
 {
-    return FileStatusText(status, listCheckKind);
+    // A row's code past the file statuses (a missing line, the empty row) has no text.
+    return status < fsStatusCount ? FileStatusText(TFileStatus(status), listCheckKind) : "";
 }
 
 QString DimensionText(int32_t width, int32_t height)

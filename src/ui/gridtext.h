@@ -3,6 +3,8 @@
 // same figures, so every view spells a value the same way.
 #pragma once
 
+#include "model/listcheckkind.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,10 +21,9 @@ QString SizeText(int64_t size, const TLocaleFormat& locale);
 // Eight upper-case hexadecimal digits with leading zeros ("0000001F").
 QString CheckFigureText(uint32_t figure);
 
-// Column text of a verification status: "-", "unlisted", "size", "dimension",
-// the list's check kind for a differing check figure ("CRC", "checksum",
-// "32K checksum"; empty without a kind), empty for verified and unknown codes.
-const char* StatusText(uint8_t status, uint8_t listCheckKind);
+// Column text of a row's status code (TGridRows): the file status's text as
+// FileStatusText gives it, empty for the codes past the file statuses.
+const char* StatusText(uint8_t status, TListCheckKind listCheckKind);
 
 // Width and height as the dimension column shows them ("640 x 480").
 QString DimensionText(int32_t width, int32_t height);

@@ -114,7 +114,7 @@ using TFileKeysOf = std::function<TFileKeys(const TFileEntry&, bool anyUnsized)>
 // for a damaged file). Where `unpaired` is given, it is set for each file that
 // matched a line but not in that unique way. Returns the number linked.
 int PairUnique(TFileList& files, TCheckList& checks, const TLineKeyOf& lineKey, const TFileKeysOf& fileKeys,
-               uint8_t status, std::vector<bool>* unpaired = nullptr)
+               TFileStatus status, std::vector<bool>* unpaired = nullptr)
 {
     const auto unmatched = std::count_if(checks.begin(), checks.end(),
                                          [](const TCheckList::TLine& line) { return line.Entry->FileIndex == -1; });
@@ -215,7 +215,7 @@ int MarkMetadataChanges(TFileList& files, const TCheckList& checks)
 
 } // namespace
 
-int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind, std::vector<bool>* unpairedCopies)
+int PairRenamedFiles(TFileList& files, TCheckList& checks, TListCheckKind figureKind, std::vector<bool>* unpairedCopies)
 {
     if (unpairedCopies)
         unpairedCopies->assign(files.size(), false);

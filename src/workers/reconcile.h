@@ -32,7 +32,7 @@
 // flag per file, set for each file that matched such a line but not uniquely
 // (a photo kept twice, both copies listed): its bytes are those of a listed
 // photo, so VerifyFiles never calls it bad. Returns the number linked.
-int PairRenamedFiles(TFileList& files, TCheckList& checks, uint8_t figureKind,
+int PairRenamedFiles(TFileList& files, TCheckList& checks, TListCheckKind figureKind,
                      std::vector<bool>* unpairedCopies = nullptr);
 
 // Runs after VerifyFiles with the same options, and changes only:

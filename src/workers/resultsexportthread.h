@@ -18,7 +18,7 @@ public:
 
     // Keeps references to the owner's lists, which outlive the thread.
     // reportFailure runs on the owner thread when the file could not be written.
-    TResultsExportThread(const TFileList& files, const TCheckList& checks, uint8_t listCheckKind,
+    TResultsExportThread(const TFileList& files, const TCheckList& checks, TListCheckKind listCheckKind,
                          std::string targetFile, TReportFailure reportFailure)
         : TOneShotThread("results csv"), m_files(files), m_checks(checks), m_listCheckKind(listCheckKind),
           m_targetFile(std::move(targetFile)), m_reportFailure(std::move(reportFailure))
@@ -31,7 +31,7 @@ protected:
 private:
     const TFileList& m_files;
     const TCheckList& m_checks;
-    uint8_t m_listCheckKind;
+    TListCheckKind m_listCheckKind;
     std::string m_targetFile;
     TReportFailure m_reportFailure;
 };

@@ -4,7 +4,7 @@
 #include "workers/reconcile.h"
 
 void TVerificationThread::Start(TFileList& Files, TCheckList& Checks, bool CompareSizes,
-                                uint8_t FigureKind, bool CompareFigures, std::string CommonFolder)
+                                TListCheckKind FigureKind, bool CompareFigures, std::string CommonFolder)
 {
     Request([this, files = &Files, checks = &Checks,
              options = TVerifyOptions{CompareSizes, FigureKind, CompareFigures, std::move(CommonFolder)}] {

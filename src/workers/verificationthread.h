@@ -20,7 +20,7 @@ public:
 
     // Owner thread: queues one pass with these options. CommonFolder is the
     // folder the searched directories share, below which lines name paths.
-    void Start(TFileList& Files, TCheckList& Checks, bool CompareSizes, uint8_t FigureKind,
+    void Start(TFileList& Files, TCheckList& Checks, bool CompareSizes, TListCheckKind FigureKind,
                bool CompareFigures, std::string CommonFolder);
 
 protected:

@@ -56,7 +56,7 @@ bool Judgeable(const TFileEntry& file, const TVerifyOptions& options)
     return !file.Unreadable() && (file.Header || !options.CompareFigures);
 }
 
-uint8_t StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyOptions& options)
+TFileStatus StatusOf(const TFileEntry& file, const TCheckEntry& line, const TVerifyOptions& options)
 {
     if (file.Unreadable())
         return fsUnreadable;
@@ -100,7 +100,7 @@ void MarkUnlisted(TFileEntry& file)
     file.Description.clear();
 }
 
-void Link(TFileList& files, TCheckList& checks, int32_t file, int32_t line, uint8_t status)
+void Link(TFileList& files, TCheckList& checks, int32_t file, int32_t line, TFileStatus status)
 {
     TFileEntry& entry = *files[size_t(file)];
     TCheckEntry& listed = checks.Entry(line);
@@ -412,14 +412,14 @@ private:
     // line it is compared with, it is ambiguous, never bad.
     void Compare(int32_t file, int32_t line)
     {
-        uint8_t status = StatusOf(File(file), m_checks.Entry(line), m_options);
+        TFileStatus status = StatusOf(File(file), m_checks.Entry(line), m_options);
         if (IsListMismatch(status) && size_t(file) < m_listedCopies.size() && m_listedCopies[size_t(file)])
             status = fsAmbiguous;
         Claim(file, line, status);
     }
 
     // Links file to line; a line paired by content keeps naming its photo.
-    void Claim(int32_t file, int32_t line, uint8_t status)
+    void Claim(int32_t file, int32_t line, TFileStatus status)
     {
         const int32_t photo = PairedByContent(line) ? m_checks.Entry(line).FileIndex : -1;
         Link(m_files, m_checks, file, line, status);

@@ -33,16 +33,17 @@
 
 #include "model/checklist.h"
 #include "model/fileentry.h"
+#include "model/listcheckkind.h"
 
 #include <cstdint>
 #include <string>
 
 struct TVerifyOptions {
     bool CompareSizes = true;
-    // Which figure of the file's Header is compared: 1 CRC-32, 2 checksum,
-    // 3 32K checksum. 0 names none; lines added from the grid without a loaded
-    // list carry CRC-32 figures, so with comparison on, 0 compares CRC-32.
-    uint8_t FigureKind = 0;
+    // Which figure of the file's Header is compared (CheckFigureOf). lkNone
+    // names none; lines added from the grid without a loaded list carry
+    // CRC-32 figures, so with comparison on, lkNone compares CRC-32.
+    TListCheckKind FigureKind = lkNone;
     bool CompareFigures = false;
     // The folder the searched directories share (CommonPath::Of); lines that
     // name a path are paths below it.

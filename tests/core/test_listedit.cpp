@@ -78,13 +78,13 @@ TEST(AddLine, RefusesFilesThatAreMissingListedOrNotExamined)
     EXPECT_EQ(FileToAdd(files, 1), nullptr);
     EXPECT_EQ(FileToAdd(files, 2), files[2].get());
     for (int index : {-1, 0, 1, 3})
-        EXPECT_EQ(AddLine(files, checks, index, "", 1), -1);
+        EXPECT_EQ(AddLine(files, checks, index, "", lkCRC32), -1);
     EXPECT_TRUE(checks.Empty());
     EXPECT_EQ(files[1]->Status, fsUnlisted);
 }
 
 struct FigureCase {
-    uint8_t listCheckKind;
+    TListCheckKind listCheckKind;
     uint32_t figure;
 };
 
@@ -127,8 +127,8 @@ TEST_P(LineFigure, AddAndForceTakeTheFigureOfTheListsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(ListEditing, LineFigure,
-                         ::testing::Values(FigureCase{0, 0xC0C0C0C0}, FigureCase{1, 0xC0C0C0C0},
-                                           FigureCase{2, 0x5555AAAA}, FigureCase{3, 0x32323232}));
+                         ::testing::Values(FigureCase{lkNone, 0xC0C0C0C0}, FigureCase{lkCRC32, 0xC0C0C0C0},
+                                           FigureCase{lkChecksum, 0x5555AAAA}, FigureCase{lkChecksum32K, 0x32323232}));
 
 TEST(AddLine, KeepsTheEntrysSpellingAndAddsBesideAnEqualName)
 {
@@ -139,9 +139,9 @@ TEST(AddLine, KeepsTheEntrysSpellingAndAddsBesideAnEqualName)
     AddLinkedLine(checks, "PHOTO.JPG", -1);
     AddLinkedLine(checks, "Z.JPG", -1);
 
-    EXPECT_EQ(AddLine(files, checks, 0, "", 1), 1);
+    EXPECT_EQ(AddLine(files, checks, 0, "", lkCRC32), 1);
     EXPECT_EQ(checks.Name(1), "x.jpeg");
-    EXPECT_GE(AddLine(files, checks, 1, "", 1), 0);
+    EXPECT_GE(AddLine(files, checks, 1, "", lkCRC32), 0);
     ASSERT_EQ(checks.Count(), 4);
     EXPECT_EQ(AsciiCase::Compare(checks.Name(0), "photo.jpg"), 0);
     EXPECT_EQ(AsciiCase::Compare(checks.Name(1), "photo.jpg"), 0);
@@ -175,7 +175,7 @@ TEST(ForceLine, FollowsOnlySoundLinks)
     EXPECT_EQ(CheckForce(files, checks, 3), fcReady);
     EXPECT_EQ(CheckForce(files, checks, 4), fcNotExamined);
     for (int index : {0, 1, 2, 4})
-        EXPECT_FALSE(ForceLine(files, checks, index, 1));
+        EXPECT_FALSE(ForceLine(files, checks, index, lkCRC32));
     for (const auto& line : checks)
         EXPECT_EQ(line.Entry->Size, 1);
 }
@@ -430,7 +430,7 @@ TEST(RenameToListNames, OnlyPairsAndOnlyTheExaminedFile)
         dir.Write(name);
     TFileList files;
     TCheckList checks;
-    const uint8_t statuses[] = {fsRenamed, fsMetadataChanged, fsCheckDiffers, fsRenamed};
+    const TFileStatus statuses[] = {fsRenamed, fsMetadataChanged, fsCheckDiffers, fsRenamed};
     const char* lineNames[] = {"A1.JPG", "B1.JPG", "C1.JPG", "D1.JPG"};
     for (int i = 0; i < 4; ++i) {
         files.push_back(MakeEntry(dir.Path(), std::string(1, char('a' + i)) + ".jpg"));
@@ -561,7 +561,7 @@ TEST(UpdateListToFiles, LinesTakeTheFilesNamesAndFigures)
 
     const std::vector<int32_t> paired = PairedFiles(files, checks);
     ASSERT_EQ(paired, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(UpdateListToFiles(files, checks, paired, 2, "/photos"), 2);
+    EXPECT_EQ(UpdateListToFiles(files, checks, paired, lkChecksum, "/photos"), 2);
     ASSERT_EQ(checks.Count(), 2);
     EXPECT_EQ(checks.Name(0), "2020/holiday.jpg");  // a path line stays a path line
     EXPECT_EQ(checks.Entry(0).Size, 5000000000);

@@ -94,7 +94,7 @@ protected:
 
     // Reads the list back, verifies the files against it, and checks that every
     // file is verified and got its description back (when the list holds them).
-    void ExpectEveryFileVerified(const TListOptions& options, uint8_t figureKind, bool descriptions)
+    void ExpectEveryFileVerified(const TListOptions& options, TListCheckKind figureKind, bool descriptions)
     {
         TCheckList checks;
         const TListReadResult read = ReadVerificationList(m_list, options, checks);
@@ -130,32 +130,29 @@ protected:
 std::unique_ptr<ScratchDir> RoundTrip::s_scratch;
 fs::path RoundTrip::s_dir;
 
-enum TLayout { plainText, preformattedHtml, htmlTable };
-
 TEST_F(RoundTrip, EveryLayoutKindAndIncludeOptionVerifiesEveryFile)
 {
-    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
-        for (uint8_t kind = gkCRC32; kind < gkCount; ++kind) {
+    for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml}) {
+        for (const TGeneratedKind kind : {gkCRC32, gkChecksum, gkChecksum32K}) {
             for (const bool dimension : {true, false}) {
                 for (const bool descriptions : {true, false}) {
-                    SCOPED_TRACE(testing::Message() << "layout " << layout << " kind " << int(kind)
+                    SCOPED_TRACE(testing::Message() << "layout " << int(layout) << " kind " << int(kind)
                                                     << " dimension " << dimension << " descriptions "
                                                     << descriptions);
                     TGenerateOptions generate;
                     generate.CheckKind = kind;
                     generate.IncludeDimension = dimension;
                     generate.IncludeDescriptions = descriptions;
-                    generate.Html = layout != plainText;
-                    generate.HtmlTables = layout == htmlTable;
+                    generate.Layout = layout;
                     const TIoResult written =
                         GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list,
                                      generate, m_stamp, {});
                     ASSERT_TRUE(written.Ok()) << written.Message;
 
                     TListOptions read;
-                    read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+                    read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
                     read.HasDimensions = dimension;
-                    ExpectEveryFileVerified(read, uint8_t(kind + 1), descriptions);
+                    ExpectEveryFileVerified(read, ListCheckKindOf(kind), descriptions);
                 }
             }
         }
@@ -173,19 +170,19 @@ TEST_F(RoundTrip, OtherProgramsNameSizeCrcListVerifies)
 
     TListOptions read;
     read.HasDimensions = false;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 TEST_F(RoundTrip, OurSfvVerifiesEveryFileWithoutSizes)
 {
     TGenerateOptions generate;
-    generate.Sfv = true;
+    generate.Layout = llSfv;
     const TListSelection selection = SelectListedEntries(m_files, generate, s_dir.string());
     ASSERT_EQ(selection.LeftOut(), 0);
     ASSERT_TRUE(GenerateList(m_files, selection, m_list, generate, m_stamp, {}).Ok());
     TListOptions read;
     read.Format = lfSfv;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 // An SFV file as a few lines of Python write it (lower-case hexadecimal, LF
@@ -208,7 +205,7 @@ TEST_F(RoundTrip, PythonZlibSfvVerifiesEveryFile)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     TListOptions read;
     read.Format = lfSfv;
-    ExpectEveryFileVerified(read, 1, false);
+    ExpectEveryFileVerified(read, lkCRC32, false);
 }
 
 // Written with the image-CRC column in each layout that carries it, every
@@ -221,23 +218,22 @@ TEST_F(RoundTrip, ImageCrcColumnReadsBackInEveryLayout)
         header->FImageCRC32 = header->FCRC32 ^ uint32_t(0x9E3779B9u * (i + 1));
         m_files[i]->Header = std::move(header);
     }
-    for (const TLayout layout : {plainText, preformattedHtml, htmlTable}) {
-        SCOPED_TRACE(layout);
+    for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml}) {
+        SCOPED_TRACE(int(layout));
         TGenerateOptions generate;
         generate.IncludeImageCRC = true;
-        generate.Html = layout != plainText;
-        generate.HtmlTables = layout == htmlTable;
+        generate.Layout = layout;
         ASSERT_TRUE(GenerateList(m_files, SelectListedEntries(m_files, generate, s_dir.string()), m_list, generate,
                                  m_stamp, {})
                         .Ok());
         TListOptions read;
-        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
-        ExpectEveryFileVerified(read, 1, true);
+        read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
+        ExpectEveryFileVerified(read, lkCRC32, true);
 
         TCheckList checks;
         ASSERT_TRUE(ReadVerificationList(m_list, read, checks).Loaded());
         TVerifyOptions verify;
-        verify.FigureKind = 1;
+        verify.FigureKind = lkCRC32;
         verify.CompareFigures = true;
         ResetStatuses(m_files, checks);
         VerifyFiles(m_files, checks, verify);
@@ -289,7 +285,7 @@ protected:
         TCheckList checks;
         EXPECT_TRUE(ReadVerificationList(list, read, checks).Loaded());
         TVerifyOptions verify;
-        verify.FigureKind = 1;
+        verify.FigureKind = lkCRC32;
         verify.CompareFigures = true;
         verify.CommonFolder = m_root.string();
         ResetStatuses(files, checks);
@@ -316,13 +312,12 @@ protected:
 
 TEST_F(CameraNames, EachPhotoVerifiesAsItselfAndOnlyTheChangedOneIsBad)
 {
-    for (const TLayout layout : {plainText, htmlTable}) {
-        SCOPED_TRACE(layout);
+    for (const TListLayoutKind layout : {llText, llTableHtml}) {
+        SCOPED_TRACE(int(layout));
         TGenerateOptions generate;
-        generate.Html = layout == htmlTable;
-        generate.HtmlTables = layout == htmlTable;
+        generate.Layout = layout;
         TListOptions read;
-        read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+        read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
         TFileList files = Examine({"2019", "2020", "2021"});
         const std::string list = Write(files, generate);
         EXPECT_EQ(Verify(files, list, read), (std::vector<uint8_t>{fsVerified, fsVerified, fsVerified}));
@@ -386,7 +381,7 @@ TEST(LargeFile, ListOfAThreeGibibyteFileVerifiesAndDamagePastTwoGibibytesShows)
     EXPECT_EQ(checks.Entry(0).Size, Size);
 
     TVerifyOptions verify;
-    verify.FigureKind = 1;
+    verify.FigureKind = lkCRC32;
     verify.CompareFigures = true;
     VerifyFiles(files, checks, verify);
     EXPECT_EQ(files[0]->Status, fsVerified);

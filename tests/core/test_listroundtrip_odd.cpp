@@ -41,8 +41,7 @@ const OddFile OddFiles[] = {
     {"WIDTH 0.JPG", "jpeg-decoder/tests/crashtest/images/null_height.jpg", nullptr},          // 0 x 800
 };
 
-enum TLayout { plainText, preformattedHtml, htmlTable, sfv, layoutCount };
-const char* const LayoutNames[layoutCount] = {"text", "html", "html-table", "sfv"};
+const char* const LayoutNames[llHashSum] = {"text", "html", "html-table", "sfv"};
 
 class OddFilesRoundTrip : public ::testing::Test {
 protected:
@@ -74,8 +73,8 @@ protected:
 TEST_F(OddFilesRoundTrip, EveryLayoutKindAndOptionVerifiesEveryFile)
 {
     int combinations = 0;
-    for (int layout = plainText; layout < layoutCount; ++layout)
-        for (uint8_t kind = gkCRC32; kind < gkCount; ++kind)
+    for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml, llSfv})
+        for (const TGeneratedKind kind : {gkCRC32, gkChecksum, gkChecksum32K})
             for (int include = 0; include < 16; ++include) {
                 TGenerateOptions generate;
                 generate.CheckKind = kind;
@@ -83,10 +82,8 @@ TEST_F(OddFilesRoundTrip, EveryLayoutKindAndOptionVerifiesEveryFile)
                 generate.IncludeDimension = include & 2;
                 generate.IncludeDescriptions = include & 4;
                 generate.IncludeImageCRC = include & 8;
-                generate.Html = layout == preformattedHtml || layout == htmlTable;
-                generate.HtmlTables = layout == htmlTable;
-                generate.Sfv = layout == sfv;
-                if (generate.Sfv && (kind != gkCRC32 || include != 0))
+                generate.Layout = layout;
+                if (layout == llSfv && (kind != gkCRC32 || include != 0))
                     continue;  // SFV carries CRC-32s and nothing else
                 SCOPED_TRACE(testing::Message() << LayoutNames[layout] << " kind " << int(kind) << " size "
                                                 << generate.IncludeSize << " dimension "
@@ -99,7 +96,7 @@ TEST_F(OddFilesRoundTrip, EveryLayoutKindAndOptionVerifiesEveryFile)
                 ASSERT_TRUE(GenerateList(m_files, selection, m_list, generate, m_stamp, {}).Ok());
 
                 TListOptions read;
-                read.Format = layout == htmlTable ? lfHtmlTable : layout == sfv ? lfSfv : lfText;
+                read.Format = layout == llTableHtml ? lfHtmlTable : layout == llSfv ? lfSfv : lfText;
                 TCheckList checks;
                 const TListReadResult result = ReadVerificationList(m_list, read, checks);
                 ASSERT_TRUE(result.Loaded()) << result.Io.Message;
@@ -115,7 +112,7 @@ TEST_F(OddFilesRoundTrip, EveryLayoutKindAndOptionVerifiesEveryFile)
                 VerifyFiles(m_files, checks, verify);
                 for (const auto& file : m_files) {
                     EXPECT_EQ(file->Status, fsVerified) << file->Name;
-                    if (generate.IncludeDescriptions && !generate.Sfv) {
+                    if (generate.IncludeDescriptions && layout != llSfv) {
                         EXPECT_EQ(file->Description, "about " + file->Name);
                     }
                     file->Description = "about " + file->Name;
@@ -167,17 +164,16 @@ TEST_F(OddFilesRoundTrip, ListWrittenUnderAnyLocaleVerifies)
     ASSERT_EQ(WrittenThousandsSeparator("\xE2\x80\xAF", "UTF-8"), "\xE2\x80\xAF");
     ASSERT_GT(m_files[0]->Size, 1000);
     for (const auto& locale : locales)
-        for (const int layout : {plainText, preformattedHtml, htmlTable}) {
+        for (const TListLayoutKind layout : {llText, llPreHtml, llTableHtml}) {
             SCOPED_TRACE(testing::Message() << locale.like << " " << LayoutNames[layout]);
             m_stamp.Locale.ThousandsSeparator = locale.separator;
             TGenerateOptions generate;
-            generate.Html = layout != plainText;
-            generate.HtmlTables = layout == htmlTable;
+            generate.Layout = layout;
             ASSERT_TRUE(GenerateList(m_files, SelectListedEntries(m_files, generate, m_scratch.Path()), m_list,
                                      generate, m_stamp, {})
                             .Ok());
             TListOptions read;
-            read.Format = layout == htmlTable ? lfHtmlTable : lfText;
+            read.Format = layout == llTableHtml ? lfHtmlTable : lfText;
             TCheckList checks;
             ASSERT_TRUE(ReadVerificationList(m_list, read, checks).Loaded());
             const int photo = checks.Find("PHOTO.JPG");
@@ -200,9 +196,9 @@ TEST_F(OddFilesRoundTrip, SfvLeavesOutNamesWithBackslashes)
 {
     m_files[1]->Name = "A\\B.JPG";
     TGenerateOptions generate;
-    generate.Sfv = true;
+    generate.Layout = llSfv;
     EXPECT_EQ(SelectListedEntries(m_files, generate, m_scratch.Path()).Unnameable, 1);
-    generate.Sfv = false;
+    generate.Layout = llText;
     EXPECT_EQ(SelectListedEntries(m_files, generate, m_scratch.Path()).Unnameable, 0);
 }
 

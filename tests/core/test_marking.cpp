@@ -37,7 +37,7 @@ using Files = std::map<std::string, std::string>;
 const auto NeverTerminated = [] { return false; };
 
 // An entry as the examination and verification leave it for the file now on disk.
-std::unique_ptr<TFileEntry> MakeEntry(const std::string& path, const std::string& name, uint8_t status)
+std::unique_ptr<TFileEntry> MakeEntry(const std::string& path, const std::string& name, TFileStatus status)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = path;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Marking, MarkedName, ::testing::ValuesIn(RenameCases),
 // that differ count as bad; everything else stays where it was.
 TEST(MarkFiles, TouchesOnlyFilesWhoseStatusIsBad)
 {
-    const uint8_t statuses[] = {fsUnchecked, fsUnlisted, fsSizeDiffers, fsDimensionDiffers,
+    const TFileStatus statuses[] = {fsUnchecked, fsUnlisted, fsSizeDiffers, fsDimensionDiffers,
                                 fsCheckDiffers, fsVerified};
     const std::map<TMarkAction, std::vector<std::string>> expected = {
         {maRenameToBad, {"s0.jpg", "s1.jpg", "s2.BAD", "s3.BAD", "s4.BAD", "s5.jpg"}},
@@ -111,7 +111,7 @@ TEST(MarkFiles, TouchesOnlyFilesWhoseStatusIsBad)
     for (const auto& [action, names] : expected) {
         ScratchDir dir;
         TFileList files;
-        for (const uint8_t status : statuses) {
+        for (const TFileStatus status : statuses) {
             const std::string name = "s" + std::to_string(status) + ".jpg";
             dir.Write(name, "x");
             files.push_back(MakeEntry(dir.Path(), name, status));
@@ -154,7 +154,7 @@ struct AdjacentDeletes : ::testing::Test {
     void SetUp() override
     {
         const char* names[] = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
-        const uint8_t statuses[] = {fsVerified, fsSizeDiffers, fsCheckDiffers, fsUnlisted, fsVerified,
+        const TFileStatus statuses[] = {fsVerified, fsSizeDiffers, fsCheckDiffers, fsUnlisted, fsVerified,
                                     fsDimensionDiffers};
         for (int i = 0; i < 6; ++i) {
             dir.Write(names[i]);
@@ -528,7 +528,7 @@ constexpr const char* GoodBytes = "good bytes";  // what the line lists
 // its line) since its examination decides whether the verdict still holds.
 struct RereadCase {
     const char* label;
-    uint8_t status;
+    TFileStatus status;
     const char* examined;  // the bytes the examination saw
     void (*change)(const std::string& path, TCheckEntry& line);
     TMarkResult result;  // when acting; a dry run says mrWouldChange for mrChanged

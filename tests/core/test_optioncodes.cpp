@@ -37,6 +37,7 @@ const TCodeSpan Spans[] = {
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
     {"MarkAction", maRenameToBad, maTrash, AsInt(&MarkActionFromCode)},
     {"SortOrder", soNameThenPath, soStatus, AsInt(&SortOrderFromCode)},
+    {"HashKind", hkMD5, hkSHA512, AsInt(&HashKindFromCode)},
 };
 
 class OptionCodes : public ::testing::TestWithParam<TCodeSpan> {};
@@ -58,15 +59,18 @@ TEST_P(OptionCodes, CodesOutsideTheTableAreRefused)
 INSTANTIATE_TEST_SUITE_P(Table, OptionCodes, ::testing::ValuesIn(Spans),
                          [](const auto& info) { return std::string(info.param.Title); });
 
-// A list written with one figure reads back as the list of the same figure.
+// A list written with one figure reads back as the list of the same figure,
+// and a list read is written again with its own figure.
 TEST(OptionCodes, WrittenKindReadsBackAsTheSameFigure)
 {
     const struct {
         TGeneratedKind Written;
         TListCheckKind Read;
     } cases[] = {{gkCRC32, lkCRC32}, {gkChecksum, lkChecksum}, {gkChecksum32K, lkChecksum32K}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ListCheckKindOf(c.Written), c.Read) << "written kind " << int(c.Written);
+        EXPECT_EQ(GeneratedKindOf(c.Read), c.Written) << "read kind " << int(c.Read);
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_P(Reconcile, PairsOnlyWhatIsUnique)
     checks.Sort();
 
     TVerifyOptions options;
-    options.FigureKind = 1;
+    options.FigureKind = lkCRC32;
     options.CompareFigures = true;
     options.CommonFolder = "/photos";
     // Twice: a second pass over the statuses and links of the first must
@@ -116,7 +116,7 @@ TEST_P(Reconcile, PairsOnlyWhatIsUnique)
         for (size_t i = 0; i < files.size(); ++i) {
             const TFileEntry& file = *files[i];
             SCOPED_TRACE(file.Name + " in pass " + std::to_string(pass));
-            EXPECT_STREQ(FileStatusText(file.Status, 1), c.Expected[i].Status);
+            EXPECT_STREQ(FileStatusText(file.Status, lkCRC32), c.Expected[i].Status);
             const std::string line = checks.ValidIndex(file.ListIndex) ? checks.Name(file.ListIndex) : "";
             EXPECT_EQ(line, c.Expected[i].Line);
             const auto sharing = std::count_if(files.begin(), files.end(), [&](const auto& other) {
@@ -382,7 +382,7 @@ TEST(ReconcileFiles, APairedFileRenamedToANameWithoutKeyLosesItsLink)
     checks.Append("IMG_2.JPG", MakeLine({"IMG_2.JPG", 200, 0xBB}));
     checks.Sort();
     TVerifyOptions options;
-    options.FigureKind = 1;
+    options.FigureKind = lkCRC32;
     options.CompareFigures = true;
     ResetStatuses(files, checks);
     VerifyFiles(files, checks, options);

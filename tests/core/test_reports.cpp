@@ -32,7 +32,7 @@ protected:
     {
         m_stamp.Settings.HomePage = "[home page address]";
         m_stamp.Date = "Wed, 24 Sep 1997 19:29:26";
-        m_options.ListCheckKind = 1;
+        m_options.ListCheckKind = lkCRC32;
         m_options.CheckListFile = "BEACH.CRC";
 
         AddLine("BEACH01.JPG", 1234567, 1024, 768, 0x0A1B2C3D, "Sunset", 0);  // size differs
@@ -58,7 +58,7 @@ protected:
         m_checks.Append(std::move(name), std::move(entry));
     }
 
-    void AddFile(uint8_t status)
+    void AddFile(TFileStatus status)
     {
         auto file = std::make_unique<TFileEntry>();
         file->Name = "file" + std::to_string(m_files.size()) + ".jpg";
@@ -125,7 +125,7 @@ TEST_F(Report, ColumnsFollowTheListReadAndTheIncludeOptions)
     m_options.ListHasDimensions = false;
     m_options.IncludeSize = false;
     m_options.IncludeDescriptions = false;
-    m_options.ListCheckKind = 3;
+    m_options.ListCheckKind = lkChecksum32K;
     EXPECT_EQ(Build(rpMissing), head + Lines({
                                            "Generated as: missing files list",
                                            "Verification: BEACH.CRC",
@@ -144,7 +144,7 @@ TEST_F(Report, ColumnsFollowTheListReadAndTheIncludeOptions)
 TEST_F(Report, NoListLoadedHasRuleDashesButNoCheckTitle)
 {
     m_checks.Clear();
-    m_options.ListCheckKind = 0;
+    m_options.ListCheckKind = lkNone;
     m_options.CheckListFile.clear();
     EXPECT_EQ(Build(rpWanted), head + Lines({
                                           "Generated as: wanted files list",

@@ -70,7 +70,7 @@ struct Verification : ::testing::Test {
     TFileList files;
     TCheckList checks;
 
-    void Verify(bool compareSizes, uint8_t figureKind, bool compareFigures, std::string commonFolder = "/")
+    void Verify(bool compareSizes, TListCheckKind figureKind, bool compareFigures, std::string commonFolder = "/")
     {
         TVerifyOptions options;
         options.CompareSizes = compareSizes;
@@ -96,7 +96,7 @@ TEST_F(Verification, StatusesFollowTheirPrecedence)
     Line(checks, "FIGURE.jpg", 10, 0xAA);
     checks.Sort();
 
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsVerified);
     EXPECT_EQ(StatusOf(1), fsSizeDiffers);
     EXPECT_EQ(StatusOf(2), fsCheckDiffers);
@@ -105,12 +105,12 @@ TEST_F(Verification, StatusesFollowTheirPrecedence)
     EXPECT_EQ(StatusOf(5), fsVerified);
 
     // Before the examination has ended only names and sizes decide.
-    Verify(true, 0, false);
+    Verify(true, lkNone, false);
     EXPECT_EQ(StatusOf(2), fsVerified);
     // Without the size check a size difference alone is no fault.
-    Verify(false, 1, true);
+    Verify(false, lkCRC32, true);
     EXPECT_EQ(StatusOf(1), fsCheckDiffers);
-    Verify(false, 0, false);
+    Verify(false, lkNone, false);
     EXPECT_EQ(StatusOf(1), fsVerified);
 }
 
@@ -118,14 +118,14 @@ TEST_F(Verification, ComparesTheFigureOfTheListsKind)
 {
     files.push_back(File("/d", "a.jpg", 10, 0x10));  // CRC 0x10, checksum 0x11, 32K 0x12
     Line(checks, "a.jpg", 10, 0x11);
-    const std::pair<uint8_t, uint8_t> kinds[] = {
-        {0, fsCheckDiffers}, {1, fsCheckDiffers}, {2, fsVerified}, {3, fsCheckDiffers}};
+    const std::pair<TListCheckKind, uint8_t> kinds[] = {
+        {lkNone, fsCheckDiffers}, {lkCRC32, fsCheckDiffers}, {lkChecksum, fsVerified}, {lkChecksum32K, fsCheckDiffers}};
     for (const auto& [kind, status] : kinds) {
         Verify(true, kind, true);
         EXPECT_EQ(StatusOf(0), status) << "figure kind " << int(kind);
     }
     checks.Entry(0).CheckFigure = 0x10;
-    Verify(true, 0, true);  // kind 0 with comparison on: CRC-32
+    Verify(true, lkNone, true);  // kind 0 with comparison on: CRC-32
     EXPECT_EQ(StatusOf(0), fsVerified);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Verification, FileWithoutHeaderDoesNotFailThePass)
     files.push_back(File("/d", "b.jpg", 10, 0x10));
     Line(checks, "a.jpg", 10, 0x10);
     Line(checks, "b.jpg", 10, 0x10);
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsUnchecked);
     EXPECT_EQ(StatusOf(1), fsVerified);
 }
@@ -150,7 +150,7 @@ TEST_F(Verification, LinksBothWaysAndTheLineNamesTheLastFile)
     checks.Sort();
     checks.Entry(checks.Find("missing.jpg")).FileIndex = 2;  // a stale link of an earlier pass
 
-    Verify(true, 0, false);
+    Verify(true, lkNone, false);
     const int line = checks.Find("pic.jpg");
     EXPECT_EQ(files[0]->ListIndex, line);
     EXPECT_EQ(files[1]->ListIndex, line);
@@ -171,7 +171,7 @@ TEST_F(Verification, DescriptionsAreCopiedKeptOrCleared)
     Line(checks, "plain.jpg", 10, 0, "");
     checks.Sort();
 
-    Verify(true, 0, false);
+    Verify(true, lkNone, false);
     EXPECT_EQ(files[0]->Description, "from list");
     EXPECT_EQ(files[1]->Description, "typed");  // an empty line description keeps the file's
     EXPECT_EQ(files[2]->Description, "");       // no line: the description goes
@@ -193,7 +193,7 @@ TEST_F(Verification, AnUnreadableFileIsNeverBadNorVerified)
     }
     Line(checks, "listed.jpg", 99, 0xBB);
     for (const bool examined : {true, false}) {
-        Verify(true, examined ? 1 : 0, examined);
+        Verify(true, examined ? lkCRC32 : lkNone, examined);
         for (size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(StatusOf(i), fsUnreadable) << i;
         // The line has its file: it is not missing, only unreadable.
@@ -225,14 +225,14 @@ TEST_F(Verification, DamagedPictureDataIsBadUnlessItReadsWorse)
     ResetStatuses(files, checks);
     EXPECT_EQ(StatusOf(0), fsDamaged);
     EXPECT_EQ(StatusOf(3), fsUnchecked);
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsDamaged);
     EXPECT_EQ(StatusOf(1), fsCheckDiffers);
     EXPECT_EQ(StatusOf(2), fsDamaged);
     EXPECT_EQ(StatusOf(3), fsVerified);
     EXPECT_EQ(StatusOf(4), fsUnlisted);
     EXPECT_EQ(checks.Entry(checks.Find("agrees.jpg")).FileIndex, 0);
-    for (const uint8_t status : {fsDamaged, fsCheckDiffers})
+    for (const TFileStatus status : {fsDamaged, fsCheckDiffers})
         EXPECT_TRUE(IsBadStatus(status));
 }
 
@@ -249,7 +249,7 @@ TEST_F(Verification, PathLinesMatchThePathBelowTheCommonFolder)
     Line(checks, "2021/IMG_0001.JPG", 30, 0x21);
     checks.Sort();
 
-    Verify(true, 1, true, "/photos");
+    Verify(true, lkCRC32, true, "/photos");
     EXPECT_EQ(StatusOf(0), fsVerified);
     EXPECT_EQ(StatusOf(1), fsVerified);
     EXPECT_EQ(StatusOf(2), fsCheckDiffers);
@@ -267,7 +267,7 @@ TEST_F(Verification, NamesakesOfABareLineAreUnlistedWhenOneAgrees)
     files.push_back(File("/b", "IMG_0001.JPG", 10, 0x02));
     files.push_back(File("/c", "IMG_0001.JPG", 12, 0x03));
     Line(checks, "IMG_0001.JPG", 10, 0x02, "beach");
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsUnlisted);
     EXPECT_EQ(StatusOf(1), fsVerified);
     EXPECT_EQ(StatusOf(2), fsUnlisted);
@@ -277,14 +277,14 @@ TEST_F(Verification, NamesakesOfABareLineAreUnlistedWhenOneAgrees)
     EXPECT_EQ(checks.Entry(0).FileIndex, 1);
 
     checks.Entry(0).CheckFigure = 0x04;
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsAmbiguous);
     EXPECT_EQ(StatusOf(1), fsAmbiguous);
     EXPECT_EQ(StatusOf(2), fsUnlisted);
     EXPECT_FALSE(IsBadStatus(fsAmbiguous));
 
     checks.Entry(0).Size = 12;
-    Verify(true, 1, true);
+    Verify(true, lkCRC32, true);
     EXPECT_EQ(StatusOf(0), fsUnlisted);
     EXPECT_EQ(StatusOf(1), fsUnlisted);
     EXPECT_EQ(StatusOf(2), fsCheckDiffers);

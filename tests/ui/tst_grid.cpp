@@ -22,7 +22,7 @@ struct TExamined {
     uint32_t Crc, Checksum, Checksum32K;
 };
 
-std::unique_ptr<TFileEntry> Entry(const char* path, const char* name, int64_t size, uint8_t status,
+std::unique_ptr<TFileEntry> Entry(const char* path, const char* name, int64_t size, TFileStatus status,
                                   const TExamined* examined = nullptr)
 {
     auto entry = std::make_unique<TFileEntry>();
@@ -95,7 +95,7 @@ void FillAllStatuses(TFrmRecurDir& window)
 {
     for (uint8_t status = fsUnchecked; status <= fsVerified; ++status)
         window.FFileList.push_back(Entry("/pics", QByteArray("s" + QByteArray::number(status) + ".jpg").constData(),
-                                         100 + status, status));
+                                         100 + status, TFileStatus(status)));
 }
 
 } // namespace
@@ -114,15 +114,15 @@ private slots:
         QTest::addRow("beyond 32 bits") << GridText::SizeText(5000000000LL, comma) << "5,000,000,000";
         QTest::addRow("check figure zero-filled") << GridText::CheckFigureText(0x1F) << "0000001F";
         QTest::addRow("check figure full") << GridText::CheckFigureText(0xDEADBEEF) << "DEADBEEF";
-        QTest::addRow("unchecked") << QString(GridText::StatusText(fsUnchecked, 1)) << "-";
-        QTest::addRow("unlisted") << QString(GridText::StatusText(fsUnlisted, 1)) << "unlisted";
-        QTest::addRow("size") << QString(GridText::StatusText(fsSizeDiffers, 1)) << "size";
-        QTest::addRow("dimension") << QString(GridText::StatusText(fsDimensionDiffers, 1)) << "dimension";
-        QTest::addRow("CRC differs") << QString(GridText::StatusText(fsCheckDiffers, 1)) << "CRC";
-        QTest::addRow("checksum differs") << QString(GridText::StatusText(fsCheckDiffers, 2)) << "checksum";
-        QTest::addRow("32K differs") << QString(GridText::StatusText(fsCheckDiffers, 3)) << "32K checksum";
-        QTest::addRow("verified") << QString(GridText::StatusText(fsVerified, 1)) << "";
-        QTest::addRow("ambiguous") << QString(GridText::StatusText(fsAmbiguous, 1)) << "ambiguous";
+        QTest::addRow("unchecked") << QString(GridText::StatusText(fsUnchecked, lkCRC32)) << "-";
+        QTest::addRow("unlisted") << QString(GridText::StatusText(fsUnlisted, lkCRC32)) << "unlisted";
+        QTest::addRow("size") << QString(GridText::StatusText(fsSizeDiffers, lkCRC32)) << "size";
+        QTest::addRow("dimension") << QString(GridText::StatusText(fsDimensionDiffers, lkCRC32)) << "dimension";
+        QTest::addRow("CRC differs") << QString(GridText::StatusText(fsCheckDiffers, lkCRC32)) << "CRC";
+        QTest::addRow("checksum differs") << QString(GridText::StatusText(fsCheckDiffers, lkChecksum)) << "checksum";
+        QTest::addRow("32K differs") << QString(GridText::StatusText(fsCheckDiffers, lkChecksum32K)) << "32K checksum";
+        QTest::addRow("verified") << QString(GridText::StatusText(fsVerified, lkCRC32)) << "";
+        QTest::addRow("ambiguous") << QString(GridText::StatusText(fsAmbiguous, lkCRC32)) << "ambiguous";
         QTest::addRow("units 0") << QString(GridText::DensityUnitAbbrev(0)) << "un";
         QTest::addRow("units 1") << QString(GridText::DensityUnitAbbrev(1)) << "in";
         QTest::addRow("units 2") << QString(GridText::DensityUnitAbbrev(2)) << "cm";

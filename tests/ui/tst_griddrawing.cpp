@@ -20,7 +20,7 @@ namespace {
 
 const QString Resizeable = QStringLiteral("all columns are resizeable");
 
-std::unique_ptr<TFileEntry> Entry(const char* name, uint8_t status, int32_t duplicateFlags, bool examined)
+std::unique_ptr<TFileEntry> Entry(const char* name, TFileStatus status, int32_t duplicateFlags, bool examined)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = "/pics";

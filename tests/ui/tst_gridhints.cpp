@@ -10,7 +10,7 @@ namespace {
 
 const QString Resizeable = QStringLiteral("all columns are resizeable");
 
-std::unique_ptr<TFileEntry> Entry(const char* name, uint8_t status, bool examined, int32_t units = 1)
+std::unique_ptr<TFileEntry> Entry(const char* name, TFileStatus status, bool examined, int32_t units = 1)
 {
     auto entry = std::make_unique<TFileEntry>();
     entry->Path = "/pics";
@@ -162,7 +162,7 @@ private slots:
         QFETCH(bool, update);
         QFETCH(bool, rename);
         TFileList files;
-        files.push_back(Entry("holiday.jpg", uint8_t(status), true));
+        files.push_back(Entry("holiday.jpg", TFileStatus(status), true));
         files[0]->ListIndex = 0;
         TCheckList lines;
         lines.Append(line.toStdString(), std::make_unique<TCheckEntry>());

@@ -32,7 +32,7 @@ const QString Resizeable = QStringLiteral("all columns are resizeable");
 void FillFiles(TFileList& files)
 {
     std::mt19937 random(7);
-    const uint8_t statuses[] = {fsVerified, fsUnlisted, fsCheckDiffers};
+    const TFileStatus statuses[] = {fsVerified, fsUnlisted, fsCheckDiffers};
     files.reserve(FileCount);
     for (int i = 0; i < FileCount; ++i) {
         auto entry = std::make_unique<TFileEntry>();

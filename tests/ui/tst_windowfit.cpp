@@ -26,7 +26,7 @@ namespace {
 
 const QString DejaVuSans = QStringLiteral("DejaVu Sans");
 
-std::unique_ptr<TFileEntry> Entry(int64_t size, uint8_t status, uint32_t figure, int32_t a, int32_t b,
+std::unique_ptr<TFileEntry> Entry(int64_t size, TFileStatus status, uint32_t figure, int32_t a, int32_t b,
                                   int32_t units)
 {
     auto entry = std::make_unique<TFileEntry>();
@@ -56,7 +56,7 @@ void FillLargestFigures(TFrmRecurDir& window)
         const uint32_t figure = 0x11111111u * uint32_t(digit);
         const int64_t size = digit >= 1 && digit <= 9 ? 111111111111LL * digit : 999999999999LL;
         const int32_t dimension = digit % 2 == 0 ? 65535 : 1111 * (digit % 10);
-        window.FFileList.push_back(Entry(size, uint8_t(digit % 7), figure, dimension, dimension, digit % 4));
+        window.FFileList.push_back(Entry(size, TFileStatus(digit % 7), figure, dimension, dimension, digit % 4));
     }
     // A density unit outside the JFIF codes.
     window.FFileList.push_back(Entry(999999999999LL, fsCheckDiffers, 0xFFFFFFFF, 65535, 65535, 5));
