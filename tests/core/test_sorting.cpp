@@ -16,7 +16,7 @@ struct TFileSpec {
     const char* Path;
     const char* Name;
     int64_t Size;
-    uint8_t Status = fsUnchecked;
+    TFileStatus Status = fsUnchecked;
 };
 
 struct TSortCase {
@@ -155,7 +155,7 @@ TFileList ClashingFiles()
         entry->Path = "/" + text(4);
         entry->Name = text(3);
         entry->Size = int64_t(rng() % 4) << (rng() % 2 ? 33 : 0);
-        entry->Status = uint8_t(rng() % fsStatusCount);
+        entry->Status = TFileStatus(rng() % fsStatusCount);
         files.push_back(std::move(entry));
     }
     return files;
