@@ -109,6 +109,13 @@ double Standing(std::vector<int64_t>& Values, double Floor)
     return middle / (Median(spread) + Floor);
 }
 
+// How many of the values in [Begin, End) of the running counts Counts (Counts[i]:
+// how many before i) there are.
+size_t Count(const std::vector<size_t>& Counts, size_t Begin, size_t End)
+{
+    return Counts[End] - Counts[Begin];
+}
+
 // A level read wrong in MCU p of row r, column c, shifts every later block:
 // the step up from the row before is the shift along row r from c to its end,
 // and again along row r + 1 up to c, and nothing elsewhere. So each MCU's step
@@ -118,8 +125,14 @@ double Standing(std::vector<int64_t>& Values, double Floor)
 // edge across row r shows in row r + 1 as the opposite). How far each side
 // stands from 0, the weaker of them when they agree in sign, is its evidence;
 // 0 where the rows needed are not there, or where the seam is a whole row.
+//
+// Evidence below Least is given as 0. Taking the medians of both sides at
+// every MCU costs a row's worth of work per MCU; but a side can stand Least
+// from 0 only when its median does, Least x the floor at least, and so at
+// least half its values: counting those, from running counts, tells most
+// MCUs apart before any median is taken.
 std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, const std::vector<int64_t>& Steps,
-                                 size_t MCUsPerRow, size_t MCURows)
+                                 size_t MCUsPerRow, size_t MCURows, double Least)
 {
     std::vector<double> seam(Steps.size(), 0.0);
     if (MCURows < 3 || MCUsPerRow < 2)
@@ -128,15 +141,31 @@ std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component,
     for (size_t at = 2 * MCUsPerRow; at < Steps.size(); ++at)
         change[at] = Steps[at] - Steps[at - MCUsPerRow];
     const double floor = double(Component.Quantum) * double(Component.H);
+    std::vector<size_t> above(change.size() + 1, 0), below(change.size() + 1, 0);
+    for (size_t at = 0; at < change.size(); ++at) {
+        above[at + 1] = above[at] + (double(change[at]) >= Least * floor);
+        below[at + 1] = below[at] + (double(change[at]) <= -Least * floor);
+    }
+    // Whether the median (the value at n / 2 in order) of n values of which
+    // Over are at least the bound can be too; of which Under are at most the
+    // bound's opposite, whether it can be that.
+    auto medianAbove = [](size_t Over, size_t n) { return Over >= n - n / 2; };
+    auto medianBelow = [](size_t Under, size_t n) { return Under >= n / 2 + 1; };
     std::vector<int64_t> after, before;
     for (size_t row = 2; row + 1 < MCURows; ++row)
         for (size_t column = 1; column < MCUsPerRow; ++column) {
-            const auto begin = change.begin() + long(row * MCUsPerRow);
-            after.assign(begin + long(column), begin + long(MCUsPerRow));
-            before.assign(begin + long(MCUsPerRow), begin + long(MCUsPerRow + column));
+            const size_t seamAt = row * MCUsPerRow + column, rowEnd = (row + 1) * MCUsPerRow;
+            const bool rises = medianAbove(Count(above, seamAt, rowEnd), rowEnd - seamAt)
+                && medianAbove(Count(above, rowEnd, rowEnd + column), column);
+            const bool falls = medianBelow(Count(below, seamAt, rowEnd), rowEnd - seamAt)
+                && medianBelow(Count(below, rowEnd, rowEnd + column), column);
+            if (!rises && !falls)
+                continue;
+            after.assign(change.begin() + long(seamAt), change.begin() + long(rowEnd));
+            before.assign(change.begin() + long(rowEnd), change.begin() + long(rowEnd + column));
             const double a = Standing(after, floor), b = Standing(before, floor);
-            if ((a > 0) == (b > 0))
-                seam[row * MCUsPerRow + column] = std::min(std::abs(a), std::abs(b));
+            if ((a > 0) == (b > 0) && std::min(std::abs(a), std::abs(b)) >= Least)
+                seam[seamAt] = std::min(std::abs(a), std::abs(b));
         }
     return seam;
 }
@@ -156,7 +185,10 @@ size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components
     constexpr double Clear = 4.0;
     size_t first = MCUsPerRow * MCURows;
     for (const DamageStart::TComponentLevels& component : Components) {
-        const std::vector<double> seam = SeamEvidence(component, Steps(component, MCUsPerRow, MCURows), MCUsPerRow, MCURows);
+        // Evidence of less than half of Clear is less than half of the strongest
+        // in any rise, which is all that is asked of it below.
+        const std::vector<double> seam =
+            SeamEvidence(component, Steps(component, MCUsPerRow, MCURows), MCUsPerRow, MCURows, Clear / 2);
         const auto rise = std::find_if(seam.begin(), seam.end(), [](double e) { return e >= Clear; });
         if (rise == seam.end())
             continue;

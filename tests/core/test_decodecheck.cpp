@@ -574,7 +574,8 @@ struct TDamageStartFigures {
     int Close = 0;     // ... of them within 16 rows of the truth
     int Unseen = 0;    // copies found clean
     int64_t Shortfall = 0;
-    std::vector<std::string> Exceeding;  // what each copy that claimed too much was, and what it claimed
+    // What each copy that claimed too much was and claimed, and its bytes.
+    std::vector<std::pair<std::string, TBytes>> Exceeding;
 
     void Add(const TDamageStartFigures& More)
     {
@@ -627,10 +628,11 @@ TDamageStartFigures MeasureDamageStart(uint32_t Seed)
             figures.Shortfall += truth - result.IntactRows;
             if (result.IntactRows > truth) {
                 ++figures.Exceeded;
-                figures.Exceeding.push_back("seed " + std::to_string(Seed) + ", " + photo + ", copy " +
-                                            std::to_string(number) + " (" + kind + "): " +
-                                            std::to_string(result.IntactRows) + " rows told, " +
-                                            std::to_string(truth) + " intact; " + result.Message);
+                figures.Exceeding.emplace_back("seed " + std::to_string(Seed) + ", " + photo + ", copy " +
+                                                   std::to_string(number) + " (" + kind + "): " +
+                                                   std::to_string(result.IntactRows) + " rows told, " +
+                                                   std::to_string(truth) + " intact; " + result.Message,
+                                               copy);
             }
         }
     }
@@ -651,7 +653,7 @@ TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
     for (const uint32_t seed : {2024u})
         figures.Add(MeasureDamageStart(seed));
     std::printf("%s\n", figures.Line().c_str());
-    for (const std::string& copy : figures.Exceeding)
+    for (const auto& [copy, bytes] : figures.Exceeding)
         ADD_FAILURE() << copy;
     EXPECT_GT(figures.Damaged, 80);
     EXPECT_EQ(figures.Exceeded, 0);
@@ -663,10 +665,12 @@ TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
 //   QUILLON_DAMAGE_SEEDS=1-40 test_decodecheck --gtest_also_run_disabled_tests
 //       --gtest_filter='*WhereDamageStartsOverManySeeds'
 // prints the figures of each seed, their total, and each copy that claimed
-// more intact rows than it has.
+// more intact rows than it has; with QUILLON_DAMAGE_KEEP naming a folder, it
+// writes those copies there to be looked into.
 TEST(DecodeCheck, DISABLED_WhereDamageStartsOverManySeeds)
 {
     const char* range = std::getenv("QUILLON_DAMAGE_SEEDS");
+    const char* keep = std::getenv("QUILLON_DAMAGE_KEEP");
     uint32_t first = 1, last = 40;
     if (range != nullptr && std::sscanf(range, "%u-%u", &first, &last) < 2)
         last = first;
@@ -677,8 +681,14 @@ TEST(DecodeCheck, DISABLED_WhereDamageStartsOverManySeeds)
         std::fflush(stdout);
         total.Add(figures);
     }
-    for (const std::string& copy : total.Exceeding)
-        std::printf("%s\n", copy.c_str());
+    for (size_t i = 0; i < total.Exceeding.size(); ++i) {
+        std::printf("%s\n", total.Exceeding[i].first.c_str());
+        if (keep != nullptr) {
+            std::ofstream out(std::string(keep) + "/exceeding" + std::to_string(i) + ".jpg", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(total.Exceeding[i].second.data()),
+                      std::streamsize(total.Exceeding[i].second.size()));
+        }
+    }
     std::printf("seeds %u-%u: %s\n", first, last, total.Line().c_str());
 }
 
