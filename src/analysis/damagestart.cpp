@@ -5,10 +5,12 @@
 
 namespace {
 
-// For each MCU, the step from the blocks above its top row of blocks to that
-// row, summed over the row's H blocks; 0 for the top row of MCUs and for MCUs
-// beyond the levels given.
-std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows)
+// For each MCU, the step from the blocks above its top row of blocks, Offset
+// MCUs further along their row, to that row, summed over the row's H blocks;
+// 0 for the top row of MCUs, for MCUs beyond the levels given, and where the
+// blocks above lie beyond the row.
+std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows,
+                           ptrdiff_t Offset = 0)
 {
     std::vector<int64_t> steps(MCUsPerRow * MCURows, 0);
     const size_t width = Component.Width, v = size_t(Component.V), h = size_t(Component.H);
@@ -16,9 +18,14 @@ std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_
         const size_t top = row * v * width;
         if (top + width > Component.Levels.size() || MCUsPerRow * h > width)
             break;
-        for (size_t column = 0; column < MCUsPerRow; ++column)
-            for (size_t x = column * h; x < (column + 1) * h; ++x)
-                steps[row * MCUsPerRow + column] += Component.Levels[top + x] - Component.Levels[top - width + x];
+        for (size_t column = 0; column < MCUsPerRow; ++column) {
+            const ptrdiff_t above = ptrdiff_t(column) + Offset;
+            if (above < 0 || above >= ptrdiff_t(MCUsPerRow))
+                continue;
+            for (size_t x = 0; x < h; ++x)
+                steps[row * MCUsPerRow + column] +=
+                    Component.Levels[top + column * h + x] - Component.Levels[top - width + size_t(above) * h + x];
+        }
     }
     return steps;
 }
@@ -126,20 +133,36 @@ size_t Count(const std::vector<size_t>& Counts, size_t Begin, size_t End)
 // stands from 0, the weaker of them when they agree in sign, is its evidence;
 // 0 where the rows needed are not there, or where the seam is a whole row.
 //
+// A decoder can also find its step again a whole MCU or two off, ahead for
+// the codes it skipped or behind for those it read in excess: from there on
+// each block holds the levels of one that many MCUs further on or back, as a
+// rule with a level read wrong too. The picture goes on as smooth as before,
+// only moved along its rows, and the rows above no longer match it where they
+// stand: Offset MCUs further along they do. Taken against the blocks Offset
+// MCUs along, the seam of such a slip is that of a shift, and where no slip
+// is, steps against the blocks beside the ones above follow no seam.
+//
 // Evidence below Least is given as 0. Taking the medians of both sides at
 // every MCU costs a row's worth of work per MCU; but a side can stand Least
 // from 0 only when its median does, Least x the floor at least, and so at
 // least half its values: counting those, from running counts, tells most
 // MCUs apart before any median is taken.
-std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, const std::vector<int64_t>& Steps,
-                                 size_t MCUsPerRow, size_t MCURows, double Least)
+std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows,
+                                 double Least, ptrdiff_t Offset)
 {
-    std::vector<double> seam(Steps.size(), 0.0);
+    std::vector<double> seam(MCUsPerRow * MCURows, 0.0);
     if (MCURows < 3 || MCUsPerRow < 2)
         return seam;
-    std::vector<int64_t> change(Steps.size(), 0);
-    for (size_t at = 2 * MCUsPerRow; at < Steps.size(); ++at)
-        change[at] = Steps[at] - Steps[at - MCUsPerRow];
+    const std::vector<int64_t> steps = Steps(Component, MCUsPerRow, MCURows);
+    const std::vector<int64_t> offsetSteps = Offset != 0 ? Steps(Component, MCUsPerRow, MCURows, Offset) : steps;
+    std::vector<int64_t> change(seam.size(), 0);
+    for (size_t row = 2; row < MCURows; ++row)
+        for (size_t column = 0; column < MCUsPerRow; ++column) {
+            const ptrdiff_t above = ptrdiff_t(column) + Offset;
+            if (above >= 0 && above < ptrdiff_t(MCUsPerRow))
+                change[row * MCUsPerRow + column] =
+                    offsetSteps[row * MCUsPerRow + column] - steps[(row - 1) * MCUsPerRow + size_t(above)];
+        }
     const double floor = double(Component.Quantum) * double(Component.H);
     std::vector<size_t> above(change.size() + 1, 0), below(change.size() + 1, 0);
     for (size_t at = 0; at < change.size(); ++at) {
@@ -184,12 +207,12 @@ size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components
     // rarely stands that far out, a wrong level that rises above it does.
     constexpr double Clear = 4.0;
     size_t first = MCUsPerRow * MCURows;
-    for (const DamageStart::TComponentLevels& component : Components) {
+    for (const DamageStart::TComponentLevels& component : Components)
+      for (const ptrdiff_t offset : {0, -1, 1, -2, 2}) {
         // Evidence of less than half of Clear is less than half of the strongest
         // in any rise, which is all that is asked of it below.
-        const std::vector<double> seam =
-            SeamEvidence(component, Steps(component, MCUsPerRow, MCURows), MCUsPerRow, MCURows, Clear / 2);
-        const auto rise = std::find_if(seam.begin(), seam.end(), [](double e) { return e >= Clear; });
+        const std::vector<double> seam = SeamEvidence(component, MCUsPerRow, MCURows, Clear / 2, offset);
+        const auto rise = std::find_if(seam.begin(), seam.end(), [&](double e) { return e >= Clear; });
         if (rise == seam.end())
             continue;
         const auto riseEnd = rise + long(std::min(MCUsPerRow / 2 + 1, size_t(seam.end() - rise)));
@@ -200,9 +223,130 @@ size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components
     return first;
 }
 
+// How far the top row of samples of the block at Below in Component's
+// blocks is from the bottom row of the block at Above: the sum of the squared
+// differences of their DCT coefficients.
+int64_t Mismatch(const DamageStart::TComponentLevels& Component, size_t Below, size_t Above)
+{
+    constexpr size_t n = DamageStart::EdgeLength;
+    const int32_t* top = Component.Edges.data() + Below * 2 * n;
+    const int32_t* bottom = Component.Edges.data() + Above * 2 * n + n;
+    int64_t sum = 0;
+    for (size_t u = 0; u < n; ++u) {
+        const int64_t d = int64_t(top[u]) - bottom[u];
+        sum += d * d;
+    }
+    return sum;
+}
+
+// For each MCU below the top row, how much better its top row of blocks
+// meets the blocks above it Offset MCUs along than those straight above
+// (Gain: the mismatch straight above less that along), and the scale of
+// that (Scale: both mismatches and the quantization's share); 0 where the
+// blocks Offset MCUs along lie beyond the row.
+void SlipTerms(const std::vector<DamageStart::TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows,
+               ptrdiff_t Offset, std::vector<double>& Gain, std::vector<double>& Scale)
+{
+    Gain.assign(MCUsPerRow * MCURows, 0.0);
+    Scale.assign(MCUsPerRow * MCURows, 0.0);
+    for (const DamageStart::TComponentLevels& component : Components) {
+        const size_t width = component.Width, v = size_t(component.V), h = size_t(component.H);
+        if (component.Edges.size() != component.Levels.size() * 2 * DamageStart::EdgeLength || MCUsPerRow * h > width)
+            continue;
+        for (size_t row = 1; row < MCURows; ++row) {
+            const size_t top = row * v * width;
+            if (top + width > component.Levels.size())
+                break;
+            for (size_t column = 0; column < MCUsPerRow; ++column) {
+                const ptrdiff_t above = ptrdiff_t(column) + Offset;
+                if (above < 0 || above >= ptrdiff_t(MCUsPerRow))
+                    continue;
+                const size_t at = row * MCUsPerRow + column;
+                for (size_t x = 0; x < h; ++x) {
+                    const double straight = double(Mismatch(component, top + column * h + x, top - width + column * h + x));
+                    const double along = double(Mismatch(component, top + column * h + x, top - width + size_t(above) * h + x));
+                    Gain[at] += straight - along;
+                    Scale[at] += straight + along + double(DamageStart::EdgeLength) * component.Quantum * component.Quantum;
+                }
+            }
+        }
+    }
+}
+
+// A slip Offset MCUs along from MCU c of row r leaves a seam: the rest of
+// row r, and row r + 1 up to c, meet the blocks above them Offset MCUs along
+// better than those straight above (taken together, weighted by how much
+// the blocks show), and the other halves of both rows do not. Where the
+// picture is flat, neither way of meeting is better, and the seam there
+// leaves the ratio to the parts that show something. Returns the first MCU
+// of the first row where the seam stands out by Clear, seeking each column
+// in turn.
+size_t FirstSlipAt(const std::vector<double>& Gain, const std::vector<double>& Scale, size_t MCUsPerRow, size_t MCURows,
+                   double Clear)
+{
+    for (size_t row = 0; row + 1 < MCURows; ++row) {
+        // The seam from column 0 is row r whole; the other halves, row r + 1 whole.
+        double seamGain = 0, seamScale = 0, otherGain = 0, otherScale = 0;
+        for (size_t column = 0; column < MCUsPerRow; ++column) {
+            seamGain += Gain[row * MCUsPerRow + column];
+            seamScale += Scale[row * MCUsPerRow + column];
+            otherGain += Gain[(row + 1) * MCUsPerRow + column];
+            otherScale += Scale[(row + 1) * MCUsPerRow + column];
+        }
+        for (size_t column = 0; column < MCUsPerRow; ++column) {
+            const double other = std::max(0.0, otherGain / (otherScale + 1));
+            if (seamGain / (seamScale + 1) - other >= Clear)
+                return row * MCUsPerRow + column;
+            const size_t at = row * MCUsPerRow + column, below = at + MCUsPerRow;
+            seamGain += Gain[below] - Gain[at];
+            seamScale += Scale[below] - Scale[at];
+            otherGain += Gain[at] - Gain[below];
+            otherScale += Scale[at] - Scale[below];
+        }
+    }
+    return MCUsPerRow * MCURows;
+}
+
 } // namespace
 
 namespace DamageStart {
+
+size_t FirstSlippedMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
+{
+    // Most photos' own edges meet the blocks above them beside the ones
+    // straight above only now and then; a slip's seam, along a whole row's
+    // worth of blocks, does so more than half the time.
+    constexpr double Clear = 0.6;
+    constexpr ptrdiff_t MostOffset = 8;
+    size_t first = MCUsPerRow * MCURows;
+    std::vector<double> gain, scale;
+    for (ptrdiff_t offset = -MostOffset; offset <= MostOffset; ++offset) {
+        if (offset == 0)
+            continue;
+        SlipTerms(Components, MCUsPerRow, MCURows, offset, gain, scale);
+        first = std::min(first, FirstSlipAt(gain, scale, MCUsPerRow, std::min(MCURows, first / MCUsPerRow + 2), Clear));
+    }
+    return first;
+}
+
+void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<int32_t>& Edges)
+{
+    // 1024 x c(v) cos(v pi / 16), c(0) = 1 / sqrt 2: the weight of the
+    // coefficients of row v in the top row of samples; in the bottom row,
+    // those of odd v change sign.
+    static constexpr int32_t Weight[8] = {724, 1004, 946, 851, 724, 569, 392, 200};
+    int64_t top[EdgeLength] = {}, bottom[EdgeLength] = {};
+    for (size_t v = 0; v < 8; ++v)
+        for (size_t u = 0; u < EdgeLength; ++u) {
+            const int64_t term = int64_t(Coefficients[v * 8 + u]) * Quanta[v * 8 + u] * Weight[v];
+            top[u] += term;
+            bottom[u] += v % 2 == 0 ? term : -term;
+        }
+    for (size_t u = 0; u < EdgeLength; ++u)
+        Edges.push_back(int32_t(top[u] / 1024));
+    for (size_t u = 0; u < EdgeLength; ++u)
+        Edges.push_back(int32_t(bottom[u] / 1024));
+}
 
 // The strongest shift may be an edge of the photo further down, or a later
 // misreading; so the first MCU with evidence of a quarter of the strongest

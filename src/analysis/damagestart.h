@@ -36,7 +36,22 @@ struct TComponentLevels {
     std::vector<int32_t> Levels;  // DC coefficients times Quantum: 8 times the mean sample less 128
     int32_t Quantum = 1;          // the DC coefficient's quantization step
     std::vector<uint8_t> Filled;  // 1 where every AC coefficient of the block is set
+    // For each block, its top and bottom rows of samples, each as the
+    // EdgeLength coefficients of its 1-D DCT (AddEdges): what the block
+    // shows to the blocks above and below it.
+    std::vector<int32_t> Edges;
 };
+
+constexpr size_t EdgeLength = 8;
+
+// The index, in decoding order, of the MCU where a clear slip of the levels
+// of the first MCURows x MCUsPerRow MCUs begins, a whole number of MCUs
+// along their row; MCURows x MCUsPerRow when none shows.
+size_t FirstSlippedMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows);
+
+// Appends to Edges the top and bottom rows of samples of the block whose
+// coefficients, in natural order, are Coefficients times Quanta.
+void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<int32_t>& Edges);
 
 // The index, in decoding order, of the MCU where the levels of the first
 // MCURows x MCUsPerRow MCUs first break clearly; 0 for no MCU.

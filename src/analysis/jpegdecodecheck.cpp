@@ -492,6 +492,9 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
         const JDIMENSION v = JDIMENSION(component.v_samp_factor);
         levels.Width = (component.width_in_blocks + JDIMENSION(levels.H) - 1) / JDIMENSION(levels.H) * JDIMENSION(levels.H);
         const JDIMENSION rows = std::min((component.height_in_blocks + v - 1) / v, MCURows) * v;
+        // A component that no scan reached yet has no table, nor any coefficient.
+        static const uint16_t Unquantized[DCTSIZE2] = {};
+        const uint16_t* quanta = component.quant_table != nullptr ? component.quant_table->quantval : Unquantized;
         levels.Quantum = component.quant_table != nullptr ? component.quant_table->quantval[0] : 1;
         levels.Levels.reserve(levels.Width * rows);
         for (JDIMENSION row = 0; row < rows; row += v) {
@@ -500,6 +503,7 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
                 for (size_t x = 0; x < levels.Width; ++x) {
                     levels.Levels.push_back(int32_t(blocks[y][x][0]) * levels.Quantum);
                     levels.Filled.push_back(std::find(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0) == blocks[y][x] + DCTSIZE2);
+                    DamageStart::AddEdges(blocks[y][x], quanta, levels.Edges);
                 }
         }
     }
@@ -540,7 +544,9 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
         // In MCUs of every component's H x V blocks, the rows of MCUs the
         // decoder counts, also where a scan of one component codes block by block.
         const size_t perRow = components[0].Width / size_t(components[0].H);
-        const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
+        const size_t rows = size_t(NoticedMCURow) + 1;
+        const size_t broken = std::min(DamageStart::FirstBrokenMCU(components, perRow, rows),
+                                       DamageStart::FirstSlippedMCU(components, perRow, rows));
         const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
         intact = std::min(mcuRow, NoticedMCURow) * RowsPerMCURow(state.Info);
     }
