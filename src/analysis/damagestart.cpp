@@ -307,11 +307,9 @@ size_t FirstSlipAt(const std::vector<double>& Gain, const std::vector<double>& S
     return MCUsPerRow * MCURows;
 }
 
-} // namespace
-
-namespace DamageStart {
-
-size_t FirstSlippedMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
+// The MCU where a clear slip of the levels begins, a whole number of MCUs
+// along their row; MCURows x MCUsPerRow when none shows.
+size_t FirstSlippedMCU(const std::vector<DamageStart::TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
 {
     // Most photos' own edges meet the blocks above them beside the ones
     // straight above only now and then; a slip's seam, along a whole row's
@@ -328,6 +326,10 @@ size_t FirstSlippedMCU(const std::vector<TComponentLevels>& Components, size_t M
     }
     return first;
 }
+
+} // namespace
+
+namespace DamageStart {
 
 void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<int32_t>& Edges)
 {
@@ -369,7 +371,7 @@ size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MC
     const auto riseEnd = rise + long(std::min(MCUsPerRow + 1, size_t(evidence.end() - rise)));
     const size_t shifted = size_t(std::max_element(rise, riseEnd) - evidence.begin());
     return std::min({shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows),
-                     FirstSeamMCU(Components, MCUsPerRow, MCURows)});
+                     FirstSeamMCU(Components, MCUsPerRow, MCURows), FirstSlippedMCU(Components, MCUsPerRow, MCURows)});
 }
 
 } // namespace DamageStart

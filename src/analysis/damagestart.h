@@ -17,6 +17,14 @@
 // leaves, however faint it is beside the photo's own edges, which no edge
 // keeps up along both halves of two rows.
 //
+// A decoder that finds its step again a whole number of MCUs off reads on
+// in step to the end of the data, and only there finds it short or long:
+// from the slip on each block holds what belongs some MCUs further along
+// (or back), the picture moved along its rows, often with little change of
+// level. The rows above it then meet it better that many MCUs along than
+// straight above, which the samples along the blocks' top and bottom edges
+// show wherever the picture is not flat: the seam of a slip.
+//
 // The answer must never claim too much. The break is sought as the earliest
 // clear one, so that an edge of the photo itself can only make it early, and
 // the caller keeps a margin and says that the damage may start earlier.
@@ -43,11 +51,6 @@ struct TComponentLevels {
 };
 
 constexpr size_t EdgeLength = 8;
-
-// The index, in decoding order, of the MCU where a clear slip of the levels
-// of the first MCURows x MCUsPerRow MCUs begins, a whole number of MCUs
-// along their row; MCURows x MCUsPerRow when none shows.
-size_t FirstSlippedMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows);
 
 // Appends to Edges the top and bottom rows of samples of the block whose
 // coefficients, in natural order, are Coefficients times Quanta.

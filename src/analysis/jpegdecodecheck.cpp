@@ -544,11 +544,11 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
         // In MCUs of every component's H x V blocks, the rows of MCUs the
         // decoder counts, also where a scan of one component codes block by block.
         const size_t perRow = components[0].Width / size_t(components[0].H);
-        const size_t rows = size_t(NoticedMCURow) + 1;
-        const size_t broken = std::min(DamageStart::FirstBrokenMCU(components, perRow, rows),
-                                       DamageStart::FirstSlippedMCU(components, perRow, rows));
+        const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
         const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
-        intact = std::min(mcuRow, NoticedMCURow) * RowsPerMCURow(state.Info);
+        // A loss noticed early in a row may have been read at the end of the
+        // row before: with no break traced above, that row counts as lost too.
+        intact = std::max<int64_t>(0, std::min(mcuRow, NoticedMCURow - 1)) * RowsPerMCURow(state.Info);
     }
     jpeg_destroy_decompress(&state.Info);
     // A second reading that fails leaves nothing vouched for.
