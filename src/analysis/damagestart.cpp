@@ -5,12 +5,10 @@
 
 namespace {
 
-// For each MCU, the step from the blocks above its top row of blocks, Offset
-// MCUs further along their row, to that row, summed over the row's H blocks;
-// 0 for the top row of MCUs, for MCUs beyond the levels given, and where the
-// blocks above lie beyond the row.
-std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows,
-                           ptrdiff_t Offset = 0)
+// For each MCU, the step from the blocks above its top row of blocks to that
+// row, summed over the row's H blocks; 0 for the top row of MCUs and for MCUs
+// beyond the levels given.
+std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows)
 {
     std::vector<int64_t> steps(MCUsPerRow * MCURows, 0);
     const size_t width = Component.Width, v = size_t(Component.V), h = size_t(Component.H);
@@ -18,14 +16,9 @@ std::vector<int64_t> Steps(const DamageStart::TComponentLevels& Component, size_
         const size_t top = row * v * width;
         if (top + width > Component.Levels.size() || MCUsPerRow * h > width)
             break;
-        for (size_t column = 0; column < MCUsPerRow; ++column) {
-            const ptrdiff_t above = ptrdiff_t(column) + Offset;
-            if (above < 0 || above >= ptrdiff_t(MCUsPerRow))
-                continue;
-            for (size_t x = 0; x < h; ++x)
-                steps[row * MCUsPerRow + column] +=
-                    Component.Levels[top + column * h + x] - Component.Levels[top - width + size_t(above) * h + x];
-        }
+        for (size_t column = 0; column < MCUsPerRow; ++column)
+            for (size_t x = column * h; x < (column + 1) * h; ++x)
+                steps[row * MCUsPerRow + column] += Component.Levels[top + x] - Component.Levels[top - width + x];
     }
     return steps;
 }
@@ -133,36 +126,20 @@ size_t Count(const std::vector<size_t>& Counts, size_t Begin, size_t End)
 // stands from 0, the weaker of them when they agree in sign, is its evidence;
 // 0 where the rows needed are not there, or where the seam is a whole row.
 //
-// A decoder can also find its step again a whole MCU or two off, ahead for
-// the codes it skipped or behind for those it read in excess: from there on
-// each block holds the levels of one that many MCUs further on or back, as a
-// rule with a level read wrong too. The picture goes on as smooth as before,
-// only moved along its rows, and the rows above no longer match it where they
-// stand: Offset MCUs further along they do. Taken against the blocks Offset
-// MCUs along, the seam of such a slip is that of a shift, and where no slip
-// is, steps against the blocks beside the ones above follow no seam.
-//
 // Evidence below Least is given as 0. Taking the medians of both sides at
 // every MCU costs a row's worth of work per MCU; but a side can stand Least
 // from 0 only when its median does, Least x the floor at least, and so at
 // least half its values: counting those, from running counts, tells most
 // MCUs apart before any median is taken.
-std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, size_t MCUsPerRow, size_t MCURows,
-                                 double Least, ptrdiff_t Offset)
+std::vector<double> SeamEvidence(const DamageStart::TComponentLevels& Component, const std::vector<int64_t>& Steps,
+                                 size_t MCUsPerRow, size_t MCURows, double Least)
 {
-    std::vector<double> seam(MCUsPerRow * MCURows, 0.0);
+    std::vector<double> seam(Steps.size(), 0.0);
     if (MCURows < 3 || MCUsPerRow < 2)
         return seam;
-    const std::vector<int64_t> steps = Steps(Component, MCUsPerRow, MCURows);
-    const std::vector<int64_t> offsetSteps = Offset != 0 ? Steps(Component, MCUsPerRow, MCURows, Offset) : steps;
-    std::vector<int64_t> change(seam.size(), 0);
-    for (size_t row = 2; row < MCURows; ++row)
-        for (size_t column = 0; column < MCUsPerRow; ++column) {
-            const ptrdiff_t above = ptrdiff_t(column) + Offset;
-            if (above >= 0 && above < ptrdiff_t(MCUsPerRow))
-                change[row * MCUsPerRow + column] =
-                    offsetSteps[row * MCUsPerRow + column] - steps[(row - 1) * MCUsPerRow + size_t(above)];
-        }
+    std::vector<int64_t> change(Steps.size(), 0);
+    for (size_t at = 2 * MCUsPerRow; at < Steps.size(); ++at)
+        change[at] = Steps[at] - Steps[at - MCUsPerRow];
     const double floor = double(Component.Quantum) * double(Component.H);
     std::vector<size_t> above(change.size() + 1, 0), below(change.size() + 1, 0);
     for (size_t at = 0; at < change.size(); ++at) {
@@ -207,12 +184,12 @@ size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components
     // rarely stands that far out, a wrong level that rises above it does.
     constexpr double Clear = 4.0;
     size_t first = MCUsPerRow * MCURows;
-    for (const DamageStart::TComponentLevels& component : Components)
-      for (const ptrdiff_t offset : {0, -1, 1, -2, 2}) {
+    for (const DamageStart::TComponentLevels& component : Components) {
         // Evidence of less than half of Clear is less than half of the strongest
         // in any rise, which is all that is asked of it below.
-        const std::vector<double> seam = SeamEvidence(component, MCUsPerRow, MCURows, Clear / 2, offset);
-        const auto rise = std::find_if(seam.begin(), seam.end(), [&](double e) { return e >= Clear; });
+        const std::vector<double> seam =
+            SeamEvidence(component, Steps(component, MCUsPerRow, MCURows), MCUsPerRow, MCURows, Clear / 2);
+        const auto rise = std::find_if(seam.begin(), seam.end(), [](double e) { return e >= Clear; });
         if (rise == seam.end())
             continue;
         const auto riseEnd = rise + long(std::min(MCUsPerRow / 2 + 1, size_t(seam.end() - rise)));
