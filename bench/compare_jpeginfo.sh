@@ -13,18 +13,6 @@ set -euo pipefail
 source "$(dirname "$0")/rhash_compare_common.sh" "$@"
 command -v jpeginfo >/dev/null || { echo "jpeginfo is missing: apt-get install jpeginfo" >&2; exit 2; }
 
-# Prints the directory of COUNT photos of SIZE, warmed into the page cache.
-photo_corpus() {
-    local size=$1 count=$2
-    local dir=$work/photos-${size}x$count
-    if [[ ! -d $dir ]]; then
-        "$root/bench/make_photo.py" "$work/photo-$size.jpg" "$size"
-        "$root/bench/make_corpus.py" "$dir" "$size" "$count" "$work/photo-$size.jpg" >&2
-    fi
-    find "$dir/" -type f -print0 | xargs -0 cat >/dev/null
-    echo "$dir"
-}
-
 compare() {
     local size=$1 count=$2
     local dir list

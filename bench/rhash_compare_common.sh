@@ -22,6 +22,19 @@ corpus() {
     echo "$dir"
 }
 
+# Prints the directory of COUNT real photographs of SIZE (make_photo.py, then
+# padded per file by make_corpus.py), warmed into the page cache.
+photo_corpus() {
+    local size=$1 count=$2
+    local dir=$work/photos-${size}x$count
+    if [[ ! -d $dir ]]; then
+        "$root/bench/make_photo.py" "$work/photo-$size.jpg" "$size"
+        "$root/bench/make_corpus.py" "$dir" "$size" "$count" "$work/photo-$size.jpg" >&2
+    fi
+    find "$dir/" -type f -print0 | xargs -0 cat >/dev/null
+    echo "$dir"
+}
+
 # Best time in seconds of three runs of the command given: wall-clock time,
 # or with TIMING=cpu the user plus system time of the processes (steadier on a
 # machine that other work shares).

@@ -66,7 +66,17 @@ for target in build-fuzz/fuzz/fuzz_*; do
         *jpeg*|*parser*) seeds+=("$root/tests/data/jpeg") ;;
     esac
     echo "-- $name"
-    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
-    rm -rf "$corpus"
+    # On a finding, the whole report and the input itself go to the log, as
+    # the clone the run used may be gone by the time anyone reads it.
+    if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 -artifact_prefix="$corpus/" \
+            "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1; then
+        grep -v '^#[0-9]' "$corpus.log" | tail -n 60
+        for finding in "$corpus"/crash-* "$corpus"/leak-* "$corpus"/timeout-* "$corpus"/oom-*; do
+            [[ -f $finding ]] && { echo "$finding:"; od -A x -t x1z -v "$finding" | head -n 256; }
+        done
+        exit 1
+    fi
+    tail -n 3 "$corpus.log"
+    rm -rf "$corpus" "$corpus.log"
 done
 echo "all test stages passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"

@@ -42,7 +42,8 @@ bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions&
         if (option == "--sort" && value.Take(text)) {
             const std::optional<TSortOrder> order =
                 text.size() == 1 ? SortOrderFromCode(text[0] - '0') : std::nullopt;
-            if (!order)
+            // The scan sorts before it examines, when no file has a status yet.
+            if (!order || *order == soStatus)
                 return false;
             options.SortOrder = *order;
             return true;

@@ -11,8 +11,7 @@ namespace {
 constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
 static_assert(Chunk % 4 == 0 && Chunk >= TFileMapping::Checksum32KLimit,
               "chunks must hold whole words and the whole 32K checksum range");
-static_assert(TFileMapping::MarkerFlagBlockBytes == CheckFigures::MarkerFlagBlock
-                  && TFileMapping::Checksum32KLimit % CheckFigures::MarkerFlagBlock == 0,
+static_assert(TFileMapping::Checksum32KLimit % CheckFigures::MarkerFlagBlock == 0,
               "the head's two walks must set the flags of one run of blocks");
 
 [[noreturn]] void RaisePastEnd()
@@ -113,7 +112,7 @@ void TFileMapping::FoldHead()
     const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
     m_crc = CheckFigures::Crc32WithWordSumAndFlags(0, m_sum32K, m_markerFlags, head, prefix);
     m_sum = m_sum32K;
-    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / MarkerFlagBlockBytes,
+    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / CheckFigures::MarkerFlagBlock,
                                                    head + prefix, size_t(m_headLength) - prefix);
     m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
     if (m_hashes)

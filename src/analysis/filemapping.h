@@ -16,6 +16,7 @@
 // promises fails the same way: it changed while it was examined.
 #pragma once
 
+#include "analysis/crc32.h"
 #include "analysis/imagedatacrc.h"
 #include "analysis/mappingerror.h"
 #include "analysis/readbuffer.h"
@@ -29,8 +30,6 @@ class TFileMapping final {
 public:
     // The first bytes whose word sum is the "32K checksum".
     static constexpr int64_t Checksum32KLimit = 32768;
-    // CheckFigures::MarkerFlagBlock, for the size of the flags.
-    static constexpr size_t MarkerFlagBlockBytes = 256;
 
     // Opens FileName and reads it through Buffer. Raises TMappingError with
     // "File <name> not found" (missing), "File <name> could not be opened:
@@ -125,5 +124,5 @@ private:
     uint32_t m_sum32K = 0;
     TImageDataCRC m_imageData;
     // The marker flags of the chunk being folded (CheckFigures::Crc32WithWordSumAndFlags).
-    uint8_t m_markerFlags[TReadBuffer::ChunkSize / MarkerFlagBlockBytes];
+    uint8_t m_markerFlags[TReadBuffer::ChunkSize / CheckFigures::MarkerFlagBlock];
 };

@@ -114,8 +114,8 @@ void TImageDataCRC::Marker(uint8_t Code, size_t At)
 {
     if (Code == jmEOI) {
         m_state = stDone;  // what follows is all image data: nothing more to tell apart
-    } else if (Code == jmSOI || Code == jmTEM || Code == 0x00 || (Code & 0xF8) == jmRST0) {
-        m_state = stBetween;  // codes without a length: nothing to pass over
+    } else if (!CarriesLength(Code)) {
+        m_state = stBetween;  // nothing to pass over
     } else {
         m_segmentIsScan = Code == jmSOS;
         m_segmentIsMetadata = IsMetadata(Code);

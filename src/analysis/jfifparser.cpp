@@ -229,6 +229,8 @@ void TMarkerScan::ScanHeader()
             ReadComment();
             break;
         default:
+            // Also a code that carries no length (CarriesLength): the
+            // departure the marker table names.
             SkipSegment();
             break;
         }

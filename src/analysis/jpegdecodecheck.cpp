@@ -119,9 +119,6 @@ struct TDecodeState {
     size_t RestLength = 0;
     std::exception_ptr ReadFailure;
     unsigned ScaleDenom = 8;
-    // The decoder is handed few bytes at a time (FillInput), so that it reads
-    // every Huffman code the careful way.
-    bool Careful = true;
     bool HeaderRead = false;
     // The source ran out: the rows from EndRow on may lack data, should the
     // decoder still need any.
@@ -316,18 +313,18 @@ void WatchScans(j_common_ptr Info)
 // file source: at the end it warns and hands out a fake EOI, so the decoder
 // ends its scan the way it does on a cut file.
 //
+// It hands the decoder a few hundred bytes at a time, whatever the pieces.
 // libjpeg-turbo decodes Huffman data by a fast path while enough bytes lie
 // ready (512 per block of an MCU) and by a careful one otherwise, and only the
 // careful one reports a bad code: the fast one takes it as 0 and reads on out
-// of step. Handed a few hundred bytes at a time, the decoder reads every file
-// the careful way, so corrupt data is reported where it is met, and the
-// verdict does not depend on how the file happened to be read. That costs
-// most of the decode's time, so a file is first read the fast way, whole
-// pieces at a time: one found clean there is clean (a stream read out of step
-// after a bad code runs into a marker or ends with bytes left over, which the
-// fast path reports too), and any other outcome is settled by a careful reading.
+// of step. Kept below that threshold, every file is read the careful way, so
+// corrupt data is reported where it is met, and the verdict does not depend on
+// how the file happened to be read. That costs about a seventh of the decode's
+// time, and it is not saved by a fast first reading that trusts a clean
+// result: a stream can fall back in step after a bad code and end where it
+// should, and then nothing but the careful path's report betrays the damage.
 const JOCTET FakeEOI[2] = {0xFF, JPEG_EOI};
-constexpr size_t CarefulHandOut = 256;
+constexpr size_t MaxHandOut = 256;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
@@ -353,7 +350,7 @@ boolean FillInput(j_decompress_ptr Info)
         Info->src->bytes_in_buffer = sizeof FakeEOI;
         return TRUE;
     }
-    const size_t length = state.Careful ? std::min(state.RestLength, CarefulHandOut) : state.RestLength;
+    const size_t length = std::min(state.RestLength, MaxHandOut);
     Info->src->next_input_byte = state.Rest;
     Info->src->bytes_in_buffer = length;
     state.Rest += length;
@@ -555,12 +552,14 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
     return state.ReadFailure ? 0 : int32_t(std::clamp<int64_t>(intact, 0, ImageRows));
 }
 
-// One reading of the bytes Pieces gives, careful or fast (FillInput).
-TDecodeResult DecodeOnce(TJPEGByteSource& Pieces, unsigned ScaleDenom, bool Careful)
+} // namespace
+
+namespace JPEGDecodeCheck {
+
+TDecodeResult Decode(TJPEGByteSource& Pieces, unsigned ScaleDenom)
 {
     TDecodeState state;
     state.ScaleDenom = ScaleDenom;
-    state.Careful = Careful;
     state.Result.Verdict = dvClean;
     Begin(state, Pieces);
     RunDecode(state);
@@ -570,21 +569,6 @@ TDecodeResult DecodeOnce(TJPEGByteSource& Pieces, unsigned ScaleDenom, bool Care
     if (state.NeedsTracing && Pieces.Rewind())
         state.Result.IntactRows = TracedIntactRows(Pieces, state.NoticedMCURow, state.Result.ImageRows);
     return std::move(state.Result);
-}
-
-} // namespace
-
-namespace JPEGDecodeCheck {
-
-TDecodeResult Decode(TJPEGByteSource& Pieces, unsigned ScaleDenom)
-{
-    // Pieces that cannot be had again get the careful reading alone.
-    if (!Pieces.Rewind())
-        return DecodeOnce(Pieces, ScaleDenom, true);
-    TDecodeResult fast = DecodeOnce(Pieces, ScaleDenom, false);
-    if (fast.Verdict == dvClean || !Pieces.Rewind())
-        return fast;
-    return DecodeOnce(Pieces, ScaleDenom, true);
 }
 
 TDecodeResult Decode(const uint8_t* Data, size_t Length, unsigned ScaleDenom)

@@ -52,3 +52,16 @@ enum TJPEGMarker : uint8_t {
     // Not a marker: the byte that introduces one, also used as fill
     jmFill = 0xff,
 };
+
+// Whether a two-byte length follows the code, as the JPEG standard has it:
+// not after SOI, EOI, the restart markers and TEM. 0x00 after an FF is no
+// code at all but stuffing inside entropy-coded data.
+//
+// The header scan tolerates one departure (jfifparser.cpp): a code met where
+// only segments may stand is passed over by a length field whatever this
+// says, as the header scan always has; the image-data CRC, which must find
+// where each segment ends in any file, follows the standard.
+constexpr bool CarriesLength(uint8_t Code)
+{
+    return Code != 0x00 && Code != jmSOI && Code != jmEOI && Code != jmTEM && (Code & 0xF8) != jmRST0;
+}

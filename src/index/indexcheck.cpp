@@ -83,6 +83,7 @@ struct TPlanned {
     std::string Key;
     const TFileEntry* Entry = nullptr;
     bool Decode = false;
+    bool Hash = true;  // false: a file due for a re-read that looks unchanged (TReadJob::Hash)
 };
 
 // The state of one run of the check.
@@ -104,7 +105,12 @@ private:
     // The head of the record at key; nullptr when the index has none there.
     const TRecordHead* Head(const std::string& key) const;
     void ReadAll(const std::vector<TPlanned>& plan, size_t mustRead);
-    void Apply(const TPlanned& planned, const TReadOutcome& outcome);
+    void Apply(const TPlanned& planned, const TReadOutcome& read);
+    static TReadJob JobOf(const TPlanned& planned);
+    // Read as it was, with the SHA-256 it lacks for a re-read (TReadJob::Hash):
+    // the record's where the file's figures are the recorded ones, else from
+    // a second read that takes it.
+    TReadOutcome WithHash(const TPlanned& planned, const TReadOutcome& read, const TIndexRecord* record) const;
     void ReportMissing();
     std::string Shown(const std::string& key) const { return JoinKey(m_top, key); }
     TCheckReport& Line(TChange change, const std::string& key, const TIndexRecord* record);
@@ -126,6 +132,7 @@ private:
     std::unordered_multimap<std::string, std::string> m_vanishedByContent;  // SHA-256 -> path
     TCheckSummary m_summary;
     TCheckReport m_line;
+    TReadSettings m_readSettings;
     // The budget counts from here: the search and the index's loading are
     // part of the time the user gave.
     const std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
@@ -237,7 +244,7 @@ std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
     mustRead = must.size();
     for (const TRecordHead* record :
          SelectRereads(std::move(candidates), m_request.Policy, scoped, alreadyRead, m_now))
-        must.push_back({record->Path, entries.at(record->Path), m_request.Decode});
+        must.push_back({record->Path, entries.at(record->Path), m_request.Decode, false});
     return must;
 }
 
@@ -249,12 +256,12 @@ void TCheckRun::ReadAll(const std::vector<TPlanned>& plan, size_t mustRead)
     jobs.reserve(plan.size());
     for (const TPlanned& planned : plan) {
         total += uint64_t(std::max<int64_t>(planned.Entry->Size, 0));
-        jobs.push_back({planned.Entry->FullPath(), planned.Entry->Listed(), planned.Decode});
+        jobs.push_back(JobOf(planned));
     }
     // The order is the check's own (changed files first, then the oldest);
     // how far ahead to read, and how, is the examination's choice for the storage.
     const TReadPlan storage = PlanReading(m_files);
-    TReadSettings settings;
+    TReadSettings& settings = m_readSettings;
     settings.Readers = m_request.Readers;
     settings.Depth = storage.Depth;
     settings.ReadsEndOnlyAtTheEnd = storage.ReadsEndOnlyAtTheEnd;
@@ -286,6 +293,26 @@ void TCheckRun::ReadAll(const std::vector<TPlanned>& plan, size_t mustRead)
     m_summary.BudgetSpent = !m_summary.Stopped && done < plan.size();
 }
 
+TReadJob TCheckRun::JobOf(const TPlanned& planned)
+{
+    return {planned.Entry->FullPath(), planned.Entry->Listed(), planned.Decode, planned.Hash};
+}
+
+TReadOutcome TCheckRun::WithHash(const TPlanned& planned, const TReadOutcome& read, const TIndexRecord* record) const
+{
+    if (planned.Hash || read.Unreadable)
+        return read;
+    if (record && read.Figures.SameFiguresAtOnePath(record->Figures)) {
+        TReadOutcome unchanged = read;
+        unchanged.Figures.SHA256 = record->Figures.SHA256;
+        return unchanged;
+    }
+    // Something changed: the hash is needed, to record it or to pair a move.
+    TPlanned hashed = planned;
+    hashed.Hash = true;
+    return ReadOneForIndex(JobOf(hashed), m_readSettings);
+}
+
 TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TIndexRecord* record)
 {
     m_line = TCheckReport();
@@ -295,11 +322,12 @@ TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TInd
     return m_line;
 }
 
-void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& outcome)
+void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& read)
 {
     std::optional<TIndexRecord> record;
     if (Head(planned.Key))
         record = m_db.Record(planned.Key);
+    const TReadOutcome outcome = WithHash(planned, read, record ? &*record : nullptr);
     const TFileIdentity now = planned.Entry->Listed();
     TChange change = ClassifyChange(record ? &*record : nullptr, now, outcome);
     std::string movedFrom;

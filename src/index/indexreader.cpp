@@ -37,12 +37,27 @@ TReadOutcome OutcomeOf(const TJFIFHeader& h)
     return outcome;
 }
 
+TReadOutcome ReadOne(const TReadJob& Job, const TReadSettings& Settings, TReadBuffer& Buffer,
+                     TStreamHashes& Hashes)
+{
+    const TJFIFParser parser(Job.Path, Buffer, Job.Decode, Settings.ReadsEndOnlyAtTheEnd ? &Job.Listed : nullptr,
+                             Job.Hash ? &Hashes : nullptr);
+    return OutcomeOf(parser.Result);
+}
+
 // How often the calling thread looks up when no batch is ready: often enough
 // for a progress line and a prompt stop.
 constexpr auto LookInterval = std::chrono::milliseconds(100);
 constexpr size_t WakeEvery = 64;
 
 } // namespace
+
+TReadOutcome ReadOneForIndex(const TReadJob& Job, const TReadSettings& Settings)
+{
+    TReadBuffer buffer;
+    TStreamHashes hashes(HashKindBit(hkSHA256));
+    return ReadOne(Job, Settings, buffer, hashes);
+}
 
 void ReadForIndex(const std::vector<TReadJob>& Jobs, const TReadSettings& Settings,
                   const std::function<bool()>& Stop, TByteProgress& Progress, const TTakeBatch& Take,
@@ -67,9 +82,7 @@ void ReadForIndex(const std::vector<TReadJob>& Jobs, const TReadSettings& Settin
         for (size_t position = next++; position < count && !Stop(); position = next++) {
             ahead.Taken(position);
             const TReadJob& job = Jobs[position];
-            const TJFIFParser parser(job.Path, buffer, job.Decode,
-                                     Settings.ReadsEndOnlyAtTheEnd ? &job.Listed : nullptr, &hashes);
-            results[position] = {true, OutcomeOf(parser.Result)};
+            results[position] = {true, ReadOne(job, Settings, buffer, hashes)};
             Progress.Add(uint64_t(std::max<int64_t>(job.Listed.Size, 0)));
             const std::lock_guard<std::mutex> guard(lock);
             finished[position] = 1;

@@ -19,6 +19,10 @@ struct TReadJob {
     std::string Path;      // the path to open
     TFileIdentity Listed;  // the file as the search found it
     bool Decode = false;   // also decode its image data
+    // Also take the SHA-256. A re-read of a file that looks unchanged leaves
+    // it out: its 32-bit figures tell whether the recorded content is still
+    // there, and only a file where they do not is read again for the hash.
+    bool Hash = true;
 };
 
 struct TReadResult {
@@ -42,6 +46,9 @@ using TTakeBatch = std::function<void(const std::vector<size_t>& Positions, std:
 // the end whatever was read. No file is begun once Stop() is true, so a stop
 // ends the reading within one file per reader. Show runs on the calling
 // thread a few times a second, for a display of Progress.
+// One file read as the readers read it, on the calling thread.
+TReadOutcome ReadOneForIndex(const TReadJob& Job, const TReadSettings& Settings);
+
 void ReadForIndex(const std::vector<TReadJob>& Jobs, const TReadSettings& Settings,
                   const std::function<bool()>& Stop, TByteProgress& Progress, const TTakeBatch& Take,
                   const std::function<void()>& Show);

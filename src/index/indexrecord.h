@@ -39,6 +39,17 @@ struct TContentFigures {
     {
         return CRC32 == other.CRC32 && SHA256 == other.SHA256;
     }
+    // The same bytes as before at one path, told without the hash: no burst
+    // of damage up to 32 bits long keeps a CRC-32, other damage keeps it by a
+    // chance of one in 2^32, and keeps both word sums as well by a far smaller
+    // one. The strong hash is for telling the contents of different files
+    // apart, where a hundred million files would hold many pairs of equal
+    // CRC-32s.
+    bool SameFiguresAtOnePath(const TContentFigures& other) const
+    {
+        return CRC32 == other.CRC32 && Checksum == other.Checksum && Checksum32K == other.Checksum32K &&
+               ImageCRC32 == other.ImageCRC32;
+    }
 };
 
 // What every check needs of every record: enough to tell, from a stat,

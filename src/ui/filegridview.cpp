@@ -1,5 +1,8 @@
 #include "ui/filegridview.h"
 
+#include "ui/filegridmodel.h"
+
+#include <QPainter>
 #include <QScrollBar>
 
 TFileGridView::TFileGridView(QWidget* parent)
@@ -15,4 +18,24 @@ void TFileGridView::scrollTo(const QModelIndex& index, ScrollHint hint)
     QTableView::scrollTo(index, hint);
     if (partlyInView)
         horizontalScrollBar()->setValue(horizontal);
+}
+
+void TFileGridView::SetEmptyHint(const QString& text)
+{
+    if (text == m_emptyHint)
+        return;
+    m_emptyHint = text;
+    viewport()->update();
+}
+
+void TFileGridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    // The model keeps one blank row when it has none, as the grid always showed.
+    const auto* files = qobject_cast<const TFileGridModel*>(model());
+    if (m_emptyHint.isEmpty() || !files || files->Rows().Count() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyHint);
 }

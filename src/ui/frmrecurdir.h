@@ -30,9 +30,11 @@
 #include "model/checklist.h"
 #include "model/fileentry.h"
 #include "index/rereadselection.h"
+#include "ui/desktopnotifications.h"
 #include "ui/displayoptions.h"
 #include "ui/fileactions.h"
 #include "ui/filedialogs.h"
+#include "ui/filegridview.h"
 #include "ui/gridrows.h"
 #include "ui/messagedialogs.h"
 #include "workers/duplicatefinder.h"
@@ -40,6 +42,7 @@
 #include "workers/sortorder.h"
 #include "workers/workerhost.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -59,12 +62,12 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMimeData;
-class QTableView;
 class QTimer;
 class QWidget;
 class QThread;
 class TDetailsPane;
 class TIndexSnapshot;
+struct TByteSnapshot;
 class TFileGridModel;
 class TPipeline;
 class TWindowHost;
@@ -133,7 +136,7 @@ public:
     QLineEdit* EdName = nullptr;
     TrkGauge* GgCRC = nullptr;     // hidden; shown while files are examined
     QWidget* Panel1 = nullptr;
-    QTableView* SgFiles = nullptr;
+    TFileGridView* SgFiles = nullptr;
     TFileGridModel* SgFilesModel = nullptr;
     TStatusPanels* SbStatus = nullptr;
     // Beside the counters, shown only while some file could not be read or,
@@ -180,7 +183,7 @@ public:
     QAction* MiRead32KChecksumList = nullptr;
     QAction* MiAddDirectory = nullptr;
     QAction* MiRemoveDirectory = nullptr;  // in PmPaths, the directory list's popup
-    QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain runs
+    QAction* MiStop = nullptr;  // "&Stop" (Esc): enabled while a search chain or a check of the archive runs
     QAction* MiIncludeFilesize = nullptr;
     QAction* MiIncludeDimension = nullptr;
     QAction* MiIncludeDescriptions = nullptr;
@@ -212,6 +215,7 @@ public:
     QAction* MiSortPath = nullptr;
     QAction* MiSortSizeAsc = nullptr;
     QAction* MiSortSizeDesc = nullptr;
+    QAction* MiSortStatus = nullptr;
     QAction* MiRecurseSubdirectories = nullptr;
     QAction* MiCheckFilesizes = nullptr;
     QAction* MiDecodeImageData = nullptr;
@@ -271,6 +275,8 @@ public:
     void MiAddDirectoryClick();
     // Recomputes FCommonPath from the lines of LbPaths; keeps it when empty.
     void UpdateCommonPath();
+    // The empty grid says how to fill it while no directory is listed.
+    void ShowDropHint();
     // The lines of LbPaths as file system bytes, in list order.
     std::vector<std::string> DirectoryLines() const;
     void MiClearDirectoriesClick();
@@ -461,6 +467,20 @@ public:
     // Builds the report of Kind and puts it on the clipboard.
     void CopyReportToClipboard(TReportKind Kind);
 
+    // ---- The end of a long run (frmrecurdir_notify.cpp) ----------------------
+    // How the news reaches the desktop; tests see what it says through it.
+    TDesktopNotifications Notifications;
+    // A search or marking run at least this long that ends while the window
+    // is not the active one is told of in a desktop notification.
+    qint64 FLongRunMs = 20000;
+    // Since the search or marking run under way began; invalid between runs.
+    QElapsedTimer FRunClock;
+    // At the end of a run (from ShowRestCaption): once the run's last
+    // verification has given the counts, the summary line, or after a stop
+    // panel 0's text, goes to the desktop when the run was long and the
+    // window is not active. Ends the run's clock either way.
+    void NotifyRunEnd();
+
     // ---- Details pane (frmrecurdir_details.cpp) ------------------------------
     // How the file commands reach the desktop; tests see the addresses through it.
     TFileActions FileActions;
@@ -486,19 +506,23 @@ public:
     void StartArchiveCheck(const TRereadPolicy& Policy);
     // Stops the check and the index read and waits for both (the window closes).
     void StopArchiveCheck();
+    // The check's progress in panel 0, while no search has the panel.
+    void ShowArchiveProgress(const TByteSnapshot& Bytes);
     QThread* FIndexLoad = nullptr;
     std::optional<std::vector<std::string>> FPendingIndexDirs;
     QThread* FArchiveCheck = nullptr;
     std::atomic<bool> FArchiveStop{false};
+    QString FCaptionBeforeArchiveCheck;  // panel 0 before the check showed its progress
 
     // ---- Sizes fitted to the font (frmrecurdir_fit.cpp) ---------------------
     // The window's size frame included at start: the design's 651 x 450 in
     // the window's font. The window is wider when its status line needs more.
     QSize OuterSize() const { return FOuterSize; }
-    // Status panel 0 while the examination runs: at least wide enough for
-    // Text in the panels' font, and never narrower than it already is, so the
-    // counters beside it do not shake as the text changes. The other panels
-    // give way; the window keeps its size.
+    // Status panel 0 once a stopped run is at rest: at least wide enough for
+    // Text in the panels' font, and never narrower than it already is. The
+    // other panels give way; the window keeps its size. While a run goes on
+    // the panel keeps its design width and elides its text, so the counters
+    // beside it stay in place.
     void WidenCaptionPanel(const QString& Text);
     // Status panel 0 at its design width in the window's font again.
     void FitCaptionPanel();

@@ -31,8 +31,8 @@ void TFrmRecurDir::EnableCommands(bool Value)
         EnableListEditCommands(false);
     }
 
-    for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiShowCRC,
-                          MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
+    for (QAction* item : {MiExecuteMarkingOption, MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiSortStatus,
+                          MiShowCRC, MiShowChecksum, MiShow32KChecksum, MiShowFullPathnames, MiShowNameOnly,
                           MiHideCommonPathParts, MiShowOnlyBadFiles})
         item->setEnabled(Value);
 }
@@ -63,5 +63,11 @@ void TFrmRecurDir::ConnectCommands()
         LbPaths->setCurrentItem(item);
         PmPaths->popup(LbPaths->viewport()->mapToGlobal(position));
     });
+    // However the list changes: a drop, the folder dialog, a removal, the
+    // folders remembered from the last run.
+    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(LbPaths->model(), change, this, &TFrmRecurDir::ShowDropHint);
+    connect(LbPaths->model(), &QAbstractItemModel::modelReset, this, &TFrmRecurDir::ShowDropHint);
+    ShowDropHint();
     connect(MiAbout, &QAction::triggered, this, [this] { TFrmAbout::Execute(this, windowTitle()); });
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int DirectoryRole = Qt::UserRole;
 constexpr int DirectoryItemHeight = 16;
+const char* const DropHint = "Drop folders here, or Open > Add directory";
 
 } // namespace
 
@@ -29,6 +30,11 @@ std::vector<std::string> TFrmRecurDir::DirectoryLines() const
     for (int i = 0; i < LbPaths->count(); ++i)
         lines.push_back(LbPaths->item(i)->data(DirectoryRole).toByteArray().toStdString());
     return lines;
+}
+
+void TFrmRecurDir::ShowDropHint()
+{
+    SgFiles->SetEmptyHint(LbPaths->count() == 0 ? QLatin1String(DropHint) : QString());
 }
 
 void TFrmRecurDir::WMDropFiles(const std::vector<std::string>& Names)

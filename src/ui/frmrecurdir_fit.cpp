@@ -53,7 +53,8 @@ void TFrmRecurDir::FitToFont()
         int width = scale.Width(DesignCounterPanelWidth);
         for (const QString& text : StatusCounters::WidestTexts(panel, metrics))
             width = std::max(width, SbStatus->WidthFor(text));
-        SbStatus->SetPanelWidth(panel, width);
+        // A counter without its number says nothing: panel 0 gives way first.
+        SbStatus->SetPanelWidth(panel, width, pgToText);
     }
     // The unreadable counter keeps its place while hidden, so the panels do
     // not move when it comes, and the window is made wide enough for it.
@@ -74,7 +75,7 @@ void TFrmRecurDir::WidenCaptionPanel(const QString& Text)
 {
     // Held whole even when no wider: the panel may have been at its design
     // width, which gives way.
-    SbStatus->SetPanelWidth(0, std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text)), true);
+    SbStatus->SetPanelWidth(0, std::max(SbStatus->PanelWidth(0), SbStatus->WidthFor(Text)), pgNever);
 }
 
 void TFrmRecurDir::FitCaptionPanel()

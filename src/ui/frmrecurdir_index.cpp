@@ -7,10 +7,14 @@
 #include "index/indexcheck.h"
 #include "index/indexsnapshot.h"
 #include "ui/archivecheckdialog.h"
+#include "ui/statuspanels.h"
+#include "workers/byteprogress.h"
+#include "workers/pipeline.h"
 #include "workers/readerthread.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QThread>
 
 #include <unordered_set>
@@ -106,6 +110,9 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
                         {}, Policy, MiDecodeImageData->isChecked());
     FArchiveStop = false;
     MiCheckArchive->setEnabled(false);
+    // Stop (Esc) ends the check too, within one file per reader.
+    MiStop->setEnabled(true);
+    FCaptionBeforeArchiveCheck = SbStatus->Text(0);
     struct TOutcome {
         TCheckSummary Summary;
         std::string Error;
@@ -119,7 +126,11 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
                 if (report.Change == chRot || report.Change == chDamaged)
                     outcome->Bad.insert(report.Path);
             },
-            [this] { return FArchiveStop.load(); }, [](const TByteProgress&) {});
+            [this] { return FArchiveStop.load(); },
+            [this](const TByteProgress& progress) {
+                const TByteSnapshot bytes = progress.Snapshot();
+                QMetaObject::invokeMethod(this, [this, bytes] { ShowArchiveProgress(bytes); }, Qt::QueuedConnection);
+            });
         try {
             outcome->Summary = check.Run();
         } catch (const std::exception& error) {
@@ -130,6 +141,9 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
         FArchiveCheck->deleteLater();
         FArchiveCheck = nullptr;
         MiCheckArchive->setEnabled(true);
+        MiStop->setEnabled(FPipeline->StopAllowed());
+        if (!FPipeline->Busy())
+            SbStatus->SetText(0, FCaptionBeforeArchiveCheck);
         RunWhenIdle([this, outcome] {
             for (const auto& entry : FFileList)
                 if (outcome->Bad.count(entry->FullPath()))
@@ -141,6 +155,16 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
     });
     FArchiveCheck->setParent(this);
     FArchiveCheck->start();
+}
+
+void TFrmRecurDir::ShowArchiveProgress(const TByteSnapshot& Bytes)
+{
+    // A search's own progress has the panel while one runs.
+    if (!FArchiveCheck || FPipeline->Busy() || !Bytes.Running)
+        return;
+    // Like the examination's progress: elided, whole in the hint, the
+    // counters left in place.
+    SbStatus->SetText(0, QStringLiteral("checking the archive: ") + QString::fromStdString(ByteProgress::Text(Bytes)));
 }
 
 void TFrmRecurDir::StopArchiveCheck()

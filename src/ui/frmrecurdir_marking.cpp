@@ -106,6 +106,7 @@ void TFrmRecurDir::MiExecuteMarkingOptionClick()
             return;
     }
     FMarkOutcomes.clear();
+    FRunClock.start();
     FPipeline->StartMarkingRun(
         std::make_unique<TMarkerThread>(FFileList, FCheckList, FMarkAction, FListCheckKind, FMarkOutcomes));
     // Queued behind the marker, so its outcomes are complete when this runs.

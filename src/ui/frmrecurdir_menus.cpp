@@ -182,6 +182,8 @@ void TFrmRecurDir::BuildMenus()
     MiSortSizeDesc =
         AddRadioItem(Sortingoptions1, sortOrders, "MiSortSizeDesc", "Sort on size (&descending)", soSizeDescending,
                      false);
+    MiSortStatus =
+        AddRadioItem(Sortingoptions1, sortOrders, "MiSortStatus", "Sort on &status (problems first)", soStatus, false);
     MiOptions->addSeparator();
     MiRecurseSubdirectories = AddCheckItem(MiOptions, "MiRecurseSubdirectories", "&Recurse subdirectories", true);
     MiCheckFilesizes = AddCheckItem(MiOptions, "MiCheckFilesizes", "&Check filesizes", true);

@@ -46,12 +46,14 @@ void TFrmRecurDir::RunPostedCall()
 void TFrmRecurDir::MiStopClick()
 {
     FPipeline->Stop();
+    FArchiveStop = true;
 }
 
 void TFrmRecurDir::ShowRestCaption()
 {
     // Without a list no verification refreshes the counts after this.
     ShowRunSummary();
+    NotifyRunEnd();
     if (!FPipeline->Stopped()) {
         SbStatus->SetText(0, QLatin1String(FixedStatusCaption));
         return;
@@ -96,12 +98,6 @@ void TFrmRecurDir::FollowExaminationBytes(bool Visible)
     }
     // Called on every gauge step too: only a change of visibility counts.
     if (Visible && !FBytesTimer->isActive()) {
-        // Room at once for a text of the whole shape, which comes only once
-        // the speed is known: halfway through this total at 100 MB/s.
-        TByteSnapshot typical = FPipeline->ExaminationBytes();
-        typical.Done = typical.Total / 2;
-        typical.Seconds = double(typical.Done) / 1e8;
-        WidenCaptionPanel(QString::fromStdString(ByteProgress::Text(typical)));
         ShowExaminationBytes();
         FBytesTimer->start();
     } else if (!Visible) {
@@ -118,11 +114,10 @@ void TFrmRecurDir::ShowExaminationBytes()
     // The rows fill in with the text, at the same pace.
     ShowExaminedRows(FPipeline->TakeExamined());
     const TByteSnapshot bytes = FPipeline->ExaminationBytes();
-    if (bytes.Running) {
-        const QString text = QString::fromStdString(ByteProgress::Text(bytes));
-        WidenCaptionPanel(text);
-        SbStatus->SetText(0, text);
-    }
+    // Panel 0 keeps its width, so the counters beside it stay where they are;
+    // a text too long for it is elided, whole in its hint.
+    if (bytes.Running)
+        SbStatus->SetText(0, QString::fromStdString(ByteProgress::Text(bytes)));
 }
 
 void TFrmRecurDir::StopWorkers()
@@ -135,6 +130,7 @@ void TFrmRecurDir::StopWorkers()
 
 void TFrmRecurDir::MiPerformFileSearchClick()
 {
+    FRunClock.start();
     // A new search ends what was said of the last one.
     FMarkingSummary.clear();
     FCountsSummary.clear();
@@ -217,7 +213,8 @@ void TFrmRecurDir::MiSortNameClick(QAction* Sender)
 // A heading sorts as its sorting option does, so the menu's radio mark
 // follows; a second click on the same heading sorts the other way round:
 // the name column between full path and name, the size column between
-// ascending and descending. The other columns have no order.
+// ascending and descending. The status column has one order, problems
+// first; the other columns have none.
 void TFrmRecurDir::SgFilesHeadingClick(int Column)
 {
     QAction* item = nullptr;
@@ -225,6 +222,8 @@ void TFrmRecurDir::SgFilesHeadingClick(int Column)
         item = FSortOrder == soFullPath ? MiSortName : MiSortPath;
     else if (Column == TFileGridModel::gcSize)
         item = FSortOrder == soSizeAscending ? MiSortSizeDesc : MiSortSizeAsc;
+    else if (Column == TFileGridModel::gcError)
+        item = MiSortStatus;
     // Disabled while a pass works on the list, like the menu items.
     if (item && item->isEnabled())
         item->trigger();
@@ -254,7 +253,7 @@ void TFrmRecurDir::ConnectPipelineCommands()
     connect(MiStop, &QAction::triggered, this, &TFrmRecurDir::MiStopClick);
     connect(MiCheckFilesizes, &QAction::triggered, this, &TFrmRecurDir::MiCheckFilesizesClick);
     connect(MiDecodeImageData, &QAction::triggered, this, &TFrmRecurDir::MiDecodeImageDataClick);
-    for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc})
+    for (QAction* item : {MiSortName, MiSortPath, MiSortSizeAsc, MiSortSizeDesc, MiSortStatus})
         connect(item, &QAction::triggered, this, [this, item] { MiSortNameClick(item); });
     connect(SgFiles->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRecurDir::SgFilesHeadingClick);
     connect(MiDuplicateNone, &QAction::triggered, this, &TFrmRecurDir::MiDuplicateNoneClick);

@@ -90,7 +90,8 @@ void TWindowHost::EnableCommands(bool value)
 
 void TWindowHost::EnableStop(bool value)
 {
-    m_window.MiStop->setEnabled(value);
+    // A check of the archive beside the search keeps Stop for itself.
+    m_window.MiStop->setEnabled(value || m_window.FArchiveCheck);
 }
 
 void TWindowHost::SetPanelText(std::string_view text)

@@ -1,6 +1,6 @@
 #include "workers/headlesshost.h"
 
-#include <chrono>
+#include <algorithm>
 
 void THeadlessHost::Post(std::function<void()> call)
 {
@@ -15,6 +15,14 @@ void THeadlessHost::Post(std::function<void()> call)
 
 void THeadlessHost::RunUntil(const std::function<bool()>& done)
 {
+    // done() may turn true without a post (a pass hands on its turn just after
+    // posting its report), so it is looked at again after a short wait. The
+    // wait doubles while nothing is posted: a thread that woke every
+    // millisecond through a long examination would cost wake-ups for nothing,
+    // and would win its process a larger share of a busy machine than a
+    // window's thread that sleeps until it has work, so the same examination
+    // would run at different speeds in the two.
+    auto look = FirstLook;
     for (;;) {
         std::function<void()> call;
         {
@@ -24,19 +32,19 @@ void THeadlessHost::RunUntil(const std::function<bool()>& done)
                 if (done())
                     return;
                 lock.lock();
-                // done() may turn true without a post (a pass handing on its
-                // turn), so it is looked at again every millisecond.
-                m_posted.wait_for(lock, std::chrono::milliseconds(1),
-                                  [&] { return !m_calls.empty() || m_shutDown; });
+                m_posted.wait_for(lock, look, [&] { return !m_calls.empty() || m_shutDown; });
                 if (m_shutDown)
                     return;
-                if (m_calls.empty())
+                if (m_calls.empty()) {
+                    look = std::min(look * 2, LongestLook);
                     continue;
+                }
             }
             call = std::move(m_calls.front());
             m_calls.pop_front();
         }
         call();
+        look = FirstLook;
     }
 }
 

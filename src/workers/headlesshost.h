@@ -8,6 +8,7 @@
 #include "workers/pipelinehost.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,7 +30,11 @@ public:
     // rest" pass the pipeline's AtRest (or, without a pipeline, the pass
     // queue's Idle: passes post their reports before they hand on their turns,
     // so an idle queue with no call queued is at rest).
+    // Without calls to run, done is looked at again after FirstLook, then
+    // after waits that double up to LongestLook.
     void RunUntil(const std::function<bool()>& done);
+    static constexpr std::chrono::milliseconds FirstLook{1};
+    static constexpr std::chrono::milliseconds LongestLook{100};
     // Owner thread: runs the calls queued now, not those they post; returns how many ran.
     int RunPending();
     // Drops the queued calls and every later one (the owner has gone).

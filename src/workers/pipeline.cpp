@@ -52,6 +52,7 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     m_busy = true;
     m_examState = esNotStarted;
     m_stopped = false;
+    m_sortingByStatus = false;
     m_queue.NewGeneration();
     AllowStop(true);
     LaunchOneShot(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
@@ -82,6 +83,8 @@ void TPipeline::WMWorkerDone(int kind, TPassGeneration generation)
             FExaminationWorker->SetHashKinds(m_hashKinds | HashKindsOf(m_host.PipelineSettings().FListCheckKind));
             FExaminationWorker->Start(m_files);
             m_examState = esRunning;
+        } else if (m_examState == esDone) {
+            SortByNewStatuses();
         }
         return;
     case wkSort:
@@ -107,6 +110,28 @@ void TPipeline::AfterPass()
         m_host.ShowFixedCaption();
     }
     StartVerification();
+}
+
+void TPipeline::SortByNewStatuses()
+{
+    // Every sort is verified again; that verification finds the statuses it
+    // was sorted by and must not sort once more.
+    if (m_sortingByStatus) {
+        m_sortingByStatus = false;
+        return;
+    }
+    if (m_host.PipelineSettings().FSortOrder != soStatus)
+        return;
+    // Read in a turn of its own: a pass queued behind the verification may
+    // already be at work on the statuses.
+    RunExclusive([this, generation = m_queue.Generation()] {
+        if (generation != m_queue.Generation() || m_host.PipelineSettings().FSortOrder != soStatus ||
+            InStatusOrder(m_files))
+            return;
+        m_sortingByStatus = true;
+        DisableCommands();
+        SortFiles();
+    });
 }
 
 void TPipeline::StartVerification()

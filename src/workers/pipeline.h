@@ -149,6 +149,9 @@ private:
     void EnableCommands();
     void RefreshGrid();
     void AllowStop(bool value);
+    // After a verification of examined files: in the status order, a list no
+    // longer in that order is sorted again (and verified again after).
+    void SortByNewStatuses();
 
     TPipelineHost& m_host;
     TFileList& m_files;
@@ -167,6 +170,8 @@ private:
     bool m_busy = false;
     bool m_stopAllowed = false;
     bool m_stopped = false;
+    // A sort by the statuses a verification set is under way (SortByNewStatuses).
+    bool m_sortingByStatus = false;
     THashKinds m_hashKinds = 0;
     // Passes and one-shot runs started whose report or completion has not been
     // handled yet, of any generation.

@@ -16,6 +16,27 @@ int CompareSizes(int64_t a, int64_t b)
     return (a > b) - (a < b);
 }
 
+// The place of each status in the status order (CompareStatus), by status.
+constexpr uint8_t StatusRanks[fsStatusCount] = {
+    10,  // fsUnchecked
+    8,   // fsUnlisted
+    2,   // fsSizeDiffers
+    3,   // fsDimensionDiffers
+    1,   // fsCheckDiffers
+    9,   // fsVerified
+    4,   // fsUnreadable
+    0,   // fsDamaged
+    6,   // fsRenamed
+    7,   // fsMetadataChanged
+    5,   // fsAmbiguous
+};
+
+// A status outside the table comes after all the others.
+uint8_t StatusRank(uint8_t status)
+{
+    return status < fsStatusCount ? StatusRanks[status] : uint8_t(fsStatusCount);
+}
+
 } // namespace
 
 int CompareNameThenPath(const TFileEntry& a, const TFileEntry& b)
@@ -42,6 +63,18 @@ int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b)
     return bySize != 0 ? bySize : CompareNameThenPath(a, b);
 }
 
+int CompareStatus(const TFileEntry& a, const TFileEntry& b)
+{
+    const int byStatus = int(StatusRank(a.Status)) - int(StatusRank(b.Status));
+    return byStatus != 0 ? byStatus : ComparePathThenName(a, b);
+}
+
+bool InStatusOrder(const TFileList& files)
+{
+    return std::is_sorted(files.begin(), files.end(),
+                          [](const auto& a, const auto& b) { return CompareStatus(*a, *b) < 0; });
+}
+
 // Sorting compares every entry with many others, so rather than fold the case
 // of two names and two paths at every comparison, each entry gets a key once:
 // its name folded, and the rank of its folded path among the distinct folded
@@ -57,6 +90,7 @@ namespace {
 
 struct TSortKey {
     int64_t Size;
+    uint8_t StatusRank;
     uint32_t PathRank;
     std::string_view Name;
     size_t Index;
@@ -112,7 +146,7 @@ std::vector<TSortKey> SortKeys(const TFileList& files, std::string& names)
         char* const start = out;
         for (const char c : entry.Name)
             *out++ = AsciiCase::Upper(c);
-        keys.push_back({entry.Size, ranks[i], std::string_view(start, entry.Name.size()), i});
+        keys.push_back({entry.Size, StatusRank(entry.Status), ranks[i], std::string_view(start, entry.Name.size()), i});
     }
     return keys;
 }
@@ -129,14 +163,15 @@ void SortFileList(TFileList& files, uint8_t order)
     const auto byNameThenPath = [](const TSortKey& a, const TSortKey& b) {
         return a.Name != b.Name ? a.Name < b.Name : a.PathRank < b.PathRank;
     };
+    const auto byPathThenName = [](const TSortKey& a, const TSortKey& b) {
+        return a.PathRank != b.PathRank ? a.PathRank < b.PathRank : a.Name < b.Name;
+    };
     switch (*known) {
     case soNameThenPath:
         std::sort(keys.begin(), keys.end(), byNameThenPath);
         break;
     case soFullPath:
-        std::sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) {
-            return a.PathRank != b.PathRank ? a.PathRank < b.PathRank : a.Name < b.Name;
-        });
+        std::sort(keys.begin(), keys.end(), byPathThenName);
         break;
     case soSizeAscending:
         std::sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
@@ -146,6 +181,11 @@ void SortFileList(TFileList& files, uint8_t order)
     case soSizeDescending:
         std::sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
             return a.Size != b.Size ? a.Size > b.Size : byNameThenPath(a, b);
+        });
+        break;
+    case soStatus:
+        std::sort(keys.begin(), keys.end(), [&](const TSortKey& a, const TSortKey& b) {
+            return a.StatusRank != b.StatusRank ? a.StatusRank < b.StatusRank : byPathThenName(a, b);
         });
         break;
     }

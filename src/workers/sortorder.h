@@ -1,4 +1,4 @@
-// The four orders of the file list and their comparers. Names and paths
+// The five orders of the file list and their comparers. Names and paths
 // compare byte by byte with only the ASCII letters folded to upper case
 // (AsciiCase::Compare), so "_" (above "Z") sorts after every letter and
 // non-ASCII letters compare by byte value whatever their case.
@@ -14,11 +14,12 @@ enum TSortOrder : uint8_t {
     soFullPath = 2,
     soSizeAscending = 3,
     soSizeDescending = 4,
+    soStatus = 5,
 };
 
 constexpr std::optional<TSortOrder> SortOrderFromCode(int code)
 {
-    return EnumFromCode(code, soNameThenPath, soSizeDescending);
+    return EnumFromCode(code, soNameThenPath, soStatus);
 }
 
 // Each returns <0, 0 or >0 when a comes before, equals or comes after b.
@@ -31,6 +32,15 @@ int ComparePathThenName(const TFileEntry& a, const TFileEntry& b);
 int CompareSizeAscending(const TFileEntry& a, const TFileEntry& b);
 // Largest first; equal sizes by name and path, still ascending.
 int CompareSizeDescending(const TFileEntry& a, const TFileEntry& b);
+// Problems first: damaged picture data, then figures that differ from the
+// list (check figure, size, dimensions), files that could not be read, files
+// that need the user's eye (ambiguous), renamed files and changed metadata,
+// unlisted, verified, and last the files not compared. Equal statuses by
+// path, then name, so each folder's problems stay together.
+int CompareStatus(const TFileEntry& a, const TFileEntry& b);
+// The files are in status order as they stand: a verification may have
+// changed the statuses since the last sort.
+bool InStatusOrder(const TFileList& files);
 
 // Sorts files in place by order, a TSortOrder code; a code outside the table
 // leaves them as they are. Not stable: entries that compare equal may end in

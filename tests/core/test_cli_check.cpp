@@ -220,6 +220,48 @@ TEST_F(CliCheck, OneCheckNamesEveryChangeExactlyAndTheNextOnlyWhatItDidNotTake)
     EXPECT_EQ(restored.Count("rot") + restored.Count("damaged"), 0);
 }
 
+// Damage below the file system (a failing sector, a flipped bit in memory on
+// the way to the disk) moves none of a file's times. A re-read of a file that
+// looks unchanged takes no SHA-256, and its 32-bit figures must still find
+// the rot; the files that did not change keep the hash recorded first.
+TEST_F(CliCheck, RotThatMovesNoTimeIsFoundByAReadOfAFileThatLooksUnchanged)
+{
+    Photo(0, "rot.jpg");
+    Photo(1, "kept.jpg");
+    TCheck first = Check();
+    ASSERT_EQ(first.Exit, 0);
+
+    const fs::path file = tree / "rot.jpg";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string bytes = Bytes(file);
+    bytes[bytes.size() * 2 / 3] ^= 0x10;
+    Put(file, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    // Writing the test's damage moved the status-change time, which real rot
+    // leaves alone: the index is told the time the file has now.
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Index().c_str(), &db), SQLITE_OK);
+    const std::string update = "UPDATE files SET ctime_ns = " +
+                               std::to_string(int64_t(after.st_ctim.tv_sec) * 1000000000 + after.st_ctim.tv_nsec) +
+                               " WHERE path = CAST('rot.jpg' AS BLOB)";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+
+    for (int run = 0; run < 2; ++run) {
+        TCheck later = Check();
+        EXPECT_EQ(later.Exit, 1);
+        EXPECT_EQ(later.Changes, (TChanges{{"rot.jpg", "rot"}, {"kept.jpg", "unchanged"}}));
+        for (const char* path : {"rot.jpg", "kept.jpg"})
+            EXPECT_EQ(Field(later.Lines[path], "sha256"), Field(first.Lines[path], "sha256")) << path;
+        EXPECT_EQ(Field(later.Lines["rot.jpg"], "crc32"), Field(first.Lines["rot.jpg"], "crc32"));
+    }
+}
+
 // The index is never among the files a check finds, wherever it is and
 // whatever the pattern; its write-ahead log neither.
 TEST_F(CliCheck, TheIndexIsNeverAFileOfTheCollection)

@@ -321,13 +321,16 @@ TEST(DecodeCheck, CutFileTellsWhereItBreaks)
 
 // Inputs the fuzzer found: a loss reported between two scans; corrupt
 // Huffman data that libjpeg-turbo's fast path takes silently while its
-// careful path reports it; a second frame header, taller than the first,
-// which the library reads before refusing it. Whole or in small pieces, each
-// decodes alike, and no more rows are whole than the frame has.
+// careful path reports it, once with the stream out of step and once with it
+// back in step by the end of the scan, so that nothing else betrays the bad
+// code; a second frame header, taller than the first, which the library reads
+// before refusing it. Whole or in small pieces, each decodes alike, and no
+// more rows are whole than the frame has.
 TEST(DecodeCheck, FuzzFindingsDecodeAlikeHoweverRead)
 {
     const std::string seeds = ExpectedDir() + "/../../../fuzz/seeds/fuzz_jpeg_decode/";
-    for (const char* name : {"huffman_fast_and_careful_paths", "loss_between_scans", "second_frame_header"}) {
+    for (const char* name : {"huffman_fast_and_careful_paths", "bad_code_back_in_step", "loss_between_scans",
+                             "second_frame_header"}) {
         const TBytes bytes = ReadBytes(seeds + name);
         ASSERT_FALSE(bytes.empty()) << name;
         const TDecodeResult whole = JPEGDecodeCheck::Decode(bytes.data(), bytes.size());
@@ -449,12 +452,10 @@ TEST(DecodeCheck, DamageNoticedLateIsTracedOnASecondReading)
     EXPECT_EQ(untraced.IntactRows, 0);
 }
 
-// A file that can be read again is read the fast way first, and the careful
-// way only when that finds anything but a clean file; one that cannot is read
-// the careful way alone. On damaged copies of every kind both come to the
-// same verdict and message: the fast reading calls nothing clean that the
-// careful one finds damaged.
-TEST(DecodeCheck, TheFastReadingCallsCleanOnlyWhatTheCarefulOneDoes)
+// Whether a file can be read a second time decides only how far damage
+// noticed late is traced: on damaged copies of every kind, a file read once
+// and one that can be read again come to the same verdict and message.
+TEST(DecodeCheck, ReadingAgainChangesNeitherVerdictNorMessage)
 {
     std::mt19937 random(99);
     int differing = 0;
@@ -473,10 +474,10 @@ TEST(DecodeCheck, TheFastReadingCallsCleanOnlyWhatTheCarefulOneDoes)
             }
             const TDecodeResult readAgain = JPEGDecodeCheck::Decode(copy.data(), copy.size());
             TOnce once(copy);
-            const TDecodeResult careful = JPEGDecodeCheck::Decode(once);
-            differing += readAgain.Verdict != careful.Verdict || readAgain.Message != careful.Message;
-            EXPECT_EQ(readAgain.Verdict, careful.Verdict) << photo << " copy " << i << ": " << careful.Message;
-            EXPECT_EQ(readAgain.Message, careful.Message) << photo << " copy " << i;
+            const TDecodeResult readOnce = JPEGDecodeCheck::Decode(once);
+            differing += readAgain.Verdict != readOnce.Verdict || readAgain.Message != readOnce.Message;
+            EXPECT_EQ(readAgain.Verdict, readOnce.Verdict) << photo << " copy " << i << ": " << readOnce.Message;
+            EXPECT_EQ(readAgain.Message, readOnce.Message) << photo << " copy " << i;
         }
     }
     EXPECT_EQ(differing, 0);

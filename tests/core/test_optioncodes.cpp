@@ -36,7 +36,7 @@ const TCodeSpan Spans[] = {
     {"ListCheckKind", lkNone, lkSHA512, AsInt(&ListCheckKindFromCode)},
     {"GeneratedKind", gkCRC32, gkChecksum32K, AsInt(&GeneratedKindFromCode)},
     {"MarkAction", maRenameToBad, maTrash, AsInt(&MarkActionFromCode)},
-    {"SortOrder", soNameThenPath, soSizeDescending, AsInt(&SortOrderFromCode)},
+    {"SortOrder", soNameThenPath, soStatus, AsInt(&SortOrderFromCode)},
 };
 
 class OptionCodes : public ::testing::TestWithParam<TCodeSpan> {};

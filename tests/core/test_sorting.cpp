@@ -1,4 +1,4 @@
-// The four orders of the file list. Names and paths fold only the ASCII
+// The five orders of the file list. Names and paths fold only the ASCII
 // letters, so the cases below pin down where a locale-aware or joined-path
 // comparison would put entries elsewhere.
 #include "workers/sortorder.h"
@@ -16,6 +16,7 @@ struct TFileSpec {
     const char* Path;
     const char* Name;
     int64_t Size;
+    uint8_t Status = fsUnchecked;
 };
 
 struct TSortCase {
@@ -38,6 +39,7 @@ TFileList MakeFiles(const std::vector<TFileSpec>& wanted)
         entry->Path = file.Path;
         entry->Name = file.Name;
         entry->Size = file.Size;
+        entry->Status = file.Status;
         files.push_back(std::move(entry));
     }
     return files;
@@ -77,6 +79,28 @@ const TSortCase SortCases[] = {
      {{"/d", "big.jpg", int64_t(5) << 30}, {"/d", "mid.jpg", int64_t(3) << 30},
       {"/d", "small.jpg", 100}},
      {"/d/small.jpg", "/d/mid.jpg", "/d/big.jpg"}},
+    {"StatusProblemsFirst", soStatus,
+     {{"/d", "unchecked.jpg", 1, fsUnchecked},
+      {"/d", "verified.jpg", 1, fsVerified},
+      {"/d", "unlisted.jpg", 1, fsUnlisted},
+      {"/d", "metadata.jpg", 1, fsMetadataChanged},
+      {"/d", "renamed.jpg", 1, fsRenamed},
+      {"/d", "ambiguous.jpg", 1, fsAmbiguous},
+      {"/d", "unreadable.jpg", 1, fsUnreadable},
+      {"/d", "dimension.jpg", 1, fsDimensionDiffers},
+      {"/d", "size.jpg", 1, fsSizeDiffers},
+      {"/d", "check.jpg", 1, fsCheckDiffers},
+      {"/d", "damaged.jpg", 1, fsDamaged}},
+     {"/d/damaged.jpg", "/d/check.jpg", "/d/size.jpg", "/d/dimension.jpg", "/d/unreadable.jpg",
+      "/d/ambiguous.jpg", "/d/renamed.jpg", "/d/metadata.jpg", "/d/unlisted.jpg", "/d/verified.jpg",
+      "/d/unchecked.jpg"}},
+    {"StatusTiesByPathThenName", soStatus,
+     {{"/b", "a.jpg", 1, fsCheckDiffers}, {"/A", "z.jpg", 1, fsVerified}, {"/a", "y.jpg", 1, fsCheckDiffers},
+      {"/A B", "a.jpg", 1, fsCheckDiffers}, {"/a", "x.jpg", 1, fsCheckDiffers}},
+     {"/a/x.jpg", "/a/y.jpg", "/A B/a.jpg", "/b/a.jpg", "/A/z.jpg"}},
+    {"StatusOutsideTheTableComesLast", soStatus,
+     {{"/d", "odd.jpg", 1, fsStatusCount}, {"/d", "plain.jpg", 1, fsUnchecked}},
+     {"/d/plain.jpg", "/d/odd.jpg"}},
     {"OrderOutsideTheTableSortsNothing", 7,
      {{"/d", "b.jpg", 1}, {"/d", "a.jpg", 1}},
      {"/d/b.jpg", "/d/a.jpg"}},
@@ -100,7 +124,7 @@ TEST(SortComparers, AreConsistentOpposites)
 {
     TFileList files = MakeFiles({{"/a", "x.jpg", 3}, {"/b", "X.JPG", 3}, {"/a", "y.jpg", 4}});
     for (auto compare : {CompareNameThenPath, ComparePathThenName, CompareSizeAscending,
-                         CompareSizeDescending}) {
+                         CompareSizeDescending, CompareStatus}) {
         for (const auto& a : files)
             for (const auto& b : files) {
                 const int ab = compare(*a, *b);
@@ -113,7 +137,8 @@ TEST(SortComparers, AreConsistentOpposites)
 
 // Many entries whose names and paths clash: drawn from a small alphabet,
 // they differ only in case or in bytes above "Z", paths are prefixes of
-// others, and sizes are equal (some above 32 bits).
+// others, sizes are equal (some above 32 bits), and statuses of every kind
+// are shared by many.
 TFileList ClashingFiles()
 {
     std::mt19937 rng(16);
@@ -130,6 +155,7 @@ TFileList ClashingFiles()
         entry->Path = "/" + text(4);
         entry->Name = text(3);
         entry->Size = int64_t(rng() % 4) << (rng() % 2 ? 33 : 0);
+        entry->Status = uint8_t(rng() % fsStatusCount);
         files.push_back(std::move(entry));
     }
     return files;
@@ -143,7 +169,8 @@ TEST(SortFileList, OrdersAsTheComparersWithTheSameTies)
         uint8_t Order;
         int (*Compare)(const TFileEntry&, const TFileEntry&);
     } orders[] = {{soNameThenPath, CompareNameThenPath}, {soFullPath, ComparePathThenName},
-                  {soSizeAscending, CompareSizeAscending}, {soSizeDescending, CompareSizeDescending}};
+                  {soSizeAscending, CompareSizeAscending}, {soSizeDescending, CompareSizeDescending},
+                  {soStatus, CompareStatus}};
     for (const auto& order : orders) {
         TFileList files = ClashingFiles();
         std::vector<const TFileEntry*> expected;
@@ -157,6 +184,21 @@ TEST(SortFileList, OrdersAsTheComparersWithTheSameTies)
             actual.push_back(entry.get());
         EXPECT_EQ(actual, expected) << "order " << int(order.Order);
     }
+}
+
+// A verification after the sort may change statuses: the list then reads as
+// out of status order until it is sorted again.
+TEST(SortFileList, StatusOrderIsToldFromTheStatusesAsTheyStand)
+{
+    TFileList files = ClashingFiles();
+    SortFileList(files, soStatus);
+    EXPECT_TRUE(InStatusOrder(files));
+    ASSERT_EQ(files.back()->Status, fsUnchecked);
+    files.back()->Status = fsDamaged;
+    EXPECT_FALSE(InStatusOrder(files));
+    SortFileList(files, soStatus);
+    EXPECT_TRUE(InStatusOrder(files));
+    EXPECT_TRUE(InStatusOrder(TFileList{}));
 }
 
 } // namespace

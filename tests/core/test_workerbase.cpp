@@ -305,6 +305,24 @@ TEST_F(WorkerBase, ExclusiveJobThatThrowsHandsOnItsTurn)
     EXPECT_TRUE(laterRan);
 }
 
+// A long pass that posts nothing (an examination between two gauge steps)
+// must not wake the waiting owner every millisecond: a thread that does wins
+// its process more of a busy machine than a window's thread that sleeps until
+// it has work. The waits grow while nothing comes (1, 2, 4 ... 100 ms: about
+// ten looks in 300 ms where a fixed millisecond makes about 300), and the
+// pass's end, whose turn is handed on after its report, is still seen.
+TEST_F(WorkerBase, OwnerWaitingThroughALongPassLooksLessAndLessOften)
+{
+    TProbeThread worker(host, queue);
+    worker.Start([](TProbeThread&) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    int looks = 0;
+    host.RunUntil([&] {
+        ++looks;
+        return reports.size() == 1 && queue.Idle();
+    });
+    EXPECT_LE(looks, 15);
+}
+
 // Every thread carries its name from its first act, so a debugger shows which
 // pass hangs. Read back from inside each thread, where pthread_getname_np
 // needs no other thread's cooperation.

@@ -58,6 +58,20 @@ struct TPhotoFolderWindow {
 
     void WaitIdle() const { QTRY_VERIFY_WITH_TIMEOUT(Window->AtRest(), 20000); }
 
+    // Takes the lines appended to the window's list for a CRC-32 list with
+    // check figures, in name order, and verifies the files against it as
+    // "&Mark bad files" does.
+    void VerifyAgainstCRCList() const
+    {
+        TFrmRecurDir& w = *Window;
+        w.FCheckList.Sort();
+        w.FListCheckKind = lkCRC32;
+        w.FListHasCheckFigure = true;
+        w.MiMarkBadFiles->setEnabled(true);
+        w.MiMarkBadFiles->trigger();
+        WaitIdle();
+    }
+
     // The index of the entry named name in the window's file list, -1 if none.
     int IndexOf(const std::string& name) const
     {

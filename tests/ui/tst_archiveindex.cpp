@@ -10,6 +10,7 @@
 #include "ui/archivecheckdialog.h"
 #include "ui/detailspane.h"
 #include "ui/filegridmodel.h"
+#include "ui/statuspanels.h"
 
 #include <QAction>
 #include <QDir>
@@ -60,6 +61,7 @@ private slots:
     void checkChoosesItsBudgetAndDrawsRotAsBad();
     void historyShowsInHintAndDetails();
     void indexAboveTheSearchedFolderIsFound();
+    void stopEndsTheCheck();
 
 private:
     // Chooses in the check's dialog as Choose says, accepts it, and waits for
@@ -129,6 +131,27 @@ void TstArchiveIndex::checkChoosesItsBudgetAndDrawsRotAsBad()
     QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("rot.jpg"))]->Status, uint8_t(fsDamaged));
     QVERIFY(w.FFileList[size_t(m_photos.IndexOf("good.jpg"))]->Status != fsDamaged);
     QVERIFY(w.MiCheckArchive->isEnabled());
+}
+
+// Stop (Esc) ends a check of the archive as it ends a search: no file is
+// begun after it, the summary says so, and the next check goes on from there.
+void TstArchiveIndex::stopEndsTheCheck()
+{
+    TFrmRecurDir& w = *m_photos.Window;
+    QVERIFY(!w.MiStop->isEnabled());
+    m_photos.Asked.clear();
+    w.MiCheckArchive->trigger();
+    auto* dialog = w.findChild<TArchiveCheckDialog*>();
+    QVERIFY(dialog);
+    dialog->accept();
+    QVERIFY(w.MiStop->isEnabled());
+    w.MiStop->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return !m_photos.Asked.isEmpty(); }, 20000));
+    m_photos.WaitIdle();
+    QVERIFY2(m_photos.Asked.front().Text.endsWith(QStringLiteral("\nStopped: the next check goes on from here.")),
+             qPrintable(m_photos.Asked.front().Text));
+    QVERIFY(!w.MiStop->isEnabled());
+    QCOMPARE(w.SbStatus->Text(0), QLatin1String(TFrmRecurDir::FixedStatusCaption));
 }
 
 void TstArchiveIndex::historyShowsInHintAndDetails()

@@ -91,12 +91,7 @@ void TstDetails::init()
     cutLine->Width = 227;
     cutLine->Height = 149;
     w.FCheckList.Append("cut.jpg", std::move(cutLine));
-    w.FCheckList.Sort();
-    w.FListCheckKind = lkCRC32;
-    w.FListHasCheckFigure = true;
-    w.MiMarkBadFiles->setEnabled(true);
-    w.MiMarkBadFiles->trigger();
-    m_photos.WaitIdle();
+    m_photos.VerifyAgainstCRCList();
     QCOMPARE(w.FFileList[size_t(m_photos.IndexOf("cut.jpg"))]->Status, uint8_t(fsSizeDiffers));
 
     w.show();

@@ -377,6 +377,33 @@ private slots:
         DropNamesOn(window, {m_base + "/photos2/d.jpg"});
         QCOMPARE(window.FCommonPath, m_base + "/photos2");
     }
+
+    // With no directory listed the empty grid says how to fill it, drawn
+    // over the grid; a listed directory takes the text away, and it comes
+    // back when the list is empty again, however it was emptied.
+    void emptyGridSaysHowToFillIt()
+    {
+        TFrmRecurDir window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* grid = window.SgFiles->viewport();
+        QCOMPARE(window.SgFiles->EmptyHint(), QStringLiteral("Drop folders here, or Open > Add directory"));
+        const QImage hinted = grid->grab().toImage();
+
+        DropNamesOn(window, {m_base + "/PHOTOS/a.jpg"});
+        QCOMPARE(window.SgFiles->EmptyHint(), QString());
+        const QImage plain = grid->grab().toImage();
+        QVERIFY(plain != hinted);
+
+        window.LbPaths->setCurrentRow(0);
+        window.MiRemoveDirectory->trigger();
+        QTRY_VERIFY(window.AtRest());
+        QCOMPARE(grid->grab().toImage(), hinted);
+        DropNamesOn(window, {m_base + "/PHOTOS/a.jpg", m_base + "/photos2/d.jpg"});
+        window.MiClearDirectories->trigger();
+        QTRY_VERIFY(window.AtRest());
+        QCOMPARE(grid->grab().toImage(), hinted);
+    }
 };
 
 QTEST_MAIN(TstDrops)

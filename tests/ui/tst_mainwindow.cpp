@@ -122,6 +122,7 @@ const QStringList ExpectedMenuTree{
     R"-(    MiSortPath "Sort on &full pathnames" tag=2 radio=SortOrderGroup [x])-",
     R"-(    MiSortSizeAsc "Sort on size (&ascending)" tag=3 radio=SortOrderGroup [ ])-",
     R"-(    MiSortSizeDesc "Sort on size (&descending)" tag=4 radio=SortOrderGroup [ ])-",
+    R"-(    MiSortStatus "Sort on &status (problems first)" tag=5 radio=SortOrderGroup [ ])-",
     R"-(  ---)-",
     R"-(  MiRecurseSubdirectories "&Recurse subdirectories" [x])-",
     R"-(  MiCheckFilesizes "&Check filesizes" [x])-",
@@ -172,7 +173,7 @@ QStringList SwitchedItems()
             "MiGenerateMD5Sum", "MiGenerateSHA1Sum", "MiGenerateSHA256Sum", "MiGenerateSHA512Sum",
             "MiResultsAsCSV", "MiBadList",
             "MiMissingList", "MiExecuteMarkingOption", "MiSortName", "MiSortPath", "MiSortSizeAsc",
-            "MiSortSizeDesc", "MiShowCRC", "MiShowChecksum", "MiShow32KChecksum", "MiShowFullPathnames",
+            "MiSortSizeDesc", "MiSortStatus", "MiShowCRC", "MiShowChecksum", "MiShow32KChecksum", "MiShowFullPathnames",
             "MiShowNameOnly", "MiHideCommonPathParts", "MiShowOnlyBadFiles"};
 }
 

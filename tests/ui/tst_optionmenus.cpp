@@ -30,7 +30,8 @@ private slots:
                                       << TFieldOf([](const TFrmRecurDir& w) { return int(w.FPathDisplay); });
         QTest::addRow("shown figure") << QStringList{"MiShowChecksum", "MiShow32KChecksum", "MiShowCRC"}
                                       << TFieldOf([](const TFrmRecurDir& w) { return int(w.FShownCheckKind); });
-        QTest::addRow("sort order") << QStringList{"MiSortName", "MiSortSizeAsc", "MiSortSizeDesc", "MiSortPath"}
+        QTest::addRow("sort order") << QStringList{"MiSortName", "MiSortSizeAsc", "MiSortSizeDesc", "MiSortStatus",
+                                                   "MiSortPath"}
                                     << TFieldOf([](const TFrmRecurDir& w) { return int(w.FSortOrder); });
     }
 

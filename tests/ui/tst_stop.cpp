@@ -80,13 +80,18 @@ private:
     static bool CaptionShowsWhole(const TFrmRecurDir& window)
     {
         const QString text = window.SbStatus->Text(0);
-        for (const QLabel* label : window.SbStatus->findChildren<QLabel*>())
-            if (label->text() == text) {
-                const QFontMetrics metrics(label->font());
-                const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
-                return metrics.horizontalAdvance(text) + indent <= label->contentsRect().width();
-            }
-        return false;
+        const QLabel& label = *window.SbStatus->Label(0);
+        const QFontMetrics metrics(label.font());
+        const int indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+        return label.text() == text && metrics.horizontalAdvance(text) + indent <= label.contentsRect().width();
+    }
+    // Where the six counters sit in the status line.
+    static QList<QRect> CounterPlaces(const TFrmRecurDir& window)
+    {
+        QList<QRect> places;
+        for (int panel = 1; panel <= 6; ++panel)
+            places << window.SbStatus->Label(panel)->geometry();
+        return places;
     }
     // After a whole run panel 0 shows the fixed caption at its design width;
     // after a stop it says how far the examination got, whole, and the
@@ -157,16 +162,20 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QSize size = window.size();
+        const QList<QRect> places = CounterPlaces(window);
         Search(window);
         QVERIFY(window.MiStop->isEnabled());
 
         QTRY_VERIFY_WITH_TIMEOUT(window.GgCRC->isVisible() && window.GgCRC->PercentDone() > 0, RestTimeout);
-        // While the files are examined panel 0 tells their bytes, whole, in
-        // a window of the same size.
+        // While the files are examined panel 0 tells their bytes, whole or
+        // whole in its hint, in a window of the same size, and the counters
+        // beside it stay where they were.
         QVERIFY2(window.SbStatus->Text(0).startsWith(QStringLiteral("examining ")),
                  qPrintable(window.SbStatus->Text(0)));
-        QTRY_VERIFY2(CaptionShowsWhole(window), qPrintable(window.SbStatus->Text(0)));
+        QTRY_VERIFY2(CaptionShowsWhole(window) || window.SbStatus->Label(0)->toolTip() == window.SbStatus->Text(0),
+                     qPrintable(window.SbStatus->Text(0)));
         QCOMPARE(window.size(), size);
+        QCOMPARE(CounterPlaces(window), places);
         // The rows of the files examined so far show their figures while the
         // examination goes on.
         QTRY_VERIFY_WITH_TIMEOUT(RowsShowingFigures(window) > 0, RestTimeout);

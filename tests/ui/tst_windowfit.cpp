@@ -253,36 +253,56 @@ private slots:
         QVERIFY(dupes->geometry().right() < w.LbUnreadable->geometry().left());
     }
 
-    // While the examination runs, panel 0 shows its progress whole in the
-    // window of the design size: the counters give way, and the window grows
-    // neither then nor when it is moved. Then the panel is back at its
-    // design width.
-    void progressShowsWhole()
+    // While the examination runs, panel 0 keeps its design width and shows
+    // as much of its progress as fits, elided with "…" and whole in its hint:
+    // the counters stay where they are as the text comes and goes, and the
+    // window keeps its size. In a window narrowed to 700 pixels (in the
+    // desktop's font) panel 0 gives way and the counters keep their numbers.
+    void progressKeepsCountersInPlace()
     {
         TFrmRecurDir& w = *m_window;
+        const QStringList counters{"list: 319", "count: 2000", "bad: 4", "miss: 1", "other: 12", "dupes: 0"};
+        for (int panel = 1; panel <= 6; ++panel)
+            w.SbStatus->SetText(panel, counters[panel - 1]);
         w.move(w.pos() + QPoint(1, 1));
         LayOut();
-        const QSize size = w.size();
-        const int designWidth = w.SbStatus->PanelWidth(0);
-        QCOMPARE(designWidth, TFontScale(w.font()).Width(155));
+        QCOMPARE(w.SbStatus->PanelWidth(0), TFontScale(w.font()).Width(155));
+        const auto counterPlaces = [&] {
+            QList<QRect> places;
+            for (int panel = 1; panel <= 6; ++panel)
+                places << w.SbStatus->Label(panel)->geometry();
+            return places;
+        };
         const TByteSnapshot snapshots[] = {
             {3'200'000'000, 41'000'000'000, 6.25, true},
             {1'234'500'000'000, 9'999'000'000'000, 250'000, true},
         };
-        for (const TByteSnapshot& bytes : snapshots) {
-            const QString text = QString::fromStdString(ByteProgress::Text(bytes));
-            w.WidenCaptionPanel(text);
-            w.SbStatus->SetText(0, text);
-            w.move(w.pos() + QPoint(1, 1));
+        const QLabel& caption = *w.SbStatus->Label(0);
+        const int height = w.height();
+        for (const int width : {w.width(), TFontScale(w.font()).Width(560)}) {
+            w.resize(width, height);
             LayOut();
-            const QList<QLabel*> labels = w.SbStatus->findChildren<QLabel*>();
-            const QLabel* panel = *std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
-            VerifyLabelShowsWhole(*panel, *w.SbStatus);
-            QCOMPARE(w.size(), size);
+            const QList<QRect> places = counterPlaces();
+            for (const TByteSnapshot& bytes : snapshots) {
+                const QString text = QString::fromStdString(ByteProgress::Text(bytes));
+                w.SbStatus->SetText(0, text);
+                w.move(w.pos() + QPoint(1, 1));
+                LayOut();
+                QCOMPARE(w.SbStatus->Text(0), text);
+                QVERIFY2(caption.text().endsWith(QChar(0x2026)), qPrintable(caption.text()));
+                QCOMPARE(caption.toolTip(), text);
+                VerifyLabelShowsWhole(caption, *w.SbStatus);
+                QCOMPARE(counterPlaces(), places);
+                for (int panel = 1; panel <= 6; ++panel)
+                    VerifyLabelShowsWhole(*w.SbStatus->Label(panel), *w.SbStatus);
+                QCOMPARE(w.size(), QSize(width, height));
+            }
+            w.SbStatus->SetText(0, QLatin1String(TFrmRecurDir::FixedStatusCaption));
+            LayOut();
+            QCOMPARE(counterPlaces(), places);
+            QCOMPARE(caption.text(), QLatin1String(TFrmRecurDir::FixedStatusCaption));
+            QVERIFY(caption.toolTip().isEmpty());
         }
-        QVERIFY(w.SbStatus->PanelWidth(0) > designWidth);
-        w.FitCaptionPanel();
-        QCOMPARE(w.SbStatus->PanelWidth(0), designWidth);
     }
 
     // The frame is part of the design size: the outer size is the design's
