@@ -17,6 +17,14 @@
 // leaves, however faint it is beside the photo's own edges, which no edge
 // keeps up along both halves of two rows.
 //
+// A decoder that finds its step again a whole number of MCUs off reads on
+// in step to the end of the data, and only there finds it short or long:
+// from the slip on each block holds what belongs some MCUs further along
+// (or back), the picture moved along its rows, often with little change of
+// level. The rows above it then meet it better that many MCUs along than
+// straight above, which the samples along the blocks' top and bottom edges
+// show wherever the picture is not flat: the seam of a slip.
+//
 // The answer must never claim too much. The break is sought as the earliest
 // clear one, so that an edge of the photo itself can only make it early, and
 // the caller keeps a margin and says that the damage may start earlier.
@@ -36,7 +44,17 @@ struct TComponentLevels {
     std::vector<int32_t> Levels;  // DC coefficients times Quantum: 8 times the mean sample less 128
     int32_t Quantum = 1;          // the DC coefficient's quantization step
     std::vector<uint8_t> Filled;  // 1 where every AC coefficient of the block is set
+    // For each block, its top and bottom rows of samples, each as the
+    // EdgeLength coefficients of its 1-D DCT (AddEdges): what the block
+    // shows to the blocks above and below it.
+    std::vector<int32_t> Edges;
 };
+
+constexpr size_t EdgeLength = 8;
+
+// Appends to Edges the top and bottom rows of samples of the block whose
+// coefficients, in natural order, are Coefficients times Quanta.
+void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<int32_t>& Edges);
 
 // The index, in decoding order, of the MCU where the levels of the first
 // MCURows x MCUsPerRow MCUs first break clearly; 0 for no MCU.

@@ -489,6 +489,9 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
         const JDIMENSION v = JDIMENSION(component.v_samp_factor);
         levels.Width = (component.width_in_blocks + JDIMENSION(levels.H) - 1) / JDIMENSION(levels.H) * JDIMENSION(levels.H);
         const JDIMENSION rows = std::min((component.height_in_blocks + v - 1) / v, MCURows) * v;
+        // A component that no scan reached yet has no table, nor any coefficient.
+        static const uint16_t Unquantized[DCTSIZE2] = {};
+        const uint16_t* quanta = component.quant_table != nullptr ? component.quant_table->quantval : Unquantized;
         levels.Quantum = component.quant_table != nullptr ? component.quant_table->quantval[0] : 1;
         levels.Levels.reserve(levels.Width * rows);
         for (JDIMENSION row = 0; row < rows; row += v) {
@@ -497,6 +500,7 @@ void CopyLevels(TDecodeState& State, jvirt_barray_ptr* Coefficients, JDIMENSION 
                 for (size_t x = 0; x < levels.Width; ++x) {
                     levels.Levels.push_back(int32_t(blocks[y][x][0]) * levels.Quantum);
                     levels.Filled.push_back(std::find(blocks[y][x] + 1, blocks[y][x] + DCTSIZE2, 0) == blocks[y][x] + DCTSIZE2);
+                    DamageStart::AddEdges(blocks[y][x], quanta, levels.Edges);
                 }
         }
     }
@@ -539,7 +543,9 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
         const size_t perRow = components[0].Width / size_t(components[0].H);
         const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
         const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
-        intact = std::min(mcuRow, NoticedMCURow) * RowsPerMCURow(state.Info);
+        // A loss noticed early in a row may have been read at the end of the
+        // row before: with no break traced above, that row counts as lost too.
+        intact = std::max<int64_t>(0, std::min(mcuRow, NoticedMCURow - 1)) * RowsPerMCURow(state.Info);
     }
     jpeg_destroy_decompress(&state.Info);
     // A second reading that fails leaves nothing vouched for.

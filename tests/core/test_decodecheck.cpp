@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <iterator>
 #include <random>
+#include <string>
 #include <sys/wait.h>
 
 #include <csetjmp>
@@ -481,16 +483,15 @@ TEST(DecodeCheck, ReadingAgainChangesNeitherVerdictNorMessage)
     EXPECT_EQ(differing, 0);
 }
 
-// The picture's rows as a plain full-size decode gives them (no fancy
-// upsampling, which blends the chroma of neighbouring rows), as far as the
-// decoder gets: the reference for which rows of a damaged copy are intact.
-std::vector<std::vector<uint8_t>> ReferenceRows(const TBytes& Bytes)
+// Hands Take the picture's rows as a plain full-size decode gives them (no
+// fancy upsampling, which blends the chroma of neighbouring rows), as far as
+// the decoder gets or until Take returns false.
+void ForEachPlainRow(const TBytes& Bytes, const std::function<bool(const std::vector<uint8_t>&)>& Take)
 {
     struct TErrors {
         jpeg_error_mgr Manager;
         std::jmp_buf Jump;
     };
-    std::vector<std::vector<uint8_t>> rows;
     jpeg_decompress_struct info{};
     TErrors errors{};
     info.err = jpeg_std_error(&errors.Manager);
@@ -503,87 +504,194 @@ std::vector<std::vector<uint8_t>> ReferenceRows(const TBytes& Bytes)
         info.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&info);
         std::vector<uint8_t> row(size_t(info.output_width) * size_t(info.output_components));
-        while (info.output_scanline < info.output_height) {
+        bool more = true;
+        while (more && info.output_scanline < info.output_height) {
             JSAMPROW pointer = row.data();
             jpeg_read_scanlines(&info, &pointer, 1);
-            rows.push_back(row);
+            more = Take(row);
         }
     }
     jpeg_destroy_decompress(&info);
-    return rows;
 }
 
-// Where damage starts, on damaged copies of photos as archives suffer them:
-// single flipped bits, sectors read back as zeros, overwritten runs and cuts.
-// Against the rows of the intact original that a plain decode of the copy
-// still gives, a damaged verdict never claims a row intact that is not, and
-// is mostly within two rows of blocks (16 pixel rows) of the truth. Where the
-// decoder noticed the damage late and the row is traced in the blocks' levels,
-// a break too faint to tell from the photo's own edges is placed early: the
-// share within 16 rows below is what the tracing achieves on these copies, so
-// that it cannot get worse unnoticed. A flipped bit the decoder takes without
-// a word (a coefficient changed, the stream still in step) is no damage a
-// decoder can see; those are counted.
-TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
+using TRows = std::vector<std::vector<uint8_t>>;
+
+// How many of a damaged copy's rows, from the top, are those of the intact
+// original: the reference for what a verdict may claim.
+int32_t TrulyIntactRows(const TBytes& Copy, const TRows& Original)
 {
-    const char* const photos[] = {
-        "Pillow/Tests/images/flower.jpg",
-        "Pillow/Tests/images/flower2.jpg",
-        "Pillow/Tests/images/exif_gps_typeerror.jpg",
-        "Pillow/Tests/images/iptc.jpg",
-        "Pillow/Tests/images/exif-72dpi-int.jpg",
-        "Pillow/Tests/images/rgb.jpg",  // restart markers
-        "libjxl-testdata/flower/flower.png.im_q85_rgb.jpg",
-    };
-    std::mt19937 random(2024);
-    int damaged = 0, exceeded = 0, close = 0, unseen = 0;
-    int64_t shortfall = 0;
-    for (const char* photo : photos) {
+    int32_t intact = 0;
+    ForEachPlainRow(Copy, [&](const std::vector<uint8_t>& Row) {
+        if (size_t(intact) >= Original.size() || Row != Original[size_t(intact)])
+            return false;
+        ++intact;
+        return true;
+    });
+    return intact;
+}
+
+// The photos that where damage starts is measured on, of several sizes and
+// levels of detail.
+const char* const TracedPhotos[] = {
+    "Pillow/Tests/images/flower.jpg",
+    "Pillow/Tests/images/flower2.jpg",
+    "Pillow/Tests/images/exif_gps_typeerror.jpg",
+    "Pillow/Tests/images/iptc.jpg",
+    "Pillow/Tests/images/exif-72dpi-int.jpg",
+    "Pillow/Tests/images/rgb.jpg",  // restart markers
+    "libjxl-testdata/flower/flower.png.im_q85_rgb.jpg",
+};
+
+// Copies of Original damaged as archives suffer it, drawn from Random: single
+// flipped bits, sectors read back as zeros, overwritten runs and cuts.
+std::vector<std::pair<std::string, TBytes>> DamagedCopies(const TBytes& Original, std::mt19937& Random)
+{
+    const size_t start = EntropyStart(Original), end = Original.size() - 2;
+    std::vector<std::pair<std::string, TBytes>> copies;
+    for (int i = 0; i < 16; ++i) {
+        TBytes copy = Original;
+        copy[start + Random() % (end - start)] ^= uint8_t(1u << (Random() % 8));
+        copies.emplace_back("bit flip", copy);
+    }
+    for (int i = 0; i < 4; ++i) {
+        TBytes copy = Original;
+        const size_t sector = std::max(start, (start + Random() % (end - start)) / 512 * 512);
+        std::fill(copy.begin() + long(sector), copy.begin() + long(std::min(sector + 512, end)), 0);
+        copies.emplace_back("zeroed sector", copy);
+        copy = Original;
+        const size_t at = start + Random() % (end - start - 64);
+        for (size_t j = 0; j < 64; ++j)
+            copy[at + j] = uint8_t(Random());
+        copies.emplace_back("overwritten run", copy);
+        copies.emplace_back("cut", CutTo(Original, start + Random() % (end - start)));
+    }
+    return copies;
+}
+
+// How the intact rows told of damaged copies compare with the truth.
+struct TDamageStartFigures {
+    int Damaged = 0;   // copies found damaged
+    int Exceeded = 0;  // ... of them claiming more intact rows than there are
+    int Close = 0;     // ... of them within 16 rows of the truth
+    int Unseen = 0;    // copies found clean
+    int64_t Shortfall = 0;
+    // What each copy that claimed too much was and claimed, and its bytes.
+    std::vector<std::pair<std::string, TBytes>> Exceeding;
+
+    void Add(const TDamageStartFigures& More)
+    {
+        Damaged += More.Damaged;
+        Exceeded += More.Exceeded;
+        Close += More.Close;
+        Unseen += More.Unseen;
+        Shortfall += More.Shortfall;
+        Exceeding.insert(Exceeding.end(), More.Exceeding.begin(), More.Exceeding.end());
+    }
+
+    std::string Line() const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "damaged %d, more rows than intact %d, within 16 rows %d (%.1f%%), mean shortfall %.1f rows, "
+                      "undetected %d",
+                      Damaged, Exceeded, Close, 100.0 * Close / std::max(Damaged, 1),
+                      double(Shortfall) / std::max(Damaged, 1), Unseen);
+        return text;
+    }
+};
+
+// The figures of the damaged copies of every traced photo that Seed makes.
+// A flipped bit the decoder takes without a word (a coefficient changed, the
+// stream still in step) is no damage a decoder can see; those are counted.
+TDamageStartFigures MeasureDamageStart(uint32_t Seed)
+{
+    std::mt19937 random(Seed);
+    TDamageStartFigures figures;
+    for (const char* photo : TracedPhotos) {
         const TBytes original = ReadBytes(ExpectedDir() + "/" + photo);
-        ASSERT_EQ(JPEGDecodeCheck::Decode(original.data(), original.size()).Verdict, dvClean) << photo;
-        const auto truthRows = ReferenceRows(original);
-        const size_t start = EntropyStart(original), end = original.size() - 2;
-        std::vector<std::pair<std::string, TBytes>> copies;
-        for (int i = 0; i < 16; ++i) {
-            TBytes copy = original;
-            copy[start + random() % (end - start)] ^= uint8_t(1u << (random() % 8));
-            copies.emplace_back("bit flip", copy);
-        }
-        for (int i = 0; i < 4; ++i) {
-            TBytes copy = original;
-            const size_t sector = std::max(start, (start + random() % (end - start)) / 512 * 512);
-            std::fill(copy.begin() + long(sector), copy.begin() + long(std::min(sector + 512, end)), 0);
-            copies.emplace_back("zeroed sector", copy);
-            copy = original;
-            const size_t at = start + random() % (end - start - 64);
-            for (size_t j = 0; j < 64; ++j)
-                copy[at + j] = uint8_t(random());
-            copies.emplace_back("overwritten run", copy);
-            copies.emplace_back("cut", CutTo(original, start + random() % (end - start)));
-        }
-        for (const auto& [kind, copy] : copies) {
+        EXPECT_EQ(JPEGDecodeCheck::Decode(original.data(), original.size()).Verdict, dvClean) << photo;
+        TRows originalRows;
+        ForEachPlainRow(original, [&](const std::vector<uint8_t>& Row) {
+            originalRows.push_back(Row);
+            return true;
+        });
+        int number = 0;
+        for (const auto& [kind, copy] : DamagedCopies(original, random)) {
+            ++number;
             const TDecodeResult result = JPEGDecodeCheck::Decode(copy.data(), copy.size());
             if (result.Verdict != dvDamaged) {
-                unseen += result.Verdict == dvClean;
+                figures.Unseen += result.Verdict == dvClean;
                 continue;
             }
-            const auto rows = ReferenceRows(copy);
-            int32_t truth = 0;
-            while (size_t(truth) < std::min(rows.size(), truthRows.size()) && rows[size_t(truth)] == truthRows[size_t(truth)])
-                ++truth;
-            ++damaged;
-            exceeded += result.IntactRows > truth;
-            close += truth - result.IntactRows <= 16;
-            shortfall += truth - result.IntactRows;
+            const int32_t truth = TrulyIntactRows(copy, originalRows);
+            ++figures.Damaged;
+            figures.Close += truth - result.IntactRows <= 16;
+            figures.Shortfall += truth - result.IntactRows;
+            if (result.IntactRows > truth) {
+                ++figures.Exceeded;
+                figures.Exceeding.emplace_back("seed " + std::to_string(Seed) + ", " + photo + ", copy " +
+                                                   std::to_string(number) + " (" + kind + "): " +
+                                                   std::to_string(result.IntactRows) + " rows told, " +
+                                                   std::to_string(truth) + " intact; " + result.Message,
+                                               copy);
+            }
         }
     }
-    std::printf("damaged %d, more rows than intact %d, within 16 rows %d (%.0f%%), mean shortfall %.1f rows, "
-                "undetected %d\n",
-                damaged, exceeded, close, 100.0 * close / std::max(damaged, 1),
-                double(shortfall) / std::max(damaged, 1), unseen);
-    EXPECT_GT(damaged, 80);
-    EXPECT_EQ(exceeded, 0);
-    EXPECT_GE(close * 100, damaged * 88);  // 88 in a hundred at least
+    return figures;
+}
+
+// Where damage starts, on damaged copies of photos made from a few seeds:
+// against the rows of the intact original that a plain decode of the copy
+// still gives, a damaged verdict never claims a row intact that is not, and
+// is mostly within two rows of blocks (16 pixel rows) of the truth. Seeds 3
+// and 7 make copies whose decoder slipped a whole MCU and read on in step to
+// the end of the data. Where the decoder noticed the damage late and the row
+// is traced in the blocks, a break too faint to tell from the photo's own
+// edges is placed early: the share within 16 rows below is what the tracing
+// achieves on these copies, so that it cannot get worse unnoticed.
+TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
+{
+    TDamageStartFigures figures;
+    for (const uint32_t seed : {2024u, 3u, 7u})
+        figures.Add(MeasureDamageStart(seed));
+    std::printf("%s\n", figures.Line().c_str());
+    for (const auto& [copy, bytes] : figures.Exceeding)
+        ADD_FAILURE() << copy;
+    EXPECT_GT(figures.Damaged, 240);
+    EXPECT_EQ(figures.Exceeded, 0);
+    EXPECT_GE(figures.Close * 100, figures.Damaged * 86);  // 86 in a hundred at least
+}
+
+// The same figures over a range of seeds, to see what a change of the
+// tracing does on many more copies than the test above can afford:
+//   QUILLON_DAMAGE_SEEDS=1-40 test_decodecheck --gtest_also_run_disabled_tests
+//       --gtest_filter='*WhereDamageStartsOverManySeeds'
+// prints the figures of each seed, their total, and each copy that claimed
+// more intact rows than it has; with QUILLON_DAMAGE_KEEP naming a folder, it
+// writes those copies there to be looked into.
+TEST(DecodeCheck, DISABLED_WhereDamageStartsOverManySeeds)
+{
+    const char* range = std::getenv("QUILLON_DAMAGE_SEEDS");
+    const char* keep = std::getenv("QUILLON_DAMAGE_KEEP");
+    uint32_t first = 1, last = 40;
+    if (range != nullptr && std::sscanf(range, "%u-%u", &first, &last) < 2)
+        last = first;
+    TDamageStartFigures total;
+    for (uint32_t seed = first; seed <= last; ++seed) {
+        const TDamageStartFigures figures = MeasureDamageStart(seed);
+        std::printf("seed %u: %s\n", seed, figures.Line().c_str());
+        std::fflush(stdout);
+        total.Add(figures);
+    }
+    for (size_t i = 0; i < total.Exceeding.size(); ++i) {
+        std::printf("%s\n", total.Exceeding[i].first.c_str());
+        if (keep != nullptr) {
+            std::ofstream out(std::string(keep) + "/exceeding" + std::to_string(i) + ".jpg", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(total.Exceeding[i].second.data()),
+                      std::streamsize(total.Exceeding[i].second.size()));
+        }
+    }
+    std::printf("seeds %u-%u: %s\n", first, last, total.Line().c_str());
 }
 
 } // namespace
