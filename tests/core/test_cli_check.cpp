@@ -66,6 +66,19 @@ std::string Field(const std::string& line, const std::string& key)
     return line.substr(start, line.find_first_of(",}", start) - start);
 }
 
+// Rot: one bit flipped in the picture data, the times put back.
+bool Rot(const fs::path& file)
+{
+    struct stat before {};
+    if (::stat(file.c_str(), &before) != 0)
+        return false;
+    std::string bytes = Bytes(file);
+    bytes[bytes.size() * 2 / 3] ^= 0x10;
+    Put(file, bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+}
+
 // What one check printed: each file's (or folder's) change by its path below
 // the tree, the summary line, and the exit code.
 struct TCheck {
@@ -154,17 +167,7 @@ TEST_F(CliCheck, OneCheckNamesEveryChangeExactlyAndTheNextOnlyWhatItDidNotTake)
         EXPECT_EQ(change, "new") << path;
     EXPECT_EQ(first.Count("indexed"), 9);
 
-    // Rot: one bit flipped in the picture data, the times put back.
-    {
-        const fs::path file = tree / "2023/rot.jpg";
-        struct stat before {};
-        ASSERT_EQ(::stat(file.c_str(), &before), 0);
-        std::string bytes = Bytes(file);
-        bytes[bytes.size() * 2 / 3] ^= 0x10;
-        Put(file, bytes);
-        const timespec times[2] = {before.st_atim, before.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    }
+    ASSERT_TRUE(Rot(tree / "2023/rot.jpg"));
     // A new comment segment after SOI: only metadata changed.
     {
         const fs::path file = tree / "2023/tagged.jpg";
@@ -232,13 +235,7 @@ TEST_F(CliCheck, RotThatMovesNoTimeIsFoundByAReadOfAFileThatLooksUnchanged)
     ASSERT_EQ(first.Exit, 0);
 
     const fs::path file = tree / "rot.jpg";
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    std::string bytes = Bytes(file);
-    bytes[bytes.size() * 2 / 3] ^= 0x10;
-    Put(file, bytes);
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(Rot(file));
     // Writing the test's damage moved the status-change time, which real rot
     // leaves alone: the index is told the time the file has now.
     struct stat after {};
