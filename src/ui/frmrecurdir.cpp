@@ -48,10 +48,12 @@ TFrmRecurDir::TFrmRecurDir(QWidget* parent)
 
 TFrmRecurDir::~TFrmRecurDir()
 {
-    // The grid outlives this body: closing it commits an open comment editor,
-    // whose model signals must not reach a window already half destroyed.
+    // The grid and the directory list outlive this body: closing the grid
+    // commits an open comment editor, and the list's model resets as it goes;
+    // their signals must not reach a window already half destroyed.
     disconnect(SgFilesModel, nullptr, this, nullptr);
     disconnect(SgFiles->selectionModel(), nullptr, this, nullptr);
+    disconnect(LbPaths->model(), nullptr, this, nullptr);
     FormDestroy();
 }
 
