@@ -3,6 +3,8 @@
 #include "model/asciicase.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -16,22 +18,22 @@ int CompareSizes(int64_t a, int64_t b)
     return (a > b) - (a < b);
 }
 
-// The place of each status in the status order (CompareStatus), by status.
-constexpr uint8_t StatusRanks[fsStatusCount] = {
-    10,  // fsUnchecked
-    8,   // fsUnlisted
-    2,   // fsSizeDiffers
-    3,   // fsDimensionDiffers
-    1,   // fsCheckDiffers
-    9,   // fsVerified
-    4,   // fsUnreadable
-    0,   // fsDamaged
-    6,   // fsRenamed
-    7,   // fsMetadataChanged
-    5,   // fsAmbiguous
+// The status order (CompareStatus): problems first, the worst first. Every
+// status stands here once; the rank of each is derived from its place.
+constexpr TFileStatus ProblemsFirst[] = {
+    fsDamaged,  fsCheckDiffers, fsSizeDiffers, fsDimensionDiffers, fsUnreadable, fsAmbiguous,
+    fsRenamed,  fsMetadataChanged, fsUnlisted, fsVerified, fsUnchecked,
 };
+static_assert(std::size(ProblemsFirst) == fsStatusCount, "every status has its place in the status order");
 
-// A status outside the table comes after all the others.
+constexpr auto StatusRanks = [] {
+    std::array<uint8_t, fsStatusCount> ranks{};
+    for (size_t place = 0; place < std::size(ProblemsFirst); ++place)
+        ranks[ProblemsFirst[place]] = uint8_t(place);
+    return ranks;
+}();
+
+// A status outside the order comes after all the others.
 uint8_t StatusRank(uint8_t status)
 {
     return status < fsStatusCount ? StatusRanks[status] : uint8_t(fsStatusCount);
