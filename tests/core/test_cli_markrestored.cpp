@@ -7,7 +7,9 @@
 // The program is stopped (SIGSTOP) while it holds the bad photo open with
 // part of it read, which is its examination (or, should that have been
 // missed, the mark's own second read); the copy is made while it stands
-// still, and it goes on. The photo is made large so that it stays open long
+// still, and it goes on. Either the mark's second read finds the good copy
+// and skips the photo, or the examination's read was cut short by the copy
+// and the photo is unreadable: never deleted. The photo is made large so that it stays open long
 // enough to be seen.
 #include "clirun.h"
 
@@ -110,6 +112,14 @@ TEST_F(CliMarkRestored, AGoodCopyPutBackWithItsTimesIsNotDeleted)
     ASSERT_TRUE(fs::exists(photo)) << output;
     EXPECT_EQ(fs::file_size(photo), fs::file_size(root / "backup.jpg"));
     const std::vector<std::string> lines = OutputLines(output);
+    // Stopped inside a read of the examination, the copy's truncation can cut
+    // that read short: the examination then finds the file changed under it
+    // and calls it unreadable, which marks nothing either.
+    if (lines.size() == 1 && lines[0].find("\"unreadable\": 1") != std::string::npos) {
+        EXPECT_NE(lines[0].find("\"bad\": 0"), std::string::npos) << lines[0];
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        return;
+    }
     ASSERT_EQ(lines.size(), 2u) << output;
     EXPECT_NE(lines[0].find("\"result\": \"skipped\""), std::string::npos) << lines[0];
     const bool agrees = lines[0].find("\"reason\": \"agrees with its line now\"") != std::string::npos;
