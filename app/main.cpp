@@ -3,7 +3,7 @@
 // help and the version answer on the terminal before any window system is
 // reached, so they work without a display.
 #include "ui/frmrecurdir.h"
-#include "ui/quitonsignal.h"
+#include "ui/models/quitonsignal.h"
 #include "ui/startuparguments.h"
 #include "ui/windowsettings.h"
 

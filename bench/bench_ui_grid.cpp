@@ -3,7 +3,7 @@
 // memory the grid keeps per row, and the time to scroll to the last row and
 // draw it. The window runs headless on the offscreen platform.
 #include "offscreenbenchmarkmain.h"
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 
 #include <QApplication>

@@ -10,10 +10,10 @@
 // camera photo's (about 10 MB). The window runs headless on the offscreen platform.
 #include "analysis/jpegpreview.h"
 #include "offscreenbenchmarkmain.h"
-#include "ui/detailfacts.h"
+#include "ui/models/detailfacts.h"
 #include "ui/detailspane.h"
 #include "ui/fileactions.h"
-#include "ui/previewpicture.h"
+#include "ui/models/previewpicture.h"
 #include "ui/previewview.h"
 
 #include <QApplication>

@@ -19,14 +19,14 @@
 //   bench/make_corpus.py /tmp/corpus-5M 5M 200
 //   bench/make_tree.sh /tmp/tree-100k 100000
 //   QUILLON_BENCH_CORPUS=/tmp/corpus-5M QUILLON_BENCH_TREE=/tmp/tree-100k build/bench/bench_workers
-#include "workers/duplicatefinder.h"
-#include "workers/examinationthread.h"
-#include "workers/headlesshost.h"
-#include "workers/oneshotthreads.h"
-#include "workers/passqueue.h"
-#include "workers/readerthread.h"
-#include "workers/reconcile.h"
-#include "workers/verifyfiles.h"
+#include "workers/algorithms/duplicatefinder.h"
+#include "workers/passes/examinationthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/oneshotthreads.h"
+#include "workers/threads/passqueue.h"
+#include "workers/passes/readerthread.h"
+#include "workers/algorithms/reconcile.h"
+#include "workers/algorithms/verifyfiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,19 @@
-# Checks that every #include points down the layers (or within one), so an
-# upward include fails a test even though every library exports the whole of
-# src/ as its include directory and the compiler would take it.
+# Checks that every #include stays within its layer or reaches a layer it
+# uses, so an upward or sideways include fails a test even though every
+# library exports the whole of src/ as its include directory and the compiler
+# would take it: each library exposes only its own headers and those of the
+# layers below it that it uses.
 #
 #   cmake -DMAP=<layer map> -DROOT=<tree the map's paths are relative to> -P check_layers.cmake
 #
 # The map has one entry a line:
 #   include-root <dir>      a folder quoted includes are looked up in
 #   scan <dir>              a folder whose .h and .cpp files are checked
-#   layer <name> [no-qt]    the layers, lowest first; no-qt: no Qt header allowed
+#   layer <name> [no-qt] [uses <layer>...]
+#                           the layers, lowest first; no-qt: no Qt header
+#                           allowed; uses: every layer its files may include
+#                           besides their own (those it builds on, directly
+#                           or through another)
 #   file <layer> <path>     a file and the layer of its library
 # A quoted include is looked up beside the including file first, then in each
 # include root, as the compiler does; one that is not a file of the tree (a
@@ -23,6 +29,7 @@ set(include_roots "")
 set(scan_dirs "")
 set(layers "")
 set(no_qt_layers "")
+# reach_<layer>: the layers a layer's files may include besides their own.
 file(STRINGS "${MAP}" entries)
 foreach(entry IN LISTS entries)
     string(REPLACE " " ";" fields "${entry}")
@@ -38,6 +45,12 @@ foreach(entry IN LISTS entries)
         list(APPEND layers "${name}")
         if("no-qt" IN_LIST fields)
             list(APPEND no_qt_layers "${name}")
+        endif()
+        set("reach_${name}" "")
+        list(FIND fields "uses" uses_at)
+        if(uses_at GREATER 0)
+            math(EXPR first "${uses_at} + 1")
+            list(SUBLIST fields ${first} -1 "reach_${name}")
         endif()
     elseif(kind STREQUAL "file")
         list(GET fields 1 name)
@@ -88,10 +101,16 @@ foreach(dir IN LISTS scan_dirs)
                 continue()  # not ours, or reported as in no library
             endif()
             set(target_layer "${layer_of_${target}}")
+            if(target_layer STREQUAL layer OR target_layer IN_LIST "reach_${layer}")
+                continue()
+            endif()
             list(FIND layers "${target_layer}" target_rank)
             if(target_rank GREATER rank)
                 list(APPEND faults
                      "upward include: ${path} (${layer}) includes \"${included}\" (${target_layer})")
+            else()
+                list(APPEND faults
+                     "include of a layer not used: ${path} (${layer}) includes \"${included}\" (${target_layer})")
             endif()
         endforeach()
     endforeach()
@@ -104,4 +123,4 @@ endforeach()
 if(count GREATER 0)
     message(FATAL_ERROR "layer check: ${count} faults in ${checked} files")
 endif()
-message(STATUS "layer check: ${checked} files, every include points down the layers")
+message(STATUS "layer check: ${checked} files, every include stays within the layers it may use")

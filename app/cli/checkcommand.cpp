@@ -16,7 +16,7 @@
 #include "index/indexcheck.h"
 #include "index/indexplace.h"
 #include "model/jfifheader.h"
-#include "workers/readerthread.h"
+#include "workers/passes/readerthread.h"
 
 #include <cstdio>
 #include <cstdlib>

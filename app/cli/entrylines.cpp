@@ -1,7 +1,7 @@
 #include "entrylines.h"
 
-#include "workers/orderedblocks.h"
-#include "workers/usableprocessors.h"
+#include "orderedblocks.h"
+#include "workers/io/usableprocessors.h"
 
 #include <cstdio>
 

@@ -26,7 +26,7 @@
 #include "hashfields.h"
 #include "interruption.h"
 #include "jsonwriter.h"
-#include "workers/examinationthread.h"
+#include "workers/passes/examinationthread.h"
 
 #include <algorithm>
 #include <atomic>

@@ -14,7 +14,7 @@
 
 #include "lists/markfiles.h"
 #include "lists/renametolist.h"
-#include "workers/wildcard.h"
+#include "workers/algorithms/wildcard.h"
 
 #include <cstdio>
 #include <optional>

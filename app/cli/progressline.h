@@ -5,7 +5,7 @@
 // second however often it is asked.
 #pragma once
 
-#include "workers/byteprogresstext.h"
+#include "workers/passes/byteprogresstext.h"
 
 #include <chrono>
 #include <cstddef>

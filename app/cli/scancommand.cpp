@@ -9,8 +9,8 @@
 #include "scansession.h"
 #include "searcharguments.h"
 
-#include "workers/duplicatefinder.h"
-#include "workers/sortorder.h"
+#include "workers/algorithms/duplicatefinder.h"
+#include "workers/algorithms/sortorder.h"
 
 #include <cstdio>
 #include <optional>

@@ -7,8 +7,8 @@
 #include "interruption.h"
 #include "progressline.h"
 
-#include "workers/headlesshost.h"
-#include "workers/pipeline.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/passes/pipeline.h"
 
 #include "model/checklist.h"
 #include "model/fileentry.h"

@@ -3,9 +3,9 @@
 #include "index/indexplace.h"
 #include "index/indexreader.h"
 
-#include "workers/readplan.h"
-#include "workers/usableprocessors.h"
-#include "workers/wildcard.h"
+#include "workers/io/readplan.h"
+#include "workers/io/usableprocessors.h"
+#include "workers/algorithms/wildcard.h"
 
 #include <algorithm>
 #include <cerrno>

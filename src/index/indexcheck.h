@@ -21,8 +21,8 @@
 #include "index/indexdatabase.h"
 #include "index/rereadselection.h"
 
-#include "workers/byteprogress.h"
-#include "workers/filesearch.h"
+#include "workers/passes/byteprogress.h"
+#include "workers/io/filesearch.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "analysis/streamhashes.h"
 #include "platform/readhint.h"
 #include "platform/threadname.h"
-#include "workers/readahead.h"
+#include "workers/io/readahead.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,7 +8,7 @@
 
 #include "index/changeclassifier.h"
 
-#include "workers/byteprogress.h"
+#include "workers/passes/byteprogress.h"
 
 #include <cstddef>
 #include <functional>

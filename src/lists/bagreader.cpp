@@ -1,6 +1,6 @@
 #include "lists/bagreader.h"
 
-#include "lists/listline.h"
+#include "lists/parsedline.h"
 #include "model/asciicase.h"
 #include "platform/linereader.h"
 

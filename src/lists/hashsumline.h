@@ -9,7 +9,7 @@
 // same file. Lines starting with "#" are comments.
 #pragma once
 
-#include "lists/listline.h"
+#include "lists/parsedline.h"
 #include "model/filehashes.h"
 
 #include <optional>
@@ -17,7 +17,7 @@
 #include <string_view>
 
 // Reads a line into parsed: the name by the other layouts' name rule
-// (listline.h) after unescaping and dropping "./", Size SizeNotListed, no
+// (parsedline.h) after unescaping and dropping "./", Size SizeNotListed, no
 // dimensions, Hash the lower-case hash and CheckFigure its leading 32 bits.
 // kind is the list's hash kind: when unset, the line's tag or hash length
 // sets it; when set, a line of another kind is refused. False for comments,

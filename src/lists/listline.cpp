@@ -84,14 +84,6 @@ void TakeImageCRC(std::string_view& rest, bool text, TParsedLine& parsed)
 
 } // namespace
 
-std::string ListLineName(std::string_view name)
-{
-    std::string listed(CutAfterSuffix(name, ".JPG"));
-    if (listed.find('.') == std::string::npos)
-        listed += ".JPG";
-    return listed;
-}
-
 std::string_view TakeNextField(std::string_view& line, TListFormat format)
 {
     return format == lfText ? TakeBlankField(line) : TakeTabField(line);

@@ -6,14 +6,14 @@
 // name may hold blanks of any kind and number.
 #pragma once
 
-#include "lists/listline.h"
+#include "lists/parsedline.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // Reads an SFV line into parsed: the name with the other layouts' name rule
-// (listline.h), a backslash in it read as a folder separator "/" (as SFV
+// (parsedline.h), a backslash in it read as a folder separator "/" (as SFV
 // files written on Windows separate folders), Size SizeNotListed, no dimensions, the CRC as check figure,
 // no description. False for comments, blank lines and lines whose last field
 // is not exactly eight hexadecimal digits or that name no file.

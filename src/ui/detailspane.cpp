@@ -1,8 +1,8 @@
 #include "ui/detailspane.h"
 
 #include "ui/fileactions.h"
-#include "ui/previewloader.h"
-#include "ui/previewpicture.h"
+#include "ui/models/previewloader.h"
+#include "ui/models/previewpicture.h"
 #include "ui/previewview.h"
 
 #include <QAction>

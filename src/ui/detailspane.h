@@ -10,7 +10,7 @@
 #pragma once
 
 #include "analysis/jpegpreview.h"
-#include "ui/detailfacts.h"
+#include "ui/models/detailfacts.h"
 
 #include <QImage>
 #include <QWidget>

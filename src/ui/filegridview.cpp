@@ -1,6 +1,6 @@
 #include "ui/filegridview.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 // scrolls vertically only.
 #include "ui/frmabout.h"
 
-#include "ui/fontscale.h"
+#include "ui/models/fontscale.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>

@@ -8,11 +8,11 @@
 
 #include "model/lists.h"
 #include "ui/windowhost.h"
-#include "workers/pipeline.h"
-#include "ui/filegridmodel.h"
+#include "workers/passes/pipeline.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/filegridview.h"
-#include "ui/fontscale.h"
-#include "ui/statuscounters.h"
+#include "ui/models/fontscale.h"
+#include "ui/models/statuscounters.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
 

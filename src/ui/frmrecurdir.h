@@ -31,16 +31,16 @@
 #include "model/fileentry.h"
 #include "index/rereadselection.h"
 #include "ui/desktopnotifications.h"
-#include "ui/displayoptions.h"
+#include "ui/models/displayoptions.h"
 #include "ui/fileactions.h"
 #include "ui/filedialogs.h"
 #include "ui/filegridview.h"
-#include "ui/gridrows.h"
+#include "ui/models/gridrows.h"
 #include "ui/messagedialogs.h"
-#include "workers/duplicatefinder.h"
-#include "workers/examstate.h"
-#include "workers/sortorder.h"
-#include "workers/workerhost.h"
+#include "workers/algorithms/duplicatefinder.h"
+#include "workers/passes/examstate.h"
+#include "workers/algorithms/sortorder.h"
+#include "workers/threads/workerhost.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

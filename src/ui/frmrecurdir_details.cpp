@@ -9,9 +9,9 @@
 // a few times a second, while it is shown at all.
 #include "ui/frmrecurdir.h"
 
-#include "ui/detailfacts.h"
+#include "ui/models/detailfacts.h"
 #include "ui/detailspane.h"
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 
 #include <QAction>
 #include <QLayout>

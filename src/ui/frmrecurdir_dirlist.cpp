@@ -7,7 +7,7 @@
 #include "model/asciicase.h"
 #include "model/lists.h"
 #include "model/commonpath.h"
-#include "ui/dropnames.h"
+#include "ui/models/dropnames.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -4,11 +4,11 @@
 // or not, its list commands and its tag).
 #include "ui/frmrecurdir.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/gridcelldelegate.h"
-#include "ui/gridhints.h"
+#include "ui/models/gridhints.h"
 #include "ui/gridmousewatcher.h"
-#include "ui/indexhints.h"
+#include "ui/models/indexhints.h"
 
 #include <QAction>
 #include <QHeaderView>

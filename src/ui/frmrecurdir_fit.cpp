@@ -12,12 +12,12 @@
 #include "ui/frmrecurdir.h"
 
 #include "lists/localeformat.h"
-#include "ui/fontscale.h"
+#include "ui/models/fontscale.h"
 #include "ui/gridfit.h"
-#include "ui/statuscounters.h"
+#include "ui/models/statuscounters.h"
 #include "ui/statuspanels.h"
-#include "ui/filegridmodel.h"
-#include "ui/windowplacement.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/windowplacement.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

@@ -7,9 +7,9 @@
 // refreshes cannot pull them from under the view.
 #include "ui/frmrecurdir.h"
 
-#include "ui/filegridmodel.h"
-#include "ui/runsummary.h"
-#include "ui/statuscounters.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/runsummary.h"
+#include "ui/models/statuscounters.h"
 #include "ui/statuspanels.h"
 
 #include "lists/markfiles.h"

@@ -8,9 +8,9 @@
 #include "index/indexsnapshot.h"
 #include "ui/archivecheckdialog.h"
 #include "ui/statuspanels.h"
-#include "workers/byteprogress.h"
-#include "workers/pipeline.h"
-#include "workers/readerthread.h"
+#include "workers/passes/byteprogress.h"
+#include "workers/passes/pipeline.h"
+#include "workers/passes/readerthread.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -10,8 +10,8 @@
 
 #include "lists/checklistedit.h"
 #include "lists/renametolist.h"
-#include "workers/pipeline.h"
-#include "workers/wildcard.h"
+#include "workers/passes/pipeline.h"
+#include "workers/algorithms/wildcard.h"
 
 #include <QAction>
 #include <QFile>

@@ -14,9 +14,9 @@
 #include "lists/reports.h"
 #include "lists/tokenizer.h"
 #include "model/lists.h"
-#include "workers/generatorthread.h"
-#include "workers/pipeline.h"
-#include "workers/resultsexportthread.h"
+#include "workers/passes/generatorthread.h"
+#include "workers/passes/pipeline.h"
+#include "workers/passes/resultsexportthread.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -10,9 +10,9 @@
 #include "ui/frmrecurdir.h"
 
 #include "lists/markfiles.h"
-#include "ui/runsummary.h"
-#include "workers/markerthread.h"
-#include "workers/pipeline.h"
+#include "ui/models/runsummary.h"
+#include "workers/passes/markerthread.h"
+#include "workers/passes/pipeline.h"
 
 #include <QAction>
 #include <QFile>

@@ -5,13 +5,13 @@
 // holds the chain's logic and reaches the window back through TWindowHost.
 #include "ui/frmrecurdir.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/windowhost.h"
-#include "ui/statuscounters.h"
+#include "ui/models/statuscounters.h"
 #include "ui/statuspanels.h"
-#include "workers/byteprogresstext.h"
-#include "workers/duplicatefinder.h"
-#include "workers/pipeline.h"
+#include "workers/passes/byteprogresstext.h"
+#include "workers/algorithms/duplicatefinder.h"
+#include "workers/passes/pipeline.h"
 
 #include <QAction>
 #include <QHeaderView>

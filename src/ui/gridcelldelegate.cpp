@@ -1,7 +1,7 @@
 // Painting of the file grid's cells.
 #include "ui/gridcelldelegate.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -10,7 +10,7 @@
 // highlight colour, so the keyboard's place shows whatever the cells' colours.
 #pragma once
 
-#include "ui/cellhighlight.h"
+#include "ui/models/cellhighlight.h"
 
 #include <QStyledItemDelegate>
 

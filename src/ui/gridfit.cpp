@@ -3,11 +3,11 @@
 #include "lists/listoptions.h"
 #include "lists/localeformat.h"
 #include "model/fileentry.h"
-#include "ui/filegridmodel.h"
-#include "ui/fontscale.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/fontscale.h"
 #include "ui/gridcelldelegate.h"
-#include "ui/gridtext.h"
-#include "ui/widesttext.h"
+#include "ui/models/gridtext.h"
+#include "ui/models/widesttext.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

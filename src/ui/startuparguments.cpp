@@ -1,6 +1,6 @@
 #include "ui/startuparguments.h"
 
-#include "ui/dropnames.h"
+#include "ui/models/dropnames.h"
 #include "ui/frmrecurdir.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 // draws can reach the bevels through the exclusive-or composition.
 #include "ui/trkgauge.h"
 
-#include "ui/gaugemath.h"
+#include "ui/models/gaugemath.h"
 
 #include <QEvent>
 #include <QFontMetrics>

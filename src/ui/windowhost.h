@@ -5,7 +5,7 @@
 // grid, gauge, status panel and commands are the window's own.
 #pragma once
 
-#include "workers/pipelinehost.h"
+#include "workers/passes/pipelinehost.h"
 
 #include <deque>
 #include <functional>

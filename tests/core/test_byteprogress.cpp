@@ -3,7 +3,7 @@
 // first moments (nothing done, no time passed), the choice between MB and GB
 // and its roundings, speeds across the unit boundaries, and times left that
 // must not read as finished while bytes remain.
-#include "workers/byteprogress.h"
+#include "workers/passes/byteprogress.h"
 
 #include <gtest/gtest.h>
 

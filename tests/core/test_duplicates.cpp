@@ -3,7 +3,7 @@
 // reference below is that walk, written out plainly, and random lists full of
 // case variants, repeated sizes and missing headers must give the same chains,
 // flags and count under both.
-#include "workers/duplicatefinder.h"
+#include "workers/algorithms/duplicatefinder.h"
 
 #include "model/asciicase.h"
 

@@ -5,9 +5,9 @@
 // unreadable, and the size of an entry is the size of the file read.
 #include "scratchdir.h"
 
-#include "workers/examinationthread.h"
-#include "workers/headlesshost.h"
-#include "workers/passqueue.h"
+#include "workers/passes/examinationthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/passqueue.h"
 
 #include <gtest/gtest.h>
 

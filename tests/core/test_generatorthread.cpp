@@ -1,9 +1,9 @@
 // The generator thread writes in its turn, reports a write failure on the
 // owner thread before its completion step, and releases the busy cursor.
-#include "workers/generatorthread.h"
-#include "workers/headlesshost.h"
-#include "workers/oneshotthreads.h"
-#include "workers/passqueue.h"
+#include "workers/passes/generatorthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/oneshotthreads.h"
+#include "workers/threads/passqueue.h"
 
 #include "scratchdir.h"
 

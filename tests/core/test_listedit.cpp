@@ -9,7 +9,7 @@
 #include "core/examinedidentity.h"
 #include "core/scratchdir.h"
 #include "model/asciicase.h"
-#include "workers/wildcard.h"
+#include "workers/algorithms/wildcard.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "lists/tokenizer.h"
 #include "model/asciicase.h"
 #include "model/listkey.h"
-#include "workers/verifyfiles.h"
+#include "workers/algorithms/verifyfiles.h"
 
 #include "scratchdir.h"
 

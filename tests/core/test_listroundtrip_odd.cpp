@@ -9,7 +9,7 @@
 #include "lists/listgenerator.h"
 #include "lists/listreader.h"
 #include "lists/localeformat.h"
-#include "workers/verifyfiles.h"
+#include "workers/algorithms/verifyfiles.h"
 
 #include "scratchdir.h"
 

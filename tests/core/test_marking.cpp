@@ -5,9 +5,9 @@
 // acting on whatever a name holds now instead of the file that was examined,
 // and acting on a verdict that no longer holds for the file as it is now.
 #include "lists/markfiles.h"
-#include "workers/headlesshost.h"
-#include "workers/markerthread.h"
-#include "workers/oneshotthreads.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/passes/markerthread.h"
+#include "workers/threads/oneshotthreads.h"
 
 #include "core/examinedidentity.h"
 #include "core/scratchdir.h"

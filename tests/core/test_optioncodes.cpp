@@ -4,7 +4,7 @@
 // choose an option the user did not.
 #include "lists/listoptions.h"
 #include "lists/markfiles.h"
-#include "workers/sortorder.h"
+#include "workers/algorithms/sortorder.h"
 
 #include <gtest/gtest.h>
 

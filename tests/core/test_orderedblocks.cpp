@@ -2,7 +2,7 @@
 // item order, never more than the window ahead of what was handed on, and a
 // failure on either side ends the run with that failure, after the blocks
 // before it.
-#include "workers/orderedblocks.h"
+#include "cli/orderedblocks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 // the lists beside it would be reported as a race).
 #include "scratchdir.h"
 
-#include "workers/duplicatefinder.h"
-#include "workers/headlesshost.h"
-#include "workers/pipeline.h"
+#include "workers/algorithms/duplicatefinder.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/passes/pipeline.h"
 
 #include "model/lists.h"
 

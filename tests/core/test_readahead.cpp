@@ -3,10 +3,10 @@
 // and sparingly while they are found cached; the thread ends when the
 // read-ahead goes, whatever it waits for. An examination gives the same
 // figures in any read order, with or without the read-ahead.
-#include "workers/examinationthread.h"
-#include "workers/headlesshost.h"
-#include "workers/passqueue.h"
-#include "workers/readahead.h"
+#include "workers/passes/examinationthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/passqueue.h"
+#include "workers/io/readahead.h"
 
 #include <gtest/gtest.h>
 

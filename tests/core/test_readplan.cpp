@@ -5,8 +5,8 @@
 #include "scratchdir.h"
 
 #include "platform/readhint.h"
-#include "workers/directorylister.h"
-#include "workers/readplan.h"
+#include "workers/io/directorylister.h"
+#include "workers/io/readplan.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // worker verifies (VerifyFiles, then ReconcileFiles), with the status and the
 // line every file ends up with.
 #include "model/statustext.h"
-#include "workers/reconcile.h"
-#include "workers/verifyfiles.h"
+#include "workers/algorithms/reconcile.h"
+#include "workers/algorithms/verifyfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 // directories on several threads gives exactly the list, in the order, that
 // a plain one-thread walk gives, and that a stop or an abandoned walk leaves
 // no thread behind.
-#include "workers/directorylister.h"
-#include "workers/headlesshost.h"
-#include "workers/oneshotthreads.h"
-#include "workers/passqueue.h"
-#include "workers/readerthread.h"
-#include "workers/searchlookahead.h"
-#include "workers/wildcard.h"
+#include "workers/io/directorylister.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/oneshotthreads.h"
+#include "workers/threads/passqueue.h"
+#include "workers/passes/readerthread.h"
+#include "workers/io/searchlookahead.h"
+#include "workers/algorithms/wildcard.h"
 
 #include "platform/dosdatetime.h"
 #include "scratchdir.h"

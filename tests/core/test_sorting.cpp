@@ -1,7 +1,7 @@
 // The five orders of the file list. Names and paths fold only the ASCII
 // letters, so the cases below pin down where a locale-aware or joined-path
 // comparison would put entries elsewhere.
-#include "workers/sortorder.h"
+#include "workers/algorithms/sortorder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // that lets marked names ("Img01.BAD") find their line, the two-way links, the
 // description copy, and the statuses in their order of precedence.
 #include "model/listkey.h"
-#include "workers/verifyfiles.h"
+#include "workers/algorithms/verifyfiles.h"
 
 #include <gtest/gtest.h>
 

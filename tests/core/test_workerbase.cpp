@@ -3,10 +3,10 @@
 // synchronized call and the stop that must never deadlock. A fault here shows
 // up as a race or a hang in the window, far from its cause, so each rule is
 // pinned down on its own with a probe worker and the headless host.
-#include "workers/headlesshost.h"
-#include "workers/oneshotthreads.h"
-#include "workers/passqueue.h"
-#include "workers/quillonthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/oneshotthreads.h"
+#include "workers/threads/passqueue.h"
+#include "workers/threads/quillonthread.h"
 
 #include <gtest/gtest.h>
 

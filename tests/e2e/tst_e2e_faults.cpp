@@ -16,7 +16,7 @@
 #include "seentexts.h"
 #include "windowdriver.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/trkgauge.h"
 
 #include <QAbstractButton>

@@ -12,7 +12,7 @@
 #include "seentexts.h"
 #include "windowdriver.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 
 #include <QAction>
 #include <QDir>

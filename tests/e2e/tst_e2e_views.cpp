@@ -7,7 +7,7 @@
 #include "windowdriver.h"
 
 #include "ui/detailspane.h"
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/previewview.h"
 #include "ui/trkgauge.h"
 

@@ -4,7 +4,7 @@
 #include "photocollection.h"
 #include "windowdriver.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/trkgauge.h"
 #include "ui/frmabout.h"
 

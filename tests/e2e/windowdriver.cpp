@@ -1,6 +1,6 @@
 #include "windowdriver.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/gridcelldelegate.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"

@@ -1,6 +1,6 @@
 # Runs the layer checker on a tiny tree (fixture/) that holds one fault of each
 # kind beside includes that are allowed (within a layer, beside the file,
-# downward, Qt in a layer that may use it), and fails unless the checker
+# to a layer used, Qt in a layer that may use it), and fails unless the checker
 # reports exactly those faults and fails itself.
 #   cmake -DCHECKER=<check_layers.cmake> -P check_fixture.cmake
 set(fixture "${CMAKE_CURRENT_LIST_DIR}/fixture")
@@ -10,6 +10,7 @@ execute_process(
 set(expected
     "Qt in layer lower: src/lower/qtuser.h includes <QString>"
     "in no library: src/lower/stray.h"
+    "include of a layer not used: src/side/aside.cpp (side) includes \"upper/top.h\" (upper)"
     "upward include: src/lower/upward.cpp (lower) includes \"upper/top.h\" (upper)")
 string(REGEX MATCHALL "[^\n]+" lines "${err}")
 list(FILTER lines EXCLUDE REGEX "layer check|^CMake Error|^ *$|^Call Stack|check_layers.cmake")

@@ -1,7 +1,7 @@
 // The About window: its fixed text, against one table of the design's lines,
 // and the window itself as the user meets it: modal, fixed in size, titled
 // after its opener, fresh on every opening and gone after it.
-#include "ui/fontscale.h"
+#include "ui/models/fontscale.h"
 #include "ui/frmabout.h"
 
 #include <QPlainTextEdit>

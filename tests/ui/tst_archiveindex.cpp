@@ -9,7 +9,7 @@
 #include "index/indexsnapshot.h"
 #include "ui/archivecheckdialog.h"
 #include "ui/detailspane.h"
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/statuspanels.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // selected cell) under the popup options, the text colour, the background
 // colour and whether the text is bold.
 #include "model/fileentry.h"
-#include "ui/cellhighlight.h"
+#include "ui/models/cellhighlight.h"
 
 #include <QtTest>
 

@@ -7,10 +7,10 @@
 #include "photofolderwindow.h"
 
 #include "lists/localeformat.h"
-#include "ui/detailfacts.h"
+#include "ui/models/detailfacts.h"
 #include "ui/detailspane.h"
-#include "ui/filegridmodel.h"
-#include "ui/previewpicture.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/previewpicture.h"
 #include "ui/previewview.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 // other two ways in take the same path: directories named on the command
 // line, and "Add &directory..." answered through the file dialog seam.
 #include "model/commonpath.h"
-#include "ui/dropnames.h"
-#include "ui/filegridmodel.h"
+#include "ui/models/dropnames.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/startuparguments.h"
 

@@ -2,7 +2,7 @@
 // lengths, the pie wedge, the needle, the bevel geometry and the exclusive-or
 // text, plus the promise that makes it cheap: the picture is re-rendered only
 // when something visible changed.
-#include "ui/gaugemath.h"
+#include "ui/models/gaugemath.h"
 #include "ui/trkgauge.h"
 
 #include <QtTest>

@@ -3,9 +3,9 @@
 // per row), with the entries' Row values and the status counters; the display
 // option commands; typed descriptions; and the model contract, checked by
 // QAbstractItemModelTester attached before any data arrives.
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
-#include "ui/gridtext.h"
+#include "ui/models/gridtext.h"
 #include "ui/statuspanels.h"
 
 #include "lists/localeformat.h"

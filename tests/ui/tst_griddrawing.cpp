@@ -4,7 +4,7 @@
 // option items, and the mouse moving over cells, headings and the comment
 // column (hint text, tooltip, popup menu offered or not, its list commands and
 // its tag), also while a pass keeps the file entries busy.
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/gridcelldelegate.h"
 

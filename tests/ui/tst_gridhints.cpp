@@ -2,7 +2,7 @@
 // over a small file list and verification list: examined and unexamined
 // files, every status, a missing list line, stale references, and the two
 // busy states that keep hints off records a pass may be changing.
-#include "ui/gridhints.h"
+#include "ui/models/gridhints.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 // seam), generating a list in the background and reading it back, what a read
 // changes in the window, the overwrite question, the system's error texts for
 // a list that cannot be read or written, and the reports on the clipboard.
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 
 #include <QAction>

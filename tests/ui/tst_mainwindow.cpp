@@ -2,8 +2,8 @@
 // one printed table (captions, Tags, radio groups, check marks, enabled
 // states), the layout figures, the window state, and EnableCommands both ways
 // with the two remembered states.
-#include "ui/filegridmodel.h"
-#include "ui/fontscale.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/fontscale.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"

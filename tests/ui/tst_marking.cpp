@@ -5,7 +5,7 @@
 // disk, in the lists and in the window's command states.
 #include "photofolderwindow.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 

@@ -3,7 +3,7 @@
 // examination, final verification) through the Qt host, with the status panel
 // texts, the commands and the gauge as the user sees them, and the window
 // closes cleanly while passes run.
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"

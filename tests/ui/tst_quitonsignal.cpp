@@ -2,7 +2,7 @@
 // as closing the window does, so its teardown stops the passes that write
 // lists or mark files: the application's loop ends with 130, also when the
 // signal comes while a modal dialog runs a loop of its own.
-#include "ui/quitonsignal.h"
+#include "ui/models/quitonsignal.h"
 
 #include <QEventLoop>
 #include <QTimer>

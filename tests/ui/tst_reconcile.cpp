@@ -5,7 +5,7 @@
 // files change; answered no, nothing changes.
 #include "photofolderwindow.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 

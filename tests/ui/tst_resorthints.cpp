@@ -8,9 +8,9 @@
 // commands off, and one prepared at rest must name the file its row shows.
 // Under ThreadSanitizer the same run shows whether anything the hints read
 // was written by the sort without the pass having ended.
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
-#include "ui/gridhints.h"
+#include "ui/models/gridhints.h"
 #include "ui/statuspanels.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The sentences that sum up a run: counts of zero are left out, a marking
 // action names what it did and why it left files alone.
-#include "ui/runsummary.h"
+#include "ui/models/runsummary.h"
 
 #include <QtTest>
 

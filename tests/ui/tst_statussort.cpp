@@ -6,9 +6,9 @@
 // in the status order ends sorted by them too.
 #include "photofolderwindow.h"
 
-#include "ui/filegridmodel.h"
+#include "ui/models/filegridmodel.h"
 #include "ui/frmrecurdir.h"
-#include "workers/sortorder.h"
+#include "workers/algorithms/sortorder.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -10,8 +10,8 @@
 // a stop to land in the middle of it.
 #include "core/scratchdir.h"
 
-#include "ui/filegridmodel.h"
-#include "ui/fontscale.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/fontscale.h"
 #include "ui/frmrecurdir.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"

@@ -4,15 +4,15 @@
 // panel as laid out, never against the widths the window computed. The same
 // checks run at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, a second ctest
 // entry), where the pictures must also be drawn at the screen's resolution.
-#include "ui/filegridmodel.h"
-#include "ui/fontscale.h"
+#include "ui/models/filegridmodel.h"
+#include "ui/models/fontscale.h"
 #include "ui/frmabout.h"
 #include "ui/frmrecurdir.h"
 #include "ui/gridcelldelegate.h"
 #include "ui/statuspanels.h"
 #include "ui/trkgauge.h"
-#include "ui/windowplacement.h"
-#include "workers/byteprogresstext.h"
+#include "ui/models/windowplacement.h"
+#include "workers/passes/byteprogresstext.h"
 
 #include <QHeaderView>
 #include <QLabel>
