@@ -17,32 +17,6 @@
 
 namespace {
 
-struct TBagOptions {
-    std::string Folder;   // --bag
-    bool Decode = false;  // --decode
-    THashKinds Hashes = 0; // --hash: printed besides the manifests' own
-};
-
-bool ParseBagArguments(const std::vector<std::string>& arguments, TBagOptions& options)
-{
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--bag" && hasValue && options.Folder.empty())
-            options.Folder = arguments[++i];
-        else if (argument == "--decode")
-            options.Decode = true;
-        else if (argument == "--hash" && hasValue) {
-            const std::optional<THashKinds> kinds = HashKindsFromOption(arguments[++i]);
-            if (!kinds)
-                return false;
-            options.Hashes = *kinds;
-        } else
-            return false;
-    }
-    return !options.Folder.empty();
-}
-
 THashKinds KindsOf(const std::vector<TBagManifest>& manifests)
 {
     THashKinds kinds = 0;
@@ -95,11 +69,42 @@ void AddBagMembers(TJsonWriter& line, const TBagPayloadFile& file, const TBagFil
 
 } // namespace
 
-int RunBagVerification(const std::vector<std::string>& Arguments)
+TCliForm BagForm(TBagOptions& Options)
 {
-    TBagOptions options;
-    if (!ParseBagArguments(Arguments, options))
-        return ReportUsage("verify");
+    TCliForm form;
+    form.Selector = "--bag";
+    form.Options = {
+        {"--bag", "DIR",
+         "validate the BagIt bag in DIR instead: bagit.txt, every payload manifest\n"
+         "(manifest-ALG.txt, each of md5, sha1, sha256 and sha512 present) against\n"
+         "every file below DIR/data whatever its name, the tag files against each\n"
+         "tagmanifest-ALG.txt and the Payload-Oxum of bag-info.txt. A file's line\n"
+         "adds bag_path and the manifests it differs in (differs_in) or is not\n"
+         "named in (unlisted_in); a manifest line without its file prints\n"
+         "\"missing\" with its manifest and line number, each tag file checked its\n"
+         "verdict (agrees), and the summary says whether the bag is valid. Exit 0\n"
+         "only for a complete and valid bag, 1 when anything differs, 2 when DIR\n"
+         "is no bag: no bagit.txt, no manifest, a manifest that cannot be read or\n"
+         "names a path outside the bag (../, absolute, a link leading out);\n"
+         "--decode and --hash add to each file's line what they add above,\n"
+         "and leave the bag's verdict to its manifests",
+         "", opRequired,
+         [&Options](const std::string& value) {
+             // A second bag would leave the first unchecked.
+             const bool first = Options.Folder.empty();
+             Options.Folder = value;
+             return first && !value.empty();
+         }},
+        SwitchOption("--decode", DecodeFieldsHelp, Options.Decode),
+        HashOption(Options.Hashes),
+    };
+    form.MinOperands = 0;
+    form.MaxOperands = 0;
+    return form;
+}
+
+int RunBagVerification(const TBagOptions& options)
+{
     const TBagReadResult read = ReadBag(options.Folder);
     if (!read.Ok()) {
         std::fprintf(stderr, "quillon-cli: %s: %s\n", options.Folder.c_str(), read.Error.c_str());

@@ -5,12 +5,25 @@
 // the files the search leaves out (hidden ones) are read once here.
 #pragma once
 
+#include "optiontable.h"
+
+#include "model/filehashes.h"
+
 #include <string>
 #include <vector>
 
+struct TBagOptions {
+    std::string Folder;     // --bag
+    bool Decode = false;    // --decode
+    THashKinds Hashes = 0;  // --hash: printed besides the manifests' own
+};
+
+// verify's form for a bag: --bag DIR, --decode and --hash, no directories.
+TCliForm BagForm(TBagOptions& Options);
+
 // Exit 0 for a complete and valid bag, 1 when anything differs (a payload
 // file damaged, unlisted or missing, a tag file that fails its manifest, a
-// wrong Payload-Oxum), 2 on bad usage or a folder that is no bag that can be
+// wrong Payload-Oxum), 2 for a folder that is no bag that can be
 // validated (no bagit.txt, a manifest that cannot be read or names a path
 // outside the bag, no manifest at all).
-int RunBagVerification(const std::vector<std::string>& Arguments);
+int RunBagVerification(const TBagOptions& Options);

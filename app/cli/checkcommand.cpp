@@ -55,38 +55,54 @@ std::optional<int64_t> DurationNs(const std::string& text)
     return int64_t(count) * seconds * 1000000000;
 }
 
-bool ParseCheckArguments(const std::vector<std::string>& arguments, TCheckOptions& options)
+// Sets the one way of choosing the re-reads to kind; false for a second
+// way or a value that is no duration.
+bool SetRereadPolicy(TCheckOptions& options, TRereadPolicy::TKind kind, const std::string& text)
 {
-    return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
-        std::string text;
-        if (option == "--decode") {
-            options.Decode = true;
-            return true;
-        }
-        if (option == "--index")
-            return value.Take(options.IndexFile) && !options.IndexFile.empty();
-        // One way of choosing the re-reads: a second one is refused.
-        if (options.PolicyGiven || !value.Take(text))
-            return false;
-        options.PolicyGiven = true;
-        if (option == "--percent") {
-            char* end = nullptr;
-            const long percent = std::strtol(text.c_str(), &end, 10);
-            options.Policy.Kind = TRereadPolicy::rkPercent;
-            options.Policy.Percent = int(percent);
-            return end != text.c_str() && *end == '\0' && percent >= 0 && percent <= 100;
-        }
-        const std::optional<int64_t> duration = DurationNs(text);
-        if (option == "--older-than") {
-            options.Policy.Kind = TRereadPolicy::rkOlderThan;
-            options.Policy.AgeNs = duration.value_or(0);
-        } else if (option == "--budget") {
-            options.Policy.Kind = TRereadPolicy::rkBudget;
-            options.Policy.BudgetNs = duration.value_or(0);
-        } else
-            return false;
-        return duration.has_value();
-    });
+    if (options.PolicyGiven)
+        return false;
+    options.PolicyGiven = true;
+    options.Policy.Kind = kind;
+    if (kind == TRereadPolicy::rkPercent) {
+        char* end = nullptr;
+        const long percent = std::strtol(text.c_str(), &end, 10);
+        options.Policy.Percent = int(percent);
+        return end != text.c_str() && *end == '\0' && percent >= 0 && percent <= 100;
+    }
+    const std::optional<int64_t> duration = DurationNs(text);
+    (kind == TRereadPolicy::rkOlderThan ? options.Policy.AgeNs : options.Policy.BudgetNs) = duration.value_or(0);
+    return duration.has_value();
+}
+
+TCliSyntax CheckSyntaxFor(TCheckOptions& options)
+{
+    const auto policy = [&options](const char* name, const char* value, TOptionPlace place,
+                                   TRereadPolicy::TKind kind, const char* help) {
+        return TCliOption{name, value, help, "", place, [&options, kind](const std::string& text) {
+                              return SetRereadPolicy(options, kind, text);
+                          }};
+    };
+    return {SearchForm(
+        options.Search,
+        {
+            {"--index", "FILE",
+             "the index (default .quillon-index.sqlite in the collection's top folder:\n"
+             "the directory named, or the folder all of them share)",
+             "", opOptional,
+             [&options](const std::string& value) {
+                 options.IndexFile = value;
+                 return !value.empty();
+             }},
+            policy("--percent", "N", opOptional, TRereadPolicy::rkPercent,
+                   "re-read the N% of the unchanged files verified longest ago (0: none)"),
+            policy("--older-than", "D", opOr, TRereadPolicy::rkOlderThan,
+                   "re-read the unchanged files not verified for D (30d, 12h, 2w)"),
+            policy("--budget", "D", opOr, TRereadPolicy::rkBudget,
+                   "re-read unchanged files oldest first until D has passed (10m, 1h)\n"
+                   "(without any of these, every file is re-read)"),
+            SwitchOption("--decode", "decode every file read, not only the changed ones, and add decode to its line",
+                         options.Decode),
+        })};
 }
 
 // "2026-05-01T12:00:00Z" for a time in ns since the epoch.
@@ -128,10 +144,15 @@ std::string ReportLine(const TCheckReport& report)
 
 } // namespace
 
+TCliSyntax CheckSyntax()
+{
+    return DescribedSyntax<TCheckOptions, CheckSyntaxFor>();
+}
+
 int RunCheckCommand(const std::vector<std::string>& Arguments)
 {
     TCheckOptions options;
-    if (!ParseCheckArguments(Arguments, options))
+    if (!ParseCliArguments(CheckSyntaxFor(options), Arguments))
         return ReportUsage("check");
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;

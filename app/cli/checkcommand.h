@@ -4,7 +4,12 @@
 // prints one JSON line per file read or changed, then a summary line.
 #pragma once
 
+#include "optiontable.h"
+
 #include <string>
 #include <vector>
 
 int RunCheckCommand(const std::vector<std::string>& Arguments);
+
+// Its options and forms, for the usage line and --help.
+TCliSyntax CheckSyntax();

@@ -1,8 +1,11 @@
 // The subcommands of quillon-cli. Each lives in its own file and is listed once
 // in CliCommands (clicommand.cpp); main() only dispatches. The dispatcher
 // answers --help and --version for every command, so a command added to the
-// table gets both without code of its own.
+// table gets both without code of its own, and its usage lines and option
+// rows come from the options it describes (optiontable.h).
 #pragma once
+
+#include "optiontable.h"
 
 #include <iterator>
 #include <string>
@@ -53,19 +56,21 @@ static_assert(
 
 struct TCliCommand {
     const char* Name;
-    const char* Arguments;  // the usage text after the name, e.g. "FILE..."
     // Runs with the arguments after the subcommand name; returns a TCliExit.
     int (*Run)(const std::vector<std::string>& Arguments);
-    // What --help shows between the usage line and the exit codes: what the
-    // command does, then one line per option.
-    const char* Help = "";
+    // Its forms and options, from which the usage lines and the option rows
+    // of --help are made.
+    TCliSyntax (*Syntax)();
+    // What --help shows between the usage lines and the option rows: what the
+    // command does.
+    const char* Description = "";
 };
 
 // Every subcommand, in the order the usage text lists them.
 const std::vector<TCliCommand>& CliCommands();
 
-// Writes "usage: quillon-cli NAME ARGUMENTS" for the subcommand Name to
-// standard error and returns ceFailed.
+// Writes "usage: quillon-cli NAME ..." for each form of the subcommand Name
+// to standard error and returns ceFailed.
 int ReportUsage(std::string_view Name);
 
 // Runs the subcommand named by argv[1]. "--help" or "--version" as the first

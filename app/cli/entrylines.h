@@ -1,4 +1,4 @@
-// The line per file that verify prints: one for each examined entry,
+// The line per file that scan and verify print: one for each examined entry,
 // in list order, made side by side on every usable processor
 // (workers/orderedblocks.h). Entries a stop left unexamined get none.
 #pragma once

@@ -10,29 +10,29 @@
 // (hashfields.h); "--" ends the options, so a file whose name begins with
 // "--" can still be named.
 //
-// The files are examined side by side, one thread per processor, as the
-// window's examination does, and the lines still come out in the order the
-// files were named. They are examined a batch at a time, so the lines waiting
-// to be written stay few however many files are named.
+// The files are examined by the window's own examination worker (its
+// examiners side by side, one per processor, in the order of its read plan
+// and with its read-ahead), and each line is written as soon as the files
+// named before it have theirs, so the lines come out in the order the files
+// were named. A file's figures are dropped once its line is out, so what
+// waits to be written stays small however many files are named.
 //
 // A signal (interruption.h) stops the examiners before their next file: the
 // lines of the files examined until then are printed, then a last line with
 // "stopped": true and how many files were not examined.
 #include "examinecommand.h"
 
-#include "analysis/jfifparser.h"
 #include "clicommand.h"
 #include "fileentryjson.h"
 #include "hashfields.h"
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "workers/passes/examinationthread.h"
+#include "workers/passes/headlesshost.h"
+#include "workers/threads/passqueue.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -40,15 +40,22 @@ namespace {
 struct TExamineOptions {
     bool Decode = false;
     THashKinds Hashes = 0;
+    std::vector<std::string> Files;
 };
 
-// What one examining thread reuses from file to file.
-struct TExaminer {
-    explicit TExaminer(THashKinds hashes) : Hashes(hashes) {}
-
-    TReadBuffer Buffer;
-    TStreamHashes Hashes;
-};
+TCliSyntax ExamineSyntaxFor(TExamineOptions& options)
+{
+    TCliForm form;
+    form.Options = {
+        SwitchOption("--decode", DecodeFieldsHelp, options.Decode),
+        HashOption(options.Hashes),
+        {"--", "", "every later argument is a file, also one whose name begins with --", "", opOptional, nullptr},
+    };
+    form.Operands = "FILE...";
+    form.OptionsFirst = true;
+    form.OperandsTo = &options.Files;
+    return {form};
+}
 
 std::string HexBytes(const std::string& Bytes)
 {
@@ -64,12 +71,13 @@ std::string HexBytes(const std::string& Bytes)
 
 // Nothing of the file was read: its dimensions, size and figures are null,
 // never 0, and no header field is told.
-std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, const TExamineOptions& Options)
+std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, const std::string& Message,
+                           const TExamineOptions& Options)
 {
     TJsonWriter line;
     line.AddString("path", Path)
         .AddNumber("status", h.FStatus)
-        .AddString("header", h.Message())
+        .AddString("header", Message)
         .AddBool("unreadable", true);
     for (const char* key : {"height", "width", "file_size", "crc32", "checksum", "checksum32k", "image_crc32"})
         line.AddNull(key);
@@ -79,10 +87,12 @@ std::string UnreadableLine(const std::string& Path, const TJFIFHeader& h, const 
     return line.Line();
 }
 
-std::string ResultLine(const std::string& Path, const TJFIFHeader& h, const TExamineOptions& Options)
+// Message: the reader's, for a file that could not be read.
+std::string ResultLine(const std::string& Path, const TJFIFHeader& h, const std::string& Message,
+                       const TExamineOptions& Options)
 {
     if (h.FUnreadable)
-        return UnreadableLine(Path, h, Options);
+        return UnreadableLine(Path, h, Message, Options);
     std::vector<std::string> comments;
     for (const std::string& comment : h.FComments)
         comments.push_back(HexBytes(comment));
@@ -116,83 +126,123 @@ std::string ResultLine(const std::string& Path, const TJFIFHeader& h, const TExa
     return line.Line();
 }
 
-// Files per batch: enough that starting the batch's threads costs next to
-// nothing beside the examinations.
-constexpr size_t BatchSize = 1024;
-
-struct TExamined {
-    std::string Line;             // empty when a stop came first
-    bool NeedsAttention = false;  // unreadable, or decoded and damaged or no JPEG file
-};
-
-// Examines Files[first, first + results.size()) side by side, one thread per
-// examiner, into results (in file order), until interruption is requested.
-void ExamineBatch(const std::vector<std::string>& Files, size_t first, std::vector<TExamined>& results,
-                  std::vector<std::unique_ptr<TExaminer>>& examiners, const TExamineOptions& options,
-                  const TInterruption& interruption)
+// An entry whose full path is Path as named, for the examination to read.
+std::unique_ptr<TFileEntry> EntryNamed(const std::string& Path)
 {
-    std::atomic<size_t> next{0};
-    auto examine = [&](TExaminer& examiner) {
-        for (size_t i = next++; i < results.size() && !interruption.Requested(); i = next++) {
-            const std::string& path = Files[first + i];
-            const TJFIFParser parser(path, examiner.Buffer, options.Decode, nullptr,
-                                     options.Hashes != 0 ? &examiner.Hashes : nullptr);
-            results[i] = {ResultLine(path, parser.Result, options),
-                          parser.Result.FUnreadable || parser.Result.DecodeNeedsAttention()};
-        }
-    };
-    // jthread: joined before the results are read, on every way out.
-    std::vector<std::jthread> threads;
-    for (size_t t = 1; t < examiners.size(); ++t)
-        threads.emplace_back(examine, std::ref(*examiners[t]));
-    examine(*examiners[0]);
+    auto entry = std::make_unique<TFileEntry>();
+    const size_t slash = Path.rfind('/');
+    entry->Path = slash == std::string::npos ? "." : Path.substr(0, slash);
+    entry->Name = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    return entry;
 }
+
+// Writes the lines of the files examined since the last call, in the order
+// named, up to the first file not yet examined; next is the first file
+// without its line. A line once written, its file's figures are dropped.
+class TLinesInOrder final {
+public:
+    TLinesInOrder(const std::vector<std::string>& Paths, TFileList& Files, const TExamineOptions& Options)
+        : m_paths(Paths), m_files(Files), m_options(Options), m_examined(Files.size(), false)
+    {
+    }
+
+    // Takes the indices of newly examined files and writes what is due.
+    void Examined(const std::vector<size_t>& Indices)
+    {
+        for (const size_t index : Indices)
+            m_examined[index] = true;
+        for (; m_next < m_files.size() && m_examined[m_next]; ++m_next)
+            Write(m_next);
+    }
+
+    // After the examination: writes the rest, skipping the files it never
+    // reached, and returns how many those were.
+    int64_t Finish()
+    {
+        int64_t notExamined = 0;
+        for (; m_next < m_files.size(); ++m_next) {
+            if (m_files[m_next]->Header)
+                Write(m_next);
+            else
+                ++notExamined;
+        }
+        return notExamined;
+    }
+
+    bool NeedsAttention() const { return m_attention; }
+
+private:
+    void Write(size_t index)
+    {
+        std::unique_ptr<const TJFIFHeader> header = std::move(m_files[index]->Header);
+        m_attention = m_attention || header->FUnreadable || header->DecodeNeedsAttention();
+        const std::string& named = m_paths[index];
+        std::string message = header->Message();
+        // The reader names the file as it opened it, a bare name as "./name";
+        // the line names it as given.
+        const std::string opened = m_files[index]->FullPath();
+        if (const size_t at = message.find(opened); opened != named && at != std::string::npos)
+            message.replace(at, opened.size(), named);
+        const std::string line = ResultLine(named, *header, message, m_options);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+
+    const std::vector<std::string>& m_paths;
+    TFileList& m_files;
+    const TExamineOptions& m_options;
+    std::vector<bool> m_examined;
+    size_t m_next = 0;
+    bool m_attention = false;
+};
 
 } // namespace
 
+TCliSyntax ExamineSyntax()
+{
+    return DescribedSyntax<TExamineOptions, ExamineSyntaxFor>();
+}
+
 int RunExamineCommand(const std::vector<std::string>& Arguments)
 {
-    size_t first = 0;
     TExamineOptions options;
-    for (; first < Arguments.size(); ++first) {
-        if (Arguments[first] == "--decode")
-            options.Decode = true;
-        else if (Arguments[first] == "--hash") {
-            const std::optional<THashKinds> kinds =
-                ++first < Arguments.size() ? HashKindsFromOption(Arguments[first]) : std::nullopt;
-            if (!kinds)
-                return ReportUsage("examine");
-            options.Hashes = *kinds;
-        } else if (Arguments[first] == "--") {
-            ++first;
-            break;
-        } else
-            break;
-    }
-    const std::vector<std::string> Files(Arguments.begin() + long(first), Arguments.end());
-    if (Files.empty())
+    if (!ParseCliArguments(ExamineSyntaxFor(options), Arguments))
         return ReportUsage("examine");
-    std::vector<std::unique_ptr<TExaminer>> examiners(
-        std::min<size_t>(TExaminationThread::DefaultExaminers(), Files.size()));
-    for (auto& examiner : examiners)
-        examiner = std::make_unique<TExaminer>(options.Hashes);
+    TFileList files;
+    files.reserve(options.Files.size());
+    for (const std::string& path : options.Files)
+        files.push_back(EntryNamed(path));
+
     const TInterruption interruption;
-    int exitCode = ceOk;
-    int64_t notExamined = 0;
-    std::vector<TExamined> results;
-    for (size_t first = 0; first < Files.size(); first += BatchSize) {
-        results.assign(std::min(BatchSize, Files.size() - first), {});
-        ExamineBatch(Files, first, results, examiners, options, interruption);
-        for (const TExamined& result : results) {
-            if (result.NeedsAttention)
-                exitCode = ceAttention;
-            notExamined += result.Line.empty();
-            std::fwrite(result.Line.data(), 1, result.Line.size(), stdout);
-        }
+    THeadlessHost host;
+    TPassQueue queue(host);
+    bool reported = false;
+    host.SetWorkerDoneHandler([&reported](int kind, TPassGeneration) { reported = reported || kind == wkExamination; });
+    TLinesInOrder lines(options.Files, files, options);
+    bool stopped = false;
+    {
+        TExaminationThread examination(host, queue);
+        examination.SetDecodeImages(options.Decode);
+        examination.SetHashKinds(options.Hashes);
+        examination.Start(files);
+        host.RunUntil([&] {
+            if (!stopped && interruption.Requested()) {
+                // Waits for the examiners: the files under way are finished,
+                // the others keep no figures.
+                examination.Stop();
+                stopped = true;
+            }
+            lines.Examined(examination.TakeExamined());
+            return stopped || (reported && queue.Idle());
+        });
     }
-    if (interruption.Requested()) {
-        const std::string stopped = TJsonWriter().AddBool("stopped", true).AddNumber("not_examined", notExamined).Line();
-        std::fwrite(stopped.data(), 1, stopped.size(), stdout);
+    // A signal after the last file still ends the run as stopped.
+    stopped = stopped || interruption.Requested();
+    host.Shutdown();
+    const int64_t notExamined = lines.Finish();
+    int exitCode = lines.NeedsAttention() ? ceAttention : ceOk;
+    if (stopped) {
+        const std::string line = TJsonWriter().AddBool("stopped", true).AddNumber("not_examined", notExamined).Line();
+        std::fwrite(line.data(), 1, line.size(), stdout);
         exitCode = ceInterrupted;
     }
     return std::fflush(stdout) == 0 ? exitCode : ceFailed;

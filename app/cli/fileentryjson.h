@@ -27,6 +27,11 @@ TJsonWriter FileEntryJson(const TFileEntry& entry, TListCheckKind listCheckKind,
 // a file that was not decoded or could not be read (header null or
 // unreadable).
 void AddDecodeFields(TJsonWriter& line, const TJFIFHeader* header);
+// The help of --decode for the commands whose lines gain those members.
+inline constexpr const char* DecodeFieldsHelp =
+    "also decode each file's image data and add to its line: decode (clean,\n"
+    "irregular, damaged or not decodable), decode_message, intact_rows and\n"
+    "image_rows";
 // "image_crc32", the CRC-32 of the image data alone, which every examination
 // takes; null where it is not known (no JPEG file, no scan, not examined or
 // not readable).

@@ -21,6 +21,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -110,15 +111,93 @@ std::string IncompleteReasons(const TListSelection& selection)
     return text.empty() ? "no file was found" : text;
 }
 
+struct TGenerateArguments {
+    TListCommandOptions List;
+    std::string IndexFile;  // --from-index
+};
+
+// --out FILE and the options that shape the list, for both forms.
+std::vector<TCliOption> ListShapeOptions(TListCommandOptions& options, const char* layoutChoices)
+{
+    return {
+        {"--out", "FILE",
+         "the list to write; an existing one is replaced only by a complete list:\n"
+         "one that leaves out no file found (unreadable, damaged with --decode, a\n"
+         "name no line can hold), searched every folder whole and names a file",
+         "", opRequired,
+         [&options](const std::string& value) {
+             options.Out = value;
+             return !value.empty();
+         }},
+        ListWriteLayoutOption(options, layoutChoices),
+        SwitchOption("--tag", "write those in the tagged form (\"SHA256 (name) = hash\")", options.Generate.Tagged),
+        ListKindOption(options, "the check figure to write: crc (CRC-32, default), checksum or 32k"),
+        SwitchOption("--no-size", "write no sizes", options.Generate.IncludeSize, false),
+        SwitchOption("--no-dimension", "write no widths and heights", options.Generate.IncludeDimension, false),
+        SwitchOption("--no-descriptions", "write no descriptions", options.Generate.IncludeDescriptions, false),
+        SwitchOption("--image-crc",
+                     "write each file's image-data CRC after its check figure (image2:XXXXXXXX);\n"
+                     "not in sfv",
+                     options.Generate.IncludeImageCRC),
+    };
+}
+
+TCliOption AllowPartialOption(TListCommandOptions& options)
+{
+    return SwitchOption("--allow-partial", "replace an existing list also with one that is not complete",
+                        options.AllowPartial);
+}
+
+TCliSyntax GenerateSyntaxFor(TGenerateArguments& options)
+{
+    std::vector<TCliOption> own =
+        ListShapeOptions(options.List, "text|html|html-table|sfv|md5sum|sha1sum|sha256sum|sha512sum|csv-results");
+    own.push_back(SwitchOption("--decode",
+                               "decode every file: a damaged one is left out of the list (csv-results\n"
+                               "has its decode verdict)",
+                               options.List.Decode));
+    own.push_back(AllowPartialOption(options.List));
+    const TCliForm search = SearchForm(options.List.Search, std::move(own));
+
+    TCliForm index;
+    index.Selector = "--from-index";
+    index.Options = {{"--from-index", "FILE",
+                      "write the list from the integrity index FILE (see check) without reading a\n"
+                      "file: the figures it keeps, the good ones also for files it holds rotten,\n"
+                      "damaged or missing (counted as not_good, which needs attention); paths\n"
+                      "start from DIR, or the folder the last check recorded; a DIR inside that\n"
+                      "folder lists its part alone. Of the hash layouts only sha256sum",
+                      "", opRequired, [&options](const std::string& value) {
+                          options.IndexFile = value;
+                          return !value.empty();
+                      }}};
+    for (TCliOption& option : ListShapeOptions(options.List, "text|html|html-table|sfv|sha256sum"))
+        index.Options.push_back(std::move(option));
+    index.Options.push_back(AllowPartialOption(options.List));
+    index.Operands = "[DIR]";
+    index.MinOperands = 0;
+    index.MaxOperands = 1;
+    index.OperandsTo = &options.List.Search.Dirs;
+    return {search, index};
+}
+
 } // namespace
+
+TCliSyntax GenerateSyntax()
+{
+    return DescribedSyntax<TGenerateArguments, GenerateSyntaxFor>();
+}
 
 int RunGenerateCommand(const std::vector<std::string>& Arguments)
 {
-    if (int exitCode = ceOk; RunGenerateFromIndex(Arguments, exitCode))
-        return exitCode;
-    TListCommandOptions options;
-    if (!ParseListCommandArguments(Arguments, lcGenerate, options))
+    TGenerateArguments both;
+    const TCliSyntax syntax = GenerateSyntaxFor(both);
+    const TCliForm* form = ParseCliArguments(syntax, Arguments);
+    if (!form)
         return ReportUsage("generate");
+    if (form != &syntax.front())
+        return GenerateFromIndex(both.IndexFile, both.List);
+    TListCommandOptions& options = both.List;
     // Checked before anything is searched or written, so a mistyped directory
     // leaves an existing list as it was.
     if (!SearchDirectoriesExist(options.Search))

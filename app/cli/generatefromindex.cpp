@@ -30,8 +30,6 @@ int WriteFromIndex(const std::string& indexFile, const TListCommandOptions& opti
                              "this layout needs the files read\n");
         return ceFailed;
     }
-    if (options.Search.Dirs.size() > 1)
-        return ReportUsage("generate");
     TIndexDatabase index(indexFile);
     const std::string recordedTop = index.Meta("top");
     std::string top = recordedTop;
@@ -75,34 +73,12 @@ int WriteFromIndex(const std::string& indexFile, const TListCommandOptions& opti
 
 } // namespace
 
-bool RunGenerateFromIndex(const std::vector<std::string>& Arguments, int& exitCode)
+int GenerateFromIndex(const std::string& IndexFile, const TListCommandOptions& Options)
 {
-    std::string indexFile;
-    const TTakeOption takeIndex = [&indexFile](const std::string& option, TOptionValue& value) {
-        return option == "--from-index" && value.Take(indexFile);
-    };
-    TListCommandOptions options;
-    const bool parsed = ParseListCommandArguments(Arguments, lcGenerate, options, takeIndex);
-    if (indexFile.empty())
-        return false;
-    // The walk wants a directory, which this command may go without: the
-    // arguments are sound when they parse with one added.
-    if (!parsed) {
-        std::vector<std::string> withDirectory = Arguments;
-        withDirectory.insert(withDirectory.end(), {"--", "."});
-        options = {};
-        if (!ParseListCommandArguments(withDirectory, lcGenerate, options, takeIndex) ||
-            options.Search.Dirs.size() != 1) {
-            exitCode = ReportUsage("generate");
-            return true;
-        }
-        options.Search.Dirs.clear();
-    }
     try {
-        exitCode = WriteFromIndex(indexFile, options);
+        return WriteFromIndex(IndexFile, Options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quillon-cli: %s\n", error.what());
-        exitCode = ceFailed;
+        return ceFailed;
     }
-    return true;
 }

@@ -5,9 +5,7 @@
 #include "listcommandoptions.h"
 
 #include <string>
-#include <vector>
 
-// Parses Arguments as generate does, with --from-index FILE among them; a
-// directory is optional here. Returns false when the arguments hold no
-// --from-index; otherwise writes the list and sets exitCode.
-bool RunGenerateFromIndex(const std::vector<std::string>& Arguments, int& exitCode);
+// Writes the list Options describe from the index IndexFile, its paths from
+// the one directory of Options.Search, if named; returns the exit code.
+int GenerateFromIndex(const std::string& IndexFile, const TListCommandOptions& Options);

@@ -26,3 +26,16 @@ void AddHashFields(TJsonWriter& line, const TJFIFHeader* header, THashKinds kind
             line.AddNull(HashNames[kind]);
     }
 }
+
+TCliOption HashOption(THashKinds& Kinds, const std::string& MoreHelp)
+{
+    return {"--hash", "H,...",
+            "also take these hashes (md5, sha1, sha256, sha512) and add each to the line\n"
+            "under its name, in lower-case hexadecimal (null for a file not read)"
+                + (MoreHelp.empty() ? "" : '\n' + MoreHelp),
+            "", opOptional, [&Kinds](const std::string& value) {
+                const std::optional<THashKinds> kinds = HashKindsFromOption(value);
+                Kinds = kinds.value_or(0);
+                return kinds.has_value();
+            }};
+}

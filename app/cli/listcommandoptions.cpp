@@ -68,78 +68,67 @@ bool SetWriteLayout(const std::string& name, TListCommandOptions& options)
 
 } // namespace
 
-bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListCommandKind kind,
-                               TListCommandOptions& options, const TTakeOption& commandOption)
+std::vector<TCliOption> ListReadOptions(TListCommandOptions& Options)
 {
-    const bool reads = kind != lcGenerate;
-    // the report takes the generator's size and description options
-    const bool writes = kind == lcGenerate || kind == lcReport;
-    auto takeOption = [&](const std::string& option, TOptionValue& value) {
-        std::string text;
-        if (option == "--list" && reads)
-            return value.Take(options.List);
-        if (option == "--out" && kind == lcGenerate)
-            return value.Take(options.Out);
-        if (option == "--layout")
-            return value.Take(text)
-                && (reads ? SetReadLayout(text, options.Read) : SetWriteLayout(text, options));
-        if (option == "--kind") {
-            const std::optional<TGeneratedKind> figure = value.Take(text) ? KindOf(text) : std::nullopt;
-            if (!figure)
-                return false;
-            options.Generate.CheckKind = *figure;
-            options.ListCheckKind = ListCheckKindOf(*figure);
-            options.Read.CheckKind = options.ListCheckKind;
-            return true;
-        }
-        if (option == "--decode" && kind != lcReport) {
-            options.Decode = true;
-            return true;
-        }
-        if (option == "--image-crc" && kind == lcGenerate) {
-            options.Generate.IncludeImageCRC = true;
-            return true;
-        }
-        if (option == "--allow-partial" && kind == lcGenerate) {
-            options.AllowPartial = true;
-            return true;
-        }
-        if (option == "--tag" && kind == lcGenerate) {
-            options.Generate.Tagged = true;
-            return true;
-        }
-        if (option == "--hash" && kind == lcVerify) {
-            const std::optional<THashKinds> kinds = value.Take(text) ? HashKindsFromOption(text) : std::nullopt;
-            options.Hashes = kinds.value_or(0);
-            return kinds.has_value();
-        }
-        const std::pair<const char*, bool*> switches[] = {
-            {"--no-dimensions", reads ? &options.Read.HasDimensions : nullptr},
-            {"--no-check-figure", reads ? &options.Read.HasCheckFigure : nullptr},
-            {"--no-spaced-names", reads ? &options.Read.AllowSpacedNames : nullptr},
-            {"--no-size-check", reads ? &options.CheckSizes : nullptr},
-            {"--no-size", writes ? &options.Generate.IncludeSize : nullptr},
-            {"--no-dimension", kind == lcGenerate ? &options.Generate.IncludeDimension : nullptr},
-            {"--no-descriptions", writes ? &options.Generate.IncludeDescriptions : nullptr},
-        };
-        for (const auto& [name, flag] : switches)
-            if (option == name && flag) {
-                *flag = false;
-                return true;
-            }
-        return commandOption && commandOption(option, value);
+    const auto clear = [](const char* name, const char* help, bool& flag) {
+        return SwitchOption(name, help, flag, false);
     };
-    if (!WalkSearchArguments(arguments, options.Search, takeOption))
+    return {
+        {"--list", "FILE", "the verification list to read", "", opRequired,
+         [&Options](const std::string& value) {
+             Options.List = value;
+             return true;
+         }},
+        {"--layout", "L",
+         "its layout: text (default), html (a table), csv, tab or sfv (name and CRC-32;\n"
+         "sizes are not compared, --kind and the column options do not apply), or\n"
+         "md5sum, sha1sum, sha256sum or sha512sum (those tools' files, plain or tagged)",
+         "text|html|csv|tab|sfv|md5sum|sha1sum|sha256sum|sha512sum", opOptional,
+         [&Options](const std::string& value) { return SetReadLayout(value, Options.Read); }},
+        ListKindOption(Options, "the check figure it holds: crc (CRC-32), checksum or 32k; by default the one\n"
+                                "its column heading names, else crc; one the heading contradicts is refused"),
+        clear("--no-dimensions", "its lines hold no width and height (a list with a column heading says so)",
+              Options.Read.HasDimensions),
+        clear("--no-check-figure", "its lines hold no check figure (likewise)", Options.Read.HasCheckFigure),
+        clear("--no-spaced-names", "its names hold no blanks", Options.Read.AllowSpacedNames),
+        clear("--no-size-check", "a file whose size differs from its line is not bad for that", Options.CheckSizes),
+    };
+}
+
+TCliOption ListKindOption(TListCommandOptions& Options, const std::string& Help)
+{
+    return {"--kind", "K", Help, "crc|checksum|32k", opOptional, [&Options](const std::string& value) {
+                const std::optional<TGeneratedKind> figure = KindOf(value);
+                if (!figure)
+                    return false;
+                Options.Generate.CheckKind = *figure;
+                Options.ListCheckKind = ListCheckKindOf(*figure);
+                Options.Read.CheckKind = Options.ListCheckKind;
+                return true;
+            }};
+}
+
+TCliOption ListWriteLayoutOption(TListCommandOptions& Options, const std::string& Choices)
+{
+    return {"--layout", "L",
+            "text (default), html, html-table, sfv (name and CRC-32, as other tools\n"
+            "write and read it) or csv-results (not a list: every file with its\n"
+            "path, name, size, dimensions, three figures, status and decode verdict,\n"
+            "as comma-separated values for a spreadsheet); md5sum, sha1sum, sha256sum\n"
+            "or sha512sum write what those tools write, each file by its path from\n"
+            "the list's folder, so that \"TOOL -c --strict\" checks the tree there",
+            Choices, opOptional, [&Options](const std::string& value) { return SetWriteLayout(value, Options); }};
+}
+
+bool FinishListRead(TListCommandOptions& Options)
+{
+    // --kind names a 32-bit figure, which no hash list holds.
+    if (Options.Read.Format == lfHashSum && !HashKindOf(Options.Read.CheckKind))
         return false;
-    if (reads) {
-        // --kind names a 32-bit figure, which no hash list holds.
-        if (options.Read.Format == lfHashSum && !HashKindOf(options.Read.CheckKind))
-            return false;
-        options.Read = WithFixedColumns(options.Read);
-        if (options.Read.CheckKind != lkNone)
-            options.ListCheckKind = options.Read.CheckKind;
-    }
-    return reads ? !options.List.empty() : !options.Out.empty();
+    Options.Read = WithFixedColumns(Options.Read);
+    if (Options.Read.CheckKind != lkNone)
+        Options.ListCheckKind = Options.Read.CheckKind;
+    return !Options.List.empty();
 }
 
 bool LoadListAndSearch(TListCommandOptions& options, TScanSession& session)

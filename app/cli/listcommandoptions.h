@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scansession.h"
+#include "optiontable.h"
 #include "searcharguments.h"
 
 #include "lists/listgenerator.h"
@@ -12,9 +13,6 @@
 
 #include <string>
 #include <vector>
-
-// Which options a command takes: mark reads a list as verify does.
-enum TListCommandKind { lcVerify, lcGenerate, lcReport, lcMark };
 
 struct TListCommandOptions {
     std::string List;               // --list: the verification list to read
@@ -32,11 +30,23 @@ struct TListCommandOptions {
     TSearchArguments Search;        // --no-recurse, --pattern and the directories
 };
 
-// Fills options from arguments for a command of kind; false on an unknown or
-// incomplete option, or when a required option or every directory is missing.
-// An option none of the list commands knows goes to commandOption, if given.
-bool ParseListCommandArguments(const std::vector<std::string>& arguments, TListCommandKind kind,
-                               TListCommandOptions& options, const TTakeOption& commandOption = {});
+// The help of --decode for the commands that judge files.
+inline constexpr const char* DecodeBadHelp = "decode each file's image data; a damaged file is bad, list or none";
+
+// --list FILE (required) and the options that tell how to read it, as verify,
+// report and mark take them.
+std::vector<TCliOption> ListReadOptions(TListCommandOptions& Options);
+
+// --kind K: the figure a list holds or is to hold; Help as the command says it.
+TCliOption ListKindOption(TListCommandOptions& Options, const std::string& Help);
+
+// --layout L for a list to write: Choices as the usage line shows them.
+TCliOption ListWriteLayoutOption(TListCommandOptions& Options, const std::string& Choices);
+
+// Settles the reading options once all are taken: the columns a layout fixes,
+// and the figure the list holds. False for a hash list with a 32-bit --kind,
+// which no such list holds, or an empty --list.
+bool FinishListRead(TListCommandOptions& Options);
 
 // Reads options.List into the session's verification list and runs the search
 // over options.Dirs through the whole pipeline; options.Read becomes the

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,7 @@ struct TActionWord {
 };
 constexpr TActionWord ActionWords[] = {
     {"rename", maRenameToBad}, {"add-bad", maAddBad}, {"delete", maDelete}, {"trash", maTrash},
-    {"rename-to-list", std::nullopt},
+    {"rename-to-list", std::nullopt},  // the help and the usage line list them in this order
 };
 const char* const ResultNames[] = {"changed", "would change", "unchanged", "skipped"};
 
@@ -41,23 +42,46 @@ struct TMarkOptions {
     bool Force = false;  // act even when every file differs from the list
 };
 
-bool ParseMarkArguments(const std::vector<std::string>& arguments, TMarkOptions& options)
+TCliSyntax MarkSyntaxFor(TMarkOptions& options)
 {
-    auto takeOption = [&](const std::string& option, TOptionValue& value) {
-        std::string text;
-        if (option == "--yes" || option == "--force") {
-            (option == "--yes" ? options.Yes : options.Force) = true;
-            return true;
-        }
-        if (option != "--action" || !value.Take(text))
-            return false;
-        options.Action = nullptr;
-        for (const TActionWord& word : ActionWords)
-            if (text == word.Name)
-                options.Action = &word;
-        return options.Action != nullptr;
+    const auto action = [&options](const TActionWord& word, TOptionPlace place, const char* help) {
+        return TCliOption{"--action", word.Name, help, "", place, [&options](const std::string& value) {
+                              options.Action = nullptr;
+                              for (const TActionWord& known : ActionWords)
+                                  if (value == known.Name)
+                                      options.Action = &known;
+                              return options.Action != nullptr;
+                          }};
     };
-    return ParseListCommandArguments(arguments, lcMark, options.List, takeOption) && options.Action != nullptr;
+    std::vector<TCliOption> own{
+        action(ActionWords[0], opRequired, "rename to *.BAD (photo.jpg becomes photo.BAD)"),
+        action(ActionWords[1], opRequired, "add .BAD to the name (photo.jpg becomes photo.jpg.BAD)"),
+        action(ActionWords[2], opRequired,
+               "delete the file for good: it does not go to the Trash\n"
+               "(write-protected files stay)"),
+        action(ActionWords[3], opRequired,
+               "move the file to the user's Trash, where the desktop's file manager\n"
+               "can restore it (the home Trash, or the one at the top of the file\n"
+               "system the file is on; write-protected files stay)"),
+        action(ActionWords[4], opRequired,
+               "give each renamed or metadata-changed file its line's name, in the\n"
+               "folder where it is, never in place of another file (swapped names go\n"
+               "through a temporary name); names with control characters or text\n"
+               "direction overrides, starting with a dot or outside the pattern are\n"
+               "refused (one line per file)"),
+        SwitchOption("--yes", "act; without it, only tell what would be done", options.Yes),
+        SwitchOption("--force",
+                     "act even when every examined file with a line differs from it (at\n"
+                     "least three): such a list is likely of another kind (--kind) or\n"
+                     "layout (--layout), so without --force --yes then refuses (exit 2)",
+                     options.Force),
+    };
+    for (TCliOption& option : ListReadOptions(options.List))
+        own.push_back(std::move(option));
+    own.push_back(SwitchOption("--decode", DecodeBadHelp, options.List.Decode));
+    TCliForm form = SearchForm(options.List.Search, std::move(own));
+    form.Finish = [&options] { return FinishListRead(options.List); };
+    return {form};
 }
 
 std::string OutcomeLine(const TMarkOutcome& outcome, const TActionWord& action)
@@ -80,10 +104,15 @@ std::string OutcomeLine(const TMarkOutcome& outcome, const TActionWord& action)
 
 } // namespace
 
+TCliSyntax MarkSyntax()
+{
+    return DescribedSyntax<TMarkOptions, MarkSyntaxFor>();
+}
+
 int RunMarkCommand(const std::vector<std::string>& Arguments)
 {
     TMarkOptions options;
-    if (!ParseMarkArguments(Arguments, options))
+    if (!ParseCliArguments(MarkSyntaxFor(options), Arguments))
         return ReportUsage("mark");
     if (!SearchDirectoriesExist(options.List.Search))
         return ceFailed;

@@ -8,14 +8,10 @@
 // its line, --yes changes nothing either unless --force is given.
 #pragma once
 
+#include "optiontable.h"
+
 #include <string>
 #include <vector>
-
-// The usage text after "quillon-cli mark".
-inline constexpr const char* MarkCommandArguments =
-    "--action rename|add-bad|delete|trash|rename-to-list --list FILE [--layout text|html|csv|tab|sfv] [--kind crc|checksum|32k] "
-    "[--no-dimensions] [--no-check-figure] [--no-spaced-names] [--no-size-check] [--no-recurse] [--pattern P] "
-    "[--decode] [--yes] [--force] DIR...";
 
 // Prints one JSON line per bad file (per file to rename) and a summary line. Exit 0 when nothing
 // needs attention (every bad file was dealt with), 1 when something does (a
@@ -24,3 +20,6 @@ inline constexpr const char* MarkCommandArguments =
 // read or yields no lines, a directory that does not exist, or with --yes
 // but not --force a list every examined file differs from).
 int RunMarkCommand(const std::vector<std::string>& Arguments);
+
+// Its options and forms, for the usage line and --help.
+TCliSyntax MarkSyntax();

@@ -10,6 +10,29 @@
 
 #include <clocale>
 #include <cstdio>
+#include <utility>
+
+namespace {
+
+TCliSyntax ReportSyntaxFor(TListCommandOptions& options)
+{
+    std::vector<TCliOption> own = ListReadOptions(options);
+    own.push_back(SwitchOption("--no-size", "report no sizes", options.Generate.IncludeSize, false));
+    own.push_back(
+        SwitchOption("--no-descriptions", "report no descriptions", options.Generate.IncludeDescriptions, false));
+    TCliForm form = SearchForm(options.Search, std::move(own));
+    // The report's kind comes first, and the command takes it before the options.
+    form.Leading = "bad|missing|wanted";
+    form.Finish = [&options] { return FinishListRead(options); };
+    return {form};
+}
+
+} // namespace
+
+TCliSyntax ReportSyntax()
+{
+    return DescribedSyntax<TListCommandOptions, ReportSyntaxFor>();
+}
 
 int RunReportCommand(const std::vector<std::string>& Arguments)
 {
@@ -27,7 +50,7 @@ int RunReportCommand(const std::vector<std::string>& Arguments)
         return ReportUsage("report");
 
     TListCommandOptions options;
-    if (!ParseListCommandArguments({Arguments.begin() + 1, Arguments.end()}, lcReport, options))
+    if (!ParseCliArguments(ReportSyntaxFor(options), {Arguments.begin() + 1, Arguments.end()}))
         return ReportUsage("report");
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;

@@ -2,6 +2,7 @@
 
 #include "clicommand.h"
 #include "directoryfaults.h"
+#include "entrylines.h"
 #include "fileentryjson.h"
 #include "hashfields.h"
 #include "interruption.h"
@@ -25,50 +26,49 @@ struct TScanOptions {
     THashKinds Hashes = 0;
 };
 
-// Fills options from the arguments; false on anything it does not know.
-bool ParseScanArguments(const std::vector<std::string>& arguments, TScanOptions& options)
+TCliSyntax ScanSyntaxFor(TScanOptions& options)
 {
-    return WalkSearchArguments(arguments, options.Search, [&](const std::string& option, TOptionValue& value) {
-        std::string text;
-        if (option == "--decode") {
-            options.Decode = true;
-            return true;
-        }
-        if (option == "--hash" && value.Take(text)) {
-            const std::optional<THashKinds> kinds = HashKindsFromOption(text);
-            options.Hashes = kinds.value_or(0);
-            return kinds.has_value();
-        }
-        if (option == "--sort" && value.Take(text)) {
-            const std::optional<TSortOrder> order =
-                text.size() == 1 ? SortOrderFromCode(text[0] - '0') : std::nullopt;
-            // The scan sorts before it examines, when no file has a status yet.
-            if (!order || *order == soStatus)
-                return false;
-            options.SortOrder = *order;
-            return true;
-        }
-        if (option == "--duplicates" && value.Take(text)) {
-            if (text == "none")
-                options.DuplicateMode = dmNone;
-            else if (text == "name")
-                options.DuplicateMode = dmByName;
-            else if (text == "size")
-                options.DuplicateMode = dmBySize;
-            else
-                return false;
-            return true;
-        }
-        return false;
-    });
+    return {SearchForm(options.Search,
+                       {
+                           {"--sort", "N", "1 name then path, 2 full path (default), 3 size up, 4 size down", "1|2|3|4",
+                            opOptional,
+                            [&options](const std::string& value) {
+                                const std::optional<TSortOrder> order =
+                                    value.size() == 1 ? SortOrderFromCode(value[0] - '0') : std::nullopt;
+                                // The scan sorts before it examines, when no file has a status yet.
+                                if (!order || *order == soStatus)
+                                    return false;
+                                options.SortOrder = *order;
+                                return true;
+                            }},
+                           {"--duplicates", "M", "mark duplicates by name or by size (default none)",
+                            "none|name|size", opOptional,
+                            [&options](const std::string& value) {
+                                const std::pair<const char*, TDuplicateMode> modes[] = {
+                                    {"none", dmNone}, {"name", dmByName}, {"size", dmBySize}};
+                                for (const auto& [name, mode] : modes)
+                                    if (value == name) {
+                                        options.DuplicateMode = mode;
+                                        return true;
+                                    }
+                                return false;
+                            }},
+                           SwitchOption("--decode", DecodeFieldsHelp, options.Decode),
+                           HashOption(options.Hashes),
+                       })};
 }
 
 } // namespace
 
+TCliSyntax ScanSyntax()
+{
+    return DescribedSyntax<TScanOptions, ScanSyntaxFor>();
+}
+
 int RunScanCommand(const std::vector<std::string>& Arguments)
 {
     TScanOptions options;
-    if (!ParseScanArguments(Arguments, options))
+    if (!ParseCliArguments(ScanSyntaxFor(options), Arguments))
         return ReportUsage("scan");
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
@@ -86,23 +86,22 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
 
     std::string out;
     int exitCode = AppendUnreadableDirectories(session, out) > 0 ? ceAttention : ceOk;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
     int64_t notExamined = 0;
     for (const auto& entry : session.Files()) {
         // A stop leaves files unexamined: they are counted, not listed.
-        if (!entry->Header) {
+        if (!entry->Header)
             ++notExamined;
-            continue;
-        }
-        if (entry->Status == fsUnreadable || entry->Status == fsDamaged || entry->Header->DecodeNeedsAttention())
+        else if (entry->Status == fsUnreadable || entry->Status == fsDamaged || entry->Header->DecodeNeedsAttention())
             exitCode = ceAttention;
-        TJsonWriter line = FileEntryJson(*entry, session.Settings().FListCheckKind, options.Decode);
-        AddHashFields(line, entry->Header.get(), options.Hashes);
-        line.AppendLine(out);
-        if (out.size() >= 1 << 16) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
     }
+    const TListCheckKind listCheckKind = session.Settings().FListCheckKind;
+    const bool written = PrintExaminedEntryLines(session.Files(), [&](const TFileEntry& entry, std::string& text) {
+        TJsonWriter line = FileEntryJson(entry, listCheckKind, options.Decode);
+        AddHashFields(line, entry.Header.get(), options.Hashes);
+        line.AppendLine(text);
+    });
     TJsonWriter summary;
     summary.AddNumber("duplicates", session.DuplicateCount());
     if (session.Stopped()) {
@@ -111,5 +110,5 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
     }
     out += summary.Line();
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? exitCode : ceFailed;
+    return std::fflush(stdout) == 0 && written ? exitCode : ceFailed;
 }

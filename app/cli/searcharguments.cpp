@@ -4,28 +4,24 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
-bool WalkSearchArguments(const std::vector<std::string>& arguments, TSearchArguments& search,
-                         const TTakeOption& takeOption)
+TCliForm SearchForm(TSearchArguments& Search, std::vector<TCliOption> Options)
 {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        TOptionValue value(arguments, i);
-        if (argument == "--") {
-            search.Dirs.insert(search.Dirs.end(), arguments.begin() + long(i) + 1, arguments.end());
-            break;
-        }
-        if (argument.rfind("--", 0) != 0)
-            search.Dirs.push_back(argument);
-        else if (argument == "--no-recurse")
-            search.Recurse = false;
-        else if (argument == "--pattern") {
-            if (!value.Take(search.Pattern))
-                return false;
-        } else if (!takeOption(argument, value))
-            return false;
-    }
-    return !search.Dirs.empty();
+    Options.push_back(SwitchOption("--no-recurse", "search the named directories only, not the directories below them",
+                                   Search.Recurse, false));
+    Options.push_back({"--pattern", "P", "the names to take, with * and ? (default *.JPG*, letter case ignored)", "",
+                       opOptional, [&Search](const std::string& value) {
+                           Search.Pattern = value;
+                           return true;
+                       }});
+    Options.push_back(
+        {"--", "", "every later argument is a directory, also one whose name begins with --", "", opOptional, nullptr});
+    TCliForm form;
+    form.Options = std::move(Options);
+    form.Operands = "DIR...";
+    form.OperandsTo = &Search.Dirs;
+    return form;
 }
 
 bool SearchDirectoriesExist(const TSearchArguments& search)

@@ -10,19 +10,46 @@
 #include "jsonwriter.h"
 #include "listcommandoptions.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
+
+namespace {
+
+struct TVerifyArguments {
+    TListCommandOptions List;
+    TBagOptions Bag;
+};
+
+TCliSyntax VerifySyntaxFor(TVerifyArguments& options)
+{
+    std::vector<TCliOption> own = ListReadOptions(options.List);
+    own.push_back(SwitchOption("--decode", std::string(DecodeBadHelp) + "\nand each line adds what scan --decode adds",
+                               options.List.Decode));
+    own.push_back(HashOption(options.List.Hashes, "(a hash list's own hash is always added)"));
+    TCliForm list = SearchForm(options.List.Search, std::move(own));
+    list.Finish = [&options] { return FinishListRead(options.List); };
+    // A bag is validated as a whole: its own folder, manifests and payload
+    // take the place of the list, the directories and the pattern.
+    return {list, BagForm(options.Bag)};
+}
+
+} // namespace
+
+TCliSyntax VerifySyntax()
+{
+    return DescribedSyntax<TVerifyArguments, VerifySyntaxFor>();
+}
 
 int RunVerifyCommand(const std::vector<std::string>& Arguments)
 {
-    // A bag is validated as a whole: its own folder, manifests and payload
-    // take the place of the list, the directories and the pattern.
-    const auto optionsEnd = std::find(Arguments.begin(), Arguments.end(), "--");
-    if (std::find(Arguments.begin(), optionsEnd, "--bag") != optionsEnd)
-        return RunBagVerification(Arguments);
-    TListCommandOptions options;
-    if (!ParseListCommandArguments(Arguments, lcVerify, options))
+    TVerifyArguments both;
+    const TCliSyntax syntax = VerifySyntaxFor(both);
+    const TCliForm* form = ParseCliArguments(syntax, Arguments);
+    if (!form)
         return ReportUsage("verify");
+    if (form != &syntax.front())
+        return RunBagVerification(both.Bag);
+    TListCommandOptions& options = both.List;
     if (!SearchDirectoriesExist(options.Search))
         return ceFailed;
     const TInterruption interruption;
