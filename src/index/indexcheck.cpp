@@ -7,6 +7,8 @@
 #include "workers/io/usableprocessors.h"
 #include "workers/algorithms/wildcard.h"
 
+#include "platform/threadname.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -436,6 +438,7 @@ TCheckSummary TCheckRun::Run()
     bool searched = false;
     {
         const std::jthread loader([this, &loadFailure] {
+            ThreadName::Set("index records");
             try {
                 m_heads.reserve(size_t(m_db.RecordCount()));
                 m_db.ForEachHead([this](TRecordHead&& head) { m_heads.push_back(std::move(head)); });

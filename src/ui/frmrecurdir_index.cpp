@@ -70,6 +70,8 @@ void TFrmRecurDir::LoadIndexOf(const std::vector<std::string>& Dirs)
         } catch (const std::exception&) {
         }
     });
+    // Qt gives the thread this name when it starts.
+    FIndexLoad->setObjectName(QStringLiteral("index load"));
     connect(FIndexLoad, &QThread::finished, this, [this, loaded] {
         FIndexLoad->deleteLater();
         FIndexLoad = nullptr;
@@ -137,6 +139,7 @@ void TFrmRecurDir::StartArchiveCheck(const TRereadPolicy& Policy)
             outcome->Error = error.what();
         }
     });
+    FArchiveCheck->setObjectName(QStringLiteral("archive check"));
     connect(FArchiveCheck, &QThread::finished, this, [this, outcome, dirs] {
         FArchiveCheck->deleteLater();
         FArchiveCheck = nullptr;
