@@ -1,6 +1,6 @@
 // The line per file that scan and verify print: one for each examined entry,
 // in list order, made side by side on every usable processor
-// (workers/orderedblocks.h). Entries a stop left unexamined get none.
+// (orderedblocks.h). Entries a stop left unexamined get none.
 #pragma once
 
 #include "model/fileentry.h"
