@@ -1,18 +1,11 @@
 #include "analysis/filemapping.h"
 
-#include "analysis/crc32.h"
-#include "analysis/wordsum.h"
-
 #include <algorithm>
 #include <cerrno>
 
 namespace {
 
 constexpr int64_t Chunk = int64_t(TReadBuffer::ChunkSize);
-static_assert(Chunk % 4 == 0 && Chunk >= TFileMapping::Checksum32KLimit,
-              "chunks must hold whole words and the whole 32K checksum range");
-static_assert(TFileMapping::Checksum32KLimit % CheckFigures::MarkerFlagBlock == 0,
-              "the head's two walks must set the flags of one run of blocks");
 
 [[noreturn]] void RaisePastEnd()
 {
@@ -31,14 +24,14 @@ std::string OpenFailure(const std::string& FileName, const TIoResult& Result)
 } // namespace
 
 TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed,
-                           TStreamHashes* Hashes)
+                           TSinks Sinks)
     : m_buffer(Buffer)
-    , m_hashes(Hashes)
     , m_fileName(FileName)
 {
-    if (m_hashes)
-        m_hashes->Begin();
-    if (Listed && ReadAsListed(*Listed))
+    for (TChunkSink* sink : Sinks)
+        if (sink)
+            sink->Begin();
+    if (Listed && ReadAsListed(*Listed, Sinks))
         return;
     const TIoResult opened = m_file.Open(FileName);
     if (!opened.Ok())
@@ -51,10 +44,17 @@ TFileMapping::TFileMapping(const std::string& FileName, TReadBuffer& Buffer, con
         m_file.Close();
         throw TMappingError(mfNoMapping, "Could not create mapping for " + FileName, m_identity);
     }
-    ReadAndFold();
+    ReadThrough(Sinks);
 }
 
-bool TFileMapping::ReadAsListed(const TFileIdentity& Listed)
+void TFileMapping::Feed(TSinks Sinks, const uint8_t* Data, int64_t Length)
+{
+    for (TChunkSink* sink : Sinks)
+        if (sink)
+            sink->Update(Data, size_t(Length));
+}
+
+bool TFileMapping::ReadAsListed(const TFileIdentity& Listed, TSinks Sinks)
 {
     // One byte to spare in the head proves the end; an empty file keeps its
     // own failure, told by the careful way.
@@ -67,7 +67,7 @@ bool TFileMapping::ReadAsListed(const TFileIdentity& Listed)
     m_size = Listed.Size;
     m_identity = Listed;
     m_headLength = m_size;
-    FoldHead();
+    Feed(Sinks, m_buffer.Head(), m_headLength);
     return true;
 }
 
@@ -79,7 +79,7 @@ void TFileMapping::FailRead(int Error)
     throw TMappingError(mfNoView, "Could not map view for " + m_fileName + ": " + cause, m_identity);
 }
 
-void TFileMapping::ReadAndFold()
+void TFileMapping::ReadThrough(TSinks Sinks)
 {
     m_headLength = std::min(m_size, Chunk);
     if (m_size > Chunk)
@@ -87,7 +87,7 @@ void TFileMapping::ReadAndFold()
     const int64_t gotHead = m_file.Read(m_buffer.Head(), size_t(m_headLength));
     if (gotHead != m_headLength)
         FailRead(gotHead < 0 ? errno : 0);
-    FoldHead();
+    Feed(Sinks, m_buffer.Head(), m_headLength);
 
     uint8_t* chunk = m_buffer.Window();
     for (int64_t offset = m_headLength; offset < m_size;) {
@@ -95,28 +95,11 @@ void TFileMapping::ReadAndFold()
         const int64_t got = m_file.Read(chunk, size_t(length));
         if (got != length)
             FailRead(got < 0 ? errno : 0);
-        const uint32_t before = m_crc;
-        m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags, chunk, size_t(length));
-        m_imageData.Update(chunk, size_t(length), m_markerFlags, before, m_crc);
-        if (m_hashes)
-            m_hashes->Update(chunk, size_t(length));
+        Feed(Sinks, chunk, length);
         offset += length;
     }
     // The file grown since its size was taken keeps the size and figures of
     // the bytes read, as a mapping taken at opening would.
-}
-
-void TFileMapping::FoldHead()
-{
-    const uint8_t* head = m_buffer.Head();
-    const size_t prefix = size_t(std::min(m_headLength, Checksum32KLimit));
-    m_crc = CheckFigures::Crc32WithWordSumAndFlags(0, m_sum32K, m_markerFlags, head, prefix);
-    m_sum = m_sum32K;
-    m_crc = CheckFigures::Crc32WithWordSumAndFlags(m_crc, m_sum, m_markerFlags + prefix / CheckFigures::MarkerFlagBlock,
-                                                   head + prefix, size_t(m_headLength) - prefix);
-    m_imageData.Update(head, size_t(m_headLength), m_markerFlags, 0, m_crc);
-    if (m_hashes)
-        m_hashes->Update(head, size_t(m_headLength));
 }
 
 void TFileMapping::Close()
@@ -192,20 +175,4 @@ const uint8_t* TFileMapping::ReadPiece(int64_t& Length)
     Position += count;
     Length = count;
     return data;
-}
-
-uint32_t TFileMapping::WordSum(int64_t Limit)
-{
-    const int64_t words = std::clamp(Limit, int64_t(0), m_size) / 4;
-    if (words == m_size / 4)
-        return m_sum;
-    if (words == std::min(Checksum32KLimit, m_size) / 4)
-        return m_sum32K;
-    uint32_t sum = 0;
-    for (int64_t offset = 0; offset < words * 4;) {
-        const int64_t piece = std::min(Chunk, words * 4 - offset);
-        sum = CheckFigures::WordSum(sum, Fetch(offset, piece), size_t(piece));
-        offset += piece;
-    }
-    return sum;
 }

@@ -1,35 +1,33 @@
 // TFileMapping gives read-only access to the bytes of one file: a read position
-// with bounded byte and 16-bit reads that raise rather than pass the end, and
-// the three check figures of the whole file.
+// with bounded byte and 16-bit reads that raise rather than pass the end.
 //
 // It keeps the name and the behaviour of a reader that mapped the whole file,
 // but maps nothing: opening reads the file once with read() through the
-// worker's TReadBuffer, chunk by chunk, folding the CRC-32 and both word sums
-// over each chunk while it is still in cache, in one walk that also flags
-// where JPEG markers may begin, from which the CRC of the image data alone
-// (TImageDataCRC) follows. The first chunk stays in the buffer for the header
-// reads; a read beyond it fetches a window with pread(). Strong hashes, when
-// asked for (TStreamHashes), are fed from the same chunks.
-// So the figures are known as soon as opening succeeds, and a file that cannot
-// be read through fails at opening, like a view that cannot be mapped. A file
-// that is read back later (a window) and no longer gives the bytes its size
-// promises fails the same way: it changed while it was examined.
+// worker's TReadBuffer, chunk by chunk, and hands each chunk, while it is
+// still in cache, to the sinks it was given (TChunkSink): the check figures,
+// the image-data CRC, the strong hashes. It only reads; what is taken from
+// the bytes is each sink's own business. The first chunk stays in the buffer
+// for the header reads; a read beyond it fetches a window with pread().
+// So the sinks are complete as soon as opening succeeds, and a file that
+// cannot be read through fails at opening, like a view that cannot be mapped.
+// A file that is read back later (a window) and no longer gives the bytes its
+// size promises fails the same way: it changed while it was examined.
 #pragma once
 
-#include "analysis/crc32.h"
-#include "analysis/imagedatacrc.h"
+#include "analysis/chunksink.h"
 #include "analysis/mappingerror.h"
 #include "analysis/readbuffer.h"
-#include "analysis/streamhashes.h"
 #include "platform/readonlyfile.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class TFileMapping final {
 public:
-    // The first bytes whose word sum is the "32K checksum".
-    static constexpr int64_t Checksum32KLimit = 32768;
+    // The consumers of the bytes, fed each chunk in this order; null entries
+    // are passed over.
+    using TSinks = std::initializer_list<TChunkSink*>;
 
     // Opens FileName and reads it through Buffer. Raises TMappingError with
     // "File <name> not found" (missing), "File <name> could not be opened:
@@ -45,10 +43,11 @@ public:
     // opened again and read as without Listed. Only for local file systems,
     // where a short read of a regular file always means its end.
     //
-    // Hashes, when given, is begun and fed every byte of the file; its
-    // digests are the file's only once opening has succeeded.
+    // Each of Sinks is begun, then fed every byte of the file; what they
+    // took is the file's only once opening has succeeded. A sink that reads
+    // another (the image-data CRC reads the figures) comes after it.
     TFileMapping(const std::string& FileName, TReadBuffer& Buffer, const TFileIdentity* Listed = nullptr,
-                 TStreamHashes* Hashes = nullptr);
+                 TSinks Sinks = {});
     ~TFileMapping() { Close(); }
     TFileMapping(const TFileMapping&) = delete;
     TFileMapping& operator=(const TFileMapping&) = delete;
@@ -85,23 +84,14 @@ public:
     // the reads above when they can no longer be read.
     const uint8_t* ReadPiece(int64_t& Length);
 
-    // CRC-32 of the whole file. Uses no position.
-    uint32_t CRC32() const { return m_crc; }
-    // CRC-32 of the entropy-coded data of its scans (not Known for a file
-    // that is no JPEG file or has no scan). Uses no position.
-    const TImageDataCRC& ImageData() const { return m_imageData; }
-    // Sum modulo 2^32 of the little-endian 32-bit words within the first
-    // min(Limit, Size) bytes; trailing bytes that fill no word are not counted.
-    // Uses no position; may read the file again for an unusual Limit.
-    uint32_t WordSum(int64_t Limit);
-
 private:
-    // The one-call read of a small listed file; false (and closed) when the
-    // file cannot be read that way.
-    bool ReadAsListed(const TFileIdentity& Listed);
-    void ReadAndFold();
-    // Folds the figures over the head, m_headLength bytes at the buffer's start.
-    void FoldHead();
+    // The one-call read of a small listed file, fed to Sinks; false (and
+    // closed, nothing fed) when the file cannot be read that way.
+    bool ReadAsListed(const TFileIdentity& Listed, TSinks Sinks);
+    // Reads the file through, feeding every chunk to Sinks.
+    void ReadThrough(TSinks Sinks);
+    // Feeds Length bytes at Data to Sinks.
+    static void Feed(TSinks Sinks, const uint8_t* Data, int64_t Length);
     // Closes the file and raises mfNoView naming the cause: the errno of a
     // failed read, or 0 for a read that ended before the size.
     [[noreturn]] void FailRead(int Error);
@@ -111,7 +101,6 @@ private:
     const uint8_t* Fetch(int64_t Offset, int64_t Count);
 
     TReadBuffer& m_buffer;
-    TStreamHashes* m_hashes;
     TReadOnlyFile m_file;
     std::string m_fileName;
     TFileIdentity m_identity;
@@ -119,10 +108,4 @@ private:
     int64_t m_headLength = 0;       // bytes of the file at the start of the buffer
     int64_t m_windowOffset = 0;     // file offset of the window's first byte
     int64_t m_windowLength = 0;     // 0: the window holds nothing
-    uint32_t m_crc = 0;
-    uint32_t m_sum = 0;
-    uint32_t m_sum32K = 0;
-    TImageDataCRC m_imageData;
-    // The marker flags of the chunk being folded (CheckFigures::Crc32WithWordSumAndFlags).
-    uint8_t m_markerFlags[TReadBuffer::ChunkSize / CheckFigures::MarkerFlagBlock];
 };

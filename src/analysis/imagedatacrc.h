@@ -1,6 +1,6 @@
 // TImageDataCRC: the CRC-32 of what a JPEG file holds besides its metadata,
 // taken piece by piece while the file streams past for its other check
-// figures (analysis/filemapping.h).
+// figures (analysis/imagedatasink.h feeds it from the file reader).
 //
 // A photo tool that edits metadata rewrites the APP1 to APP13 and APP15
 // segments (EXIF, XMP, ICC, IPTC, ...) and the COM segments, and leaves every

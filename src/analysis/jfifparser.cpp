@@ -32,7 +32,9 @@
 // call the file damaged.
 #include "analysis/jfifparser.h"
 
+#include "analysis/filefigures.h"
 #include "analysis/filemapping.h"
+#include "analysis/imagedatasink.h"
 #include "analysis/jpegdecodecheck.h"
 #include "analysis/jpegmarkers.h"
 #include "platform/ioresult.h"
@@ -292,17 +294,19 @@ void TJFIFParser::Examine(const std::string& FileName, TReadBuffer& Buffer, bool
 {
     try {
         Result.FFileName = FileName;
-        TFileMapping mapping(FileName, Buffer, Listed, Hashes);
+        TFileFigures figures;
+        TImageDataSink imageData(figures);
+        TFileMapping mapping(FileName, Buffer, Listed, {&figures, &imageData, Hashes});
         if (Hashes)
             Hashes->Finish(Result.FHashes);
         Result.FIdentity = mapping.Identity();
         Result.FFileSize = mapping.Size();
-        Result.FCRC32 = mapping.CRC32();
-        Result.FChecksum = mapping.WordSum(mapping.Size());
-        Result.FChecksum32K = mapping.WordSum(TFileMapping::Checksum32KLimit);
-        Result.FHasImageCRC = mapping.ImageData().Known();
-        Result.FImageCRC32 = mapping.ImageData().Value();
-        Result.FScanDataCRC32 = mapping.ImageData().ScanDataValue();
+        Result.FCRC32 = figures.CRC32();
+        Result.FChecksum = figures.WordSum();
+        Result.FChecksum32K = figures.PrefixWordSum();
+        Result.FHasImageCRC = imageData.CRC().Known();
+        Result.FImageCRC32 = imageData.CRC().Value();
+        Result.FScanDataCRC32 = imageData.CRC().ScanDataValue();
         try {
             TMarkerScan(mapping, Result).ScanHeader();
             Result.FStatus = jsHeaderOK;

@@ -1,8 +1,10 @@
 // TFileMapping: the three opening failures with their exact messages and no
 // descriptor left open, bounded reads at and around the end of a tiny file,
-// the figures for sizes around the word, 32K and chunk boundaries, reads that
-// reach beyond the chunk kept in memory, and a file of more than 2 GiB.
+// every byte fed once and in order to each sink, the figures for sizes around
+// the word, 32K and chunk boundaries, reads that reach beyond the chunk kept
+// in memory, and a file of more than 2 GiB.
 #include "analysis/crc32.h"
+#include "analysis/filefigures.h"
 #include "analysis/filemapping.h"
 #include "opendescriptors.h"
 #include "randombytes.h"
@@ -132,9 +134,10 @@ TEST(FileMapping, AListedSmallFileKeepsItsListingOnlyWhenItEndsThere)
         const size_t descriptors = OpenDescriptorCount();
         {
             const TFileMapping careful(path, buffer);
-            const TFileMapping mapping(path, buffer, &listed);
+            TFileFigures figures;
+            const TFileMapping mapping(path, buffer, &listed, {&figures});
             EXPECT_EQ(mapping.Size(), c.Actual);
-            EXPECT_EQ(mapping.CRC32(), uint32_t(crc32(0, bytes.data(), uInt(bytes.size()))));
+            EXPECT_EQ(figures.CRC32(), uint32_t(crc32(0, bytes.data(), uInt(bytes.size()))));
             EXPECT_EQ(mapping.Identity(), c.ListingStands ? listed : careful.Identity());
         }
         EXPECT_EQ(OpenDescriptorCount(), descriptors);
@@ -238,6 +241,67 @@ TEST(FileMapping, ReadsFailAfterClose)
     EXPECT_THROW(mapping.ReadByte(), TMappingError);
 }
 
+// ---- sinks
+
+// What a sink was given: the bytes in order, and every chunk's length.
+class TRecordingSink final : public TChunkSink {
+public:
+    void Begin() override
+    {
+        ++Begun;
+        Bytes.clear();
+        Chunks.clear();
+    }
+    void Update(const uint8_t* Data, size_t Length) override
+    {
+        Bytes.insert(Bytes.end(), Data, Data + Length);
+        Chunks.push_back(Length);
+    }
+
+    int Begun = 0;
+    std::vector<uint8_t> Bytes;
+    std::vector<size_t> Chunks;
+};
+
+// Each sink gets the whole file once, in order, whichever way it is read, in
+// chunks that fit the buffer and, but the last, start the next on a flag
+// block; a null sink is passed over.
+TEST(FileMapping, FeedsEverySinkEveryByteOnceInOrder)
+{
+    const struct {
+        const char* Case;
+        size_t Size;
+        bool Listed;
+    } cases[] = {
+        {"small, listed", 1000, true},
+        {"small", 1000, false},
+        {"one chunk", size_t(Chunk), false},
+        {"chunks and a tail", 3 * size_t(Chunk) + 5, false},
+        {"listed but too large for one call", size_t(Chunk) + 1, true},
+    };
+    ScratchDir dir{spMemory};
+    TReadBuffer buffer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::vector<uint8_t> bytes = RandomBytes(c.Size, uint32_t(c.Size));
+        const std::string path = dir.WriteBytes("f", bytes);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        const TFileIdentity listed{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(c.Size), 1, 2};
+        TRecordingSink first, second;
+        const TFileMapping mapping(path, buffer, c.Listed ? &listed : nullptr, {&first, nullptr, &second});
+        for (const TRecordingSink* sink : {&first, &second}) {
+            EXPECT_EQ(sink->Begun, 1);
+            EXPECT_EQ(sink->Bytes, bytes);
+            for (size_t i = 0; i < sink->Chunks.size(); ++i) {
+                EXPECT_LE(sink->Chunks[i], TReadBuffer::ChunkSize);
+                const bool last = i + 1 == sink->Chunks.size();
+                EXPECT_TRUE(last || sink->Chunks[i] % CheckFigures::MarkerFlagBlock == 0) << "chunk " << i;
+            }
+        }
+    }
+}
+
 // ---- figures
 
 class Figures : public ::testing::TestWithParam<size_t> {};
@@ -248,15 +312,25 @@ TEST_P(Figures, MatchZlibAndTheWordSumDefinition)
     const auto bytes = RandomBytes(size, uint32_t(size));
     ScratchDir dir{spMemory};
     TReadBuffer buffer;
-    TFileMapping mapping(dir.WriteBytes("f", bytes), buffer);
-    EXPECT_EQ(mapping.Size(), int64_t(size));
-    EXPECT_EQ(mapping.CRC32(), uint32_t(crc32_z(0, bytes.data(), size)));
-    EXPECT_EQ(mapping.WordSum(mapping.Size()), ReferenceSum(bytes, size));
-    EXPECT_EQ(mapping.WordSum(TFileMapping::Checksum32KLimit), ReferenceSum(bytes, 32768));
-    // Limits other than the two figures' are summed again from the file.
-    for (int64_t limit : {int64_t(0), int64_t(5), int64_t(size) / 2 + 3, Chunk + 6, 2 * Chunk + 3})
-        EXPECT_EQ(mapping.WordSum(limit), ReferenceSum(bytes, size_t(limit))) << "limit " << limit;
-    EXPECT_EQ(mapping.Position, 0);
+    const std::string path = dir.WriteBytes("f", bytes);
+    {
+        TFileFigures figures;
+        TFileMapping mapping(path, buffer, nullptr, {&figures});
+        EXPECT_EQ(mapping.Size(), int64_t(size));
+        EXPECT_EQ(figures.CRC32(), uint32_t(crc32_z(0, bytes.data(), size)));
+        EXPECT_EQ(figures.WordSum(), ReferenceSum(bytes, size));
+        EXPECT_EQ(figures.PrefixWordSum(), ReferenceSum(bytes, 32768));
+        EXPECT_EQ(mapping.Position, 0);
+    }
+    // Prefixes other than the 32K checksum's, ending inside a chunk, past
+    // one, or past the file.
+    for (int64_t limit : {int64_t(0), int64_t(5), int64_t(size) / 2 + 3, Chunk + 6, 2 * Chunk + 3}) {
+        TFileFigures figures(limit);
+        const TFileMapping mapping(path, buffer, nullptr, {&figures});
+        EXPECT_EQ(figures.PrefixWordSum(), ReferenceSum(bytes, size_t(limit))) << "limit " << limit;
+        EXPECT_EQ(figures.CRC32(), uint32_t(crc32_z(0, bytes.data(), size))) << "limit " << limit;
+        EXPECT_EQ(figures.WordSum(), ReferenceSum(bytes, size)) << "limit " << limit;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Figures,
@@ -269,8 +343,9 @@ TEST(FileMapping, TheChecksumsDifferFrom32772BytesOn)
     ScratchDir dir{spMemory};
     TReadBuffer buffer;
     for (size_t size : {32768, 32769, 32770, 32771, 32772}) {
-        TFileMapping mapping(dir.WriteBytes("f", std::vector<uint8_t>(size, 1)), buffer);
-        EXPECT_EQ(mapping.WordSum(mapping.Size()) == mapping.WordSum(32768), size < 32772) << size;
+        TFileFigures figures;
+        TFileMapping mapping(dir.WriteBytes("f", std::vector<uint8_t>(size, 1)), buffer, nullptr, {&figures});
+        EXPECT_EQ(figures.WordSum() == figures.PrefixWordSum(), size < 32772) << size;
     }
 }
 
@@ -318,11 +393,12 @@ TEST(FileMapping, FilesOfMoreThanTwoGiBKeepTheirSizeAndFigures)
     crc = crc32_combine(crc, crc32_z(0, tail.data(), tail.size()), long(tail.size()));
 
     TReadBuffer buffer;
-    TFileMapping mapping(path, buffer);
+    TFileFigures figures;
+    TFileMapping mapping(path, buffer, nullptr, {&figures});
     EXPECT_EQ(mapping.Size(), size);
-    EXPECT_EQ(mapping.CRC32(), uint32_t(crc));
-    EXPECT_EQ(mapping.WordSum(mapping.Size()), 0xDDCCBBAAu + 3);
-    EXPECT_EQ(mapping.WordSum(32768), 0u);
+    EXPECT_EQ(figures.CRC32(), uint32_t(crc));
+    EXPECT_EQ(figures.WordSum(), 0xDDCCBBAAu + 3);
+    EXPECT_EQ(figures.PrefixWordSum(), 0u);
     mapping.Position = size - 4;
     EXPECT_EQ(mapping.ReadWord(), 0xBBAA);
 }

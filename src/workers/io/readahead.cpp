@@ -2,7 +2,6 @@
 
 #include "platform/threadname.h"
 
-#include <algorithm>
 #include <system_error>
 
 TReadAhead::TReadAhead(size_t Count, size_t Depth, THint Hint)
@@ -43,20 +42,16 @@ void TReadAhead::Taken(size_t Position)
     m_moved.notify_one();
 }
 
-bool TReadAhead::WaitForRoom(std::unique_lock<std::mutex>& lock, size_t& position, size_t slack)
+ReadAheadPolicy::TStep TReadAhead::NextStep(const ReadAheadPolicy::TState& State)
 {
+    std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_closing)
-            return false;
-        // Files already taken are being read: a hint comes too late.
-        position = std::max(position, m_taken.load());
-        if (position >= m_count)
-            return false;
-        // Within the depth: fewer than m_depth files from the first untaken one.
-        const size_t needed = position + 1 - std::min(position + 1, m_depth);
-        if (m_taken >= needed)
-            return true;
-        m_wakeAt = std::min(position, needed + slack);
+            return {};
+        const ReadAheadPolicy::TStep step = ReadAheadPolicy::NextStep(State, m_taken, m_count, m_depth);
+        if (step.Kind != ReadAheadPolicy::skWait)
+            return step;
+        m_wakeAt = step.WakeAt;
         m_waiting = true;
         m_moved.wait(lock, [this] { return m_closing || m_taken >= m_wakeAt; });
         m_waiting = false;
@@ -65,30 +60,12 @@ bool TReadAhead::WaitForRoom(std::unique_lock<std::mutex>& lock, size_t& positio
 
 void TReadAhead::Run()
 {
-    size_t position = 0;
-    size_t cachedInRow = 0;
-    for (;;) {
-        const bool probing = cachedInRow >= CachedRun;
-        {
-            // Woken when half the depth is free again, or while the files
-            // are cached, only once the examiners have passed the whole depth.
-            std::unique_lock lock(m_mutex);
-            if (!WaitForRoom(lock, position, probing ? m_depth : m_depth / 2))
-                return;
-        }
-        if (probing && position % ProbeStride == 0) {
-            cachedInRow = m_hint(position, true) ? cachedInRow + 1 : 0;
-        } else if (!probing) {
-            const bool probe = position % HintProbeStride == 0;
-            const bool cached = m_hint(position, probe);
-            if (probe)
-                cachedInRow = cached ? cachedInRow + 1 : 0;
-        }
-        ++position;
-        // While the files are cached the thread goes straight to the next
-        // file it probes, and sleeps until the examiners near that one,
-        // instead of waking for each file passed over.
-        if (cachedInRow >= CachedRun)
-            position = (position + ProbeStride - 1) / ProbeStride * ProbeStride;
+    using namespace ReadAheadPolicy;
+    for (TState state;;) {
+        const TStep step = NextStep(state);
+        if (step.Kind == skFinished)
+            return;
+        const bool cached = step.Kind != skPass && m_hint(step.Position, step.Kind == skProbeAndHint);
+        state = After(state, step, cached);
     }
 }

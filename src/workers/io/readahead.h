@@ -6,24 +6,18 @@
 // files themselves, as before: a hint never reads a file into the results,
 // it only warms the page cache for the read that does.
 //
-// Each file is hinted at most once, in order, and never more than the depth
-// ahead of the file last taken, so the read-ahead cannot push files it has
-// read out of the cache before the examiners get to them. A file the
-// examiners took before the hint came to it is not hinted at all.
-//
-// Files already cached need no hint, and a hint costs an open and a close.
-// A probe tells whether a file is cached, but on one that is not it starts a
-// read of its own, which costs as much as the hint again: so while hinting,
-// only every HintProbeStride-th file is probed first. After a run of probes
-// that found their files cached the read-ahead only probes every
-// ProbeStride-th file, and hints every file again from the first one it finds
-// uncached. The thread is woken only when the examiners have moved half the
-// depth (while probing, when they near the next file probed), not for every
-// file.
+// What to hint, when to probe and when to wake is the policy's
+// (readaheadpolicy.h); this class is the loop that carries it out on its
+// thread. Its wake rule: a read-ahead that must wait is woken when the
+// examiners have taken half the depth more files than the next one needs;
+// while probing, when the examiners reach the next file to probe. So the
+// thread is not woken for every file taken.
 //
 // The thread is joined when the read-ahead is destroyed, on every way out;
 // a hint under way is finished first (it waits for no device read).
 #pragma once
+
+#include "workers/io/readaheadpolicy.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -39,12 +33,9 @@ public:
     // whether it was found cached (false when not probed).
     using THint = std::function<bool(size_t Position, bool Probe)>;
 
-    // Probes finding files cached in a row, after which only every
-    // ProbeStride-th file is looked at; while hinting, one file in
-    // HintProbeStride is probed.
-    static constexpr size_t CachedRun = 4;
-    static constexpr size_t ProbeStride = 64;
-    static constexpr size_t HintProbeStride = 8;
+    static constexpr size_t CachedRun = ReadAheadPolicy::CachedRun;
+    static constexpr size_t ProbeStride = ReadAheadPolicy::ProbeStride;
+    static constexpr size_t HintProbeStride = ReadAheadPolicy::HintProbeStride;
 
     // Count: how many files the examination order holds; Depth: how many
     // files ahead of the examiners may be hinted. Hint is called on the
@@ -60,11 +51,9 @@ public:
 
 private:
     void Run();
-    // With the lock: waits until the file at position is within the depth
-    // (true) or the read-ahead closes (false); moves position past the files
-    // taken meanwhile. Once it has to wait, it sleeps until slack files more
-    // than needed are taken (or position is).
-    bool WaitForRoom(std::unique_lock<std::mutex>& lock, size_t& position, size_t slack);
+    // The next step from State that is no wait, sleeping through the waits
+    // under the lock; skFinished also when the read-ahead closes.
+    ReadAheadPolicy::TStep NextStep(const ReadAheadPolicy::TState& State);
 
     size_t m_count;
     size_t m_depth;
