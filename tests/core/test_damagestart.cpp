@@ -140,13 +140,17 @@ TEST(DamageStart, AShiftFarWeakerThanAnEdgeFurtherDownIsFound)
 }
 
 // Levels shifted from the start of a row on show no seam within a row: the
-// steps of the next row mirror them, a row late. The break is placed no
-// later than the row where the shift begins.
+// steps of the next row mirror them, a row late. Beside a far stronger edge
+// further down, which hides the shift itself, the break is placed no later
+// than the row where the shift begins.
 TEST(DamageStart, AShiftFromTheStartOfARowIsPlacedNoLaterThanThatRow)
 {
     for (const size_t row : {size_t(3), size_t(7)}) {
         std::vector<TComponentLevels> picture = SmoothPicture();
         Breaks[0].Damage(picture, row * MCUsPerRow);
+        TComponentLevels& luminance = picture[0];
+        for (size_t at = 12 * 2 * luminance.Width; at < luminance.Levels.size(); ++at)
+            luminance.Levels[at] += 2000 + int32_t(at % luminance.Width) * 40;
         EXPECT_LE(DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).MCU, row * MCUsPerRow) << "row " << row;
     }
 }
