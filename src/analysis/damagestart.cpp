@@ -194,8 +194,14 @@ size_t FirstSeamMCU(const std::vector<DamageStart::TComponentLevels>& Components
             continue;
         const auto riseEnd = rise + long(std::min(MCUsPerRow / 2 + 1, size_t(seam.end() - rise)));
         const double strongest = *std::max_element(rise, riseEnd);
-        const size_t found = size_t(std::find_if(rise, riseEnd, [&](double e) { return 2 * e >= strongest; }) - seam.begin());
-        first = std::min(first, found > 0 ? found - 1 : 0);
+        size_t found = size_t(std::find_if(rise, riseEnd, [&](double e) { return 2 * e >= strongest; }) - seam.begin());
+        found = found > 0 ? found - 1 : 0;
+        // A seam at the very start of a row has next to nothing on its other
+        // side: it may be the mirror image of levels shifted from the start
+        // of the row before, a seam of a whole row, which shows no other way.
+        if (found % MCUsPerRow <= 1)
+            found = found > MCUsPerRow ? found - MCUsPerRow : 0;
+        first = std::min(first, found);
     }
     return first;
 }
@@ -332,11 +338,11 @@ void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<i
 // begins the rise of the earliest clear break. A shift's evidence rises over
 // the row's worth of MCUs before it to its top at the shift, half a row after
 // a rise that reaches a quarter of the strongest at the latest.
-size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
+TBreak FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows)
 {
     const size_t mcus = MCUsPerRow * MCURows;
     if (mcus == 0)
-        return 0;
+        return {};
     std::vector<double> evidence(mcus, 0.0);
     for (const TComponentLevels& component : Components) {
         const std::vector<double> shift = ShiftEvidence(Steps(component, MCUsPerRow, MCURows), MCUsPerRow);
@@ -347,8 +353,17 @@ size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MC
     const auto rise = std::find_if(evidence.begin(), evidence.end(), [&](double e) { return 6 * e >= strongest; });
     const auto riseEnd = rise + long(std::min(MCUsPerRow + 1, size_t(evidence.end() - rise)));
     const size_t shifted = size_t(std::max_element(rise, riseEnd) - evidence.begin());
-    return std::min({shifted, FirstImpossibleMCU(Components, MCUsPerRow, MCURows),
-                     FirstSeamMCU(Components, MCUsPerRow, MCURows), FirstSlippedMCU(Components, MCUsPerRow, MCURows)});
+    const size_t seam = FirstSeamMCU(Components, MCUsPerRow, MCURows);
+    const size_t sure[] = {FirstImpossibleMCU(Components, MCUsPerRow, MCURows), FirstSlippedMCU(Components, MCUsPerRow, MCURows),
+                           // A seam with next to nothing on one side, by either end of a row, is
+                           // also what an edge of the photo along a row of MCUs leaves.
+                           seam % MCUsPerRow >= 2 && seam % MCUsPerRow + 3 <= MCUsPerRow ? seam : mcus};
+    TBreak found;
+    found.MCU = std::min({shifted, seam, *std::min_element(std::begin(sure), std::end(sure))});
+    // Every sign lies at the break or after it.
+    found.Confirmed = std::any_of(std::begin(sure), std::end(sure),
+                                  [&](size_t at) { return at < mcus && at - found.MCU <= 2 * MCUsPerRow; });
+    return found;
 }
 
 } // namespace DamageStart

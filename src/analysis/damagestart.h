@@ -27,7 +27,12 @@
 //
 // The answer must never claim too much. The break is sought as the earliest
 // clear one, so that an edge of the photo itself can only make it early, and
-// the caller keeps a margin and says that the damage may start earlier.
+// the caller keeps a margin and says that the damage may start earlier. A
+// break seen only as a shift of the levels is weak evidence: a DC value read
+// wrong in a flat sky shifts it by a few steps, less than the horizon below
+// does, and a slip there changes nothing else. So the answer says whether a
+// surer sign confirms the break, and the caller, where it has reason to
+// expect such faint damage, trusts no row above an unconfirmed one.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +61,18 @@ constexpr size_t EdgeLength = 8;
 // coefficients, in natural order, are Coefficients times Quanta.
 void AddEdges(const int16_t* Coefficients, const uint16_t* Quanta, std::vector<int32_t>& Edges);
 
-// The index, in decoding order, of the MCU where the levels of the first
-// MCURows x MCUsPerRow MCUs first break clearly; 0 for no MCU.
-size_t FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows);
+// Where the levels break, and how far that can be trusted.
+struct TBreak {
+    size_t MCU = 0;  // the index, in decoding order, of the first MCU that breaks clearly
+    // Whether a sign that no photo's own edge gives (a seam, a slip, a block
+    // no picture makes) lies within two rows of MCUs of it. Without one, the
+    // break rests on a shift of the levels alone, which a photo's horizon
+    // gives as well, and a fainter break may lie above it unseen.
+    bool Confirmed = false;
+};
+
+// Where the levels of the first MCURows x MCUsPerRow MCUs first break
+// clearly; MCU 0 for no MCU.
+TBreak FirstBrokenMCU(const std::vector<TComponentLevels>& Components, size_t MCUsPerRow, size_t MCURows);
 
 } // namespace DamageStart

@@ -129,6 +129,9 @@ struct TDecodeState {
     // bound it: where it starts is traced on a second reading.
     bool NeedsTracing = false;
     int64_t NoticedMCURow = 0;
+    // ... when the decoder ran into the end of the data: it read every code
+    // before in step, so the damage may be faint and lie far above.
+    bool NoticedAtEnd = false;
     // The second reading, which only gathers the blocks' coefficients; Starved
     // once it met the loss: from there on the decoder gets no more data.
     bool Tracing = false;
@@ -248,6 +251,7 @@ int32_t NoticedRow(const TDecodeState& State)
         result.Message += " (damage noticed at row " + std::to_string(NoticedRow(State)) + "; it may start earlier)";
         State.NeedsTracing = true;
         State.NoticedMCURow = State.Info.input_iMCU_row;
+        State.NoticedAtEnd = Code == JWRN_HIT_MARKER;
     }
     Stop(State);
 }
@@ -524,13 +528,17 @@ bool ReadLevels(TDecodeState& State, JDIMENSION MCURows, std::vector<DamageStart
 
 // How many MCUs before the break in the levels the damage is taken to start:
 // the break is placed to a block or two, and a row of MCUs counts as intact
-// only when all of it is.
-constexpr size_t TracingMargin = 2;
+// only when all of it is. A misreading in the last MCU of a row may change
+// only its lower blocks and show from the next row's third MCU on.
+constexpr size_t TracingMargin = 4;
 
 // The rows above the damage that the decode just found in the row of MCUs
 // NoticedMCURow, read again from Pieces and traced back to where its blocks
-// break away (analysis/damagestart.h); 0 when that cannot be told.
-int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t ImageRows)
+// break away (analysis/damagestart.h); 0 when that cannot be told. AtEnd:
+// the decoder noticed the loss only at the end of the data, having read on
+// in step, which the faintest damage does; there a break that nothing but a
+// shift of the levels shows vouches for no row above it.
+int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, bool AtEnd, int32_t ImageRows)
 {
     TDecodeState state;
     state.Tracing = true;
@@ -541,8 +549,9 @@ int32_t TracedIntactRows(TJPEGByteSource& Pieces, int64_t NoticedMCURow, int32_t
         // In MCUs of every component's H x V blocks, the rows of MCUs the
         // decoder counts, also where a scan of one component codes block by block.
         const size_t perRow = components[0].Width / size_t(components[0].H);
-        const size_t broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
-        const int64_t mcuRow = int64_t((broken > TracingMargin ? broken - TracingMargin : 0) / perRow);
+        const DamageStart::TBreak broken = DamageStart::FirstBrokenMCU(components, perRow, size_t(NoticedMCURow) + 1);
+        const size_t first = AtEnd && !broken.Confirmed ? 0 : broken.MCU;
+        const int64_t mcuRow = int64_t((first > TracingMargin ? first - TracingMargin : 0) / perRow);
         // A loss noticed early in a row may have been read at the end of the
         // row before: with no break traced above, that row counts as lost too.
         intact = std::max<int64_t>(0, std::min(mcuRow, NoticedMCURow - 1)) * RowsPerMCURow(state.Info);
@@ -567,7 +576,8 @@ TDecodeResult Decode(TJPEGByteSource& Pieces, unsigned ScaleDenom)
     if (state.ReadFailure)
         std::rethrow_exception(state.ReadFailure);
     if (state.NeedsTracing && Pieces.Rewind())
-        state.Result.IntactRows = TracedIntactRows(Pieces, state.NoticedMCURow, state.Result.ImageRows);
+        state.Result.IntactRows = TracedIntactRows(Pieces, state.NoticedMCURow, state.NoticedAtEnd,
+                                                   state.Result.ImageRows);
     return std::move(state.Result);
 }
 

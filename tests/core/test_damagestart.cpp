@@ -98,7 +98,7 @@ TEST(DamageStart, BreakIsFoundAtOrJustBeforeTheFirstDamagedMCU)
         for (const size_t first : {MCUsPerRow * 3 + 10, MCUsPerRow * 8, MCUsPerRow * 11 + 23}) {
             std::vector<TComponentLevels> picture = SmoothPicture();
             damage.Damage(picture, first);
-            const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows);
+            const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).MCU;
             EXPECT_LE(found, first) << damage.Name << " from MCU " << first;
             EXPECT_GE(found + MCUsPerRow / 2, first) << damage.Name << " from MCU " << first;
         }
@@ -116,7 +116,7 @@ TEST(DamageStart, AStrongerEdgeFurtherDownDoesNotHideTheBreak)
     TComponentLevels& luminance = picture[0];
     for (size_t at = 12 * 2 * luminance.Width; at < luminance.Levels.size(); ++at)
         luminance.Levels[at] += 200;
-    const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows);
+    const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).MCU;
     EXPECT_LE(found, first);
     EXPECT_GE(found + MCUsPerRow / 2, first);
 }
@@ -133,16 +133,50 @@ TEST(DamageStart, AShiftFarWeakerThanAnEdgeFurtherDownIsFound)
         TComponentLevels& luminance = picture[0];
         for (size_t at = 12 * 2 * luminance.Width; at < luminance.Levels.size(); ++at)
             luminance.Levels[at] += 2000 + int32_t(at % luminance.Width) * 40;
-        const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows);
+        const size_t found = DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).MCU;
         EXPECT_LE(found, first) << "from MCU " << first;
         EXPECT_GE(found + MCUsPerRow / 2, first) << "from MCU " << first;
     }
 }
 
+// Levels shifted from the start of a row on show no seam within a row: the
+// steps of the next row mirror them, a row late. Beside a far stronger edge
+// further down, which hides the shift itself, the break is placed no later
+// than the row where the shift begins.
+TEST(DamageStart, AShiftFromTheStartOfARowIsPlacedNoLaterThanThatRow)
+{
+    for (const size_t row : {size_t(3), size_t(7)}) {
+        std::vector<TComponentLevels> picture = SmoothPicture();
+        Breaks[0].Damage(picture, row * MCUsPerRow);
+        TComponentLevels& luminance = picture[0];
+        for (size_t at = 12 * 2 * luminance.Width; at < luminance.Levels.size(); ++at)
+            luminance.Levels[at] += 2000 + int32_t(at % luminance.Width) * 40;
+        EXPECT_LE(DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).MCU, row * MCUsPerRow) << "row " << row;
+    }
+}
+
+// A break is confirmed only where a sign that a photo's own edges do not give
+// lies near it: a seam, a slip or a block no picture makes. An edge across
+// the whole width, like a horizon, is a shift of the levels and nothing more.
+TEST(DamageStart, OnlyABreakWithASureSignIsConfirmed)
+{
+    std::vector<TComponentLevels> horizon = SmoothPicture();
+    for (TComponentLevels& component : horizon)
+        for (size_t at = 9 * size_t(component.V) * component.Width; at < component.Levels.size(); ++at)
+            component.Levels[at] -= 300;
+    const DamageStart::TBreak edge = DamageStart::FirstBrokenMCU(horizon, MCUsPerRow, MCURows);
+    EXPECT_FALSE(edge.Confirmed) << "at MCU " << edge.MCU;
+    for (const TBreak& damage : Breaks) {
+        std::vector<TComponentLevels> picture = SmoothPicture();
+        damage.Damage(picture, MCUsPerRow * 5 + 9);
+        EXPECT_TRUE(DamageStart::FirstBrokenMCU(picture, MCUsPerRow, MCURows).Confirmed) << damage.Name;
+    }
+}
+
 TEST(DamageStart, NothingDecodedHasNoBreak)
 {
-    EXPECT_EQ(DamageStart::FirstBrokenMCU({}, 0, 0), 0u);
-    EXPECT_EQ(DamageStart::FirstBrokenMCU(SmoothPicture(), MCUsPerRow, 0), 0u);
+    EXPECT_EQ(DamageStart::FirstBrokenMCU({}, 0, 0).MCU, 0u);
+    EXPECT_EQ(DamageStart::FirstBrokenMCU(SmoothPicture(), MCUsPerRow, 0).MCU, 0u);
 }
 
 } // namespace

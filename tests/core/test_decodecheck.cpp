@@ -645,21 +645,24 @@ TDamageStartFigures MeasureDamageStart(uint32_t Seed)
 // still gives, a damaged verdict never claims a row intact that is not, and
 // is mostly within two rows of blocks (16 pixel rows) of the truth. Seeds 3
 // and 7 make copies whose decoder slipped a whole MCU and read on in step to
-// the end of the data. Where the decoder noticed the damage late and the row
-// is traced in the blocks, a break too faint to tell from the photo's own
-// edges is placed early: the share within 16 rows below is what the tracing
-// achieves on these copies, so that it cannot get worse unnoticed.
+// the end of the data. Seed 32 makes two of a flat sky read a level wrong and
+// slipped, whose faint shift the horizon further down outdoes; seed 28 one
+// misread in the last MCU of a row that shows only from the next row's third
+// MCU on. Where the decoder noticed the damage late and the row is traced in
+// the blocks, a break too faint to tell from the photo's own edges is placed
+// early: the share within 16 rows below is what the tracing achieves on these
+// copies, so that it cannot get worse unnoticed.
 TEST(DecodeCheck, WhereDamageStartsIsNearTheTruth)
 {
     TDamageStartFigures figures;
-    for (const uint32_t seed : {2024u, 3u, 7u})
+    for (const uint32_t seed : {2024u, 3u, 7u, 28u, 32u})
         figures.Add(MeasureDamageStart(seed));
     std::printf("%s\n", figures.Line().c_str());
     for (const auto& [copy, bytes] : figures.Exceeding)
         ADD_FAILURE() << copy;
     EXPECT_GT(figures.Damaged, 240);
     EXPECT_EQ(figures.Exceeded, 0);
-    EXPECT_GE(figures.Close * 100, figures.Damaged * 86);  // 86 in a hundred at least
+    EXPECT_GE(figures.Close * 100, figures.Damaged * 84);  // 84 in a hundred at least
 }
 
 // The same figures over a range of seeds, to see what a change of the
