@@ -1,6 +1,6 @@
 // TIndexReader: reads a check's files side by side, one thread per processor,
 // each through its own buffer and SHA-256 context, with the read-ahead of the
-// examination keeping the device busy (workers/readahead.h). The calling
+// examination keeping the device busy (workers/io/readahead.h). The calling
 // thread reads nothing itself: it takes the results in batches, in the order
 // of the jobs, while the readers go on, so that the check writes each batch
 // to the index in one transaction without holding the reads up.
