@@ -43,14 +43,21 @@ public:
     int64_t RecordCount();
     // Calls Take with every record, in path order.
     void ForEachRecord(const std::function<void(TIndexRecord&&)>& Take);
-    // Calls Take with the head of every record, in path order: a check's
-    // first look, which a million records must not make slow.
-    void ForEachHead(const std::function<void(TRecordHead&&)>& Take);
+    // Calls Take with the head, 32-bit figures and SHA-256 of every record,
+    // in path order: a check's first look, which a million records must not
+    // make slow.
+    void ForEachHead(const std::function<void(TCheckHead&&)>& Take);
     // The record at Path; nullopt when there is none.
     std::optional<TIndexRecord> Record(const std::string& Path);
     // Inserts Record, or replaces the one at its path.
     void Put(const TIndexRecord& Record);
     void Remove(const std::string& Path);
+    // Writes of Record's row what a re-read that found the recorded content
+    // changes: the device, the header figures and decode verdict, when it was
+    // read and last found good, and the run. Far cheaper than fetching the
+    // row and putting it back whole, for the files nearly every check finds
+    // unchanged. False when the index holds nothing at Record's path.
+    bool Confirm(const TIndexRecord& Record);
 
     void Begin();
     void Commit();
@@ -78,4 +85,5 @@ private:
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_remove = nullptr;
     sqlite3_stmt* m_get = nullptr;
+    sqlite3_stmt* m_confirm = nullptr;
 };
