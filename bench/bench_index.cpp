@@ -83,12 +83,12 @@ void BM_PercentOneSelection(benchmark::State& state)
     const std::string& file = MillionRowIndex();
     for (auto _ : state) {
         TIndexDatabase index(file);
-        std::vector<TCheckHead> heads;
+        std::vector<TRecordHead> heads;
         heads.reserve(size_t(index.RecordCount()));
-        index.ForEachHead([&](TCheckHead&& head) { heads.push_back(std::move(head)); });
+        index.ForEachHead([&](TRecordHead&& head) { heads.push_back(std::move(head)); });
         std::vector<const TRecordHead*> candidates;
         candidates.reserve(heads.size());
-        for (const TCheckHead& head : heads)
+        for (const TRecordHead& head : heads)
             candidates.push_back(&head);
         TRereadPolicy policy;
         policy.Kind = TRereadPolicy::rkPercent;

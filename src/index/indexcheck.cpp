@@ -82,7 +82,7 @@ struct TSearchedFolder {
 struct TPlanned {
     std::string Key;
     const TFileEntry* Entry = nullptr;
-    const TCheckHead* Head = nullptr;  // the record's, nullptr for a path the index does not hold
+    const TRecordHead* Head = nullptr;  // the record's, nullptr for a path the index does not hold
     bool Decode = false;
     bool Hash = true;  // false: a file due for a re-read that looks unchanged (TReadJob::Hash)
 };
@@ -106,7 +106,7 @@ private:
     // The files to read, those that must be read first; sets mustRead to their count.
     std::vector<TPlanned> Plan(int64_t scoped, size_t& mustRead);
     // The head of the record at key; nullptr when the index has none there.
-    const TCheckHead* Head(const std::string& key) const;
+    const TRecordHead* Head(const std::string& key) const;
     void ReadAll(const std::vector<TPlanned>& plan, size_t mustRead);
     void Apply(const TPlanned& planned, const TReadOutcome& read);
     // Applies a re-read without the hash that found the recorded figures;
@@ -129,11 +129,14 @@ private:
     TIndexDatabase m_db;
     std::string m_top;      // as the request names it, without trailing separators
     std::string m_realTop;
-    std::vector<TCheckHead> m_heads;  // every record's, in path order
+    std::vector<TRecordHead> m_heads;  // every record's, in path order
+    // Every record's recorded content, as m_heads, when every unchanged file
+    // is to be read; else empty.
+    std::vector<TRecordedContent> m_contents;
     std::vector<TSearchedFolder> m_folders;
     TFileList m_files;
     std::vector<std::string> m_fileKeys;  // m_files[i]'s index path
-    std::vector<const TCheckHead*> m_fileHeads;  // m_files[i]'s record head, nullptr for a new path
+    std::vector<const TRecordHead*> m_fileHeads;  // m_files[i]'s record head, nullptr for a new path
     std::vector<std::string> m_unreadableKeys;
     // In scope and not found, whole; a move takes its record out.
     std::unordered_map<std::string, TIndexRecord> m_vanished;
@@ -213,10 +216,10 @@ bool TCheckRun::InScope(const std::string& key) const
     return false;
 }
 
-const TCheckHead* TCheckRun::Head(const std::string& key) const
+const TRecordHead* TCheckRun::Head(const std::string& key) const
 {
     const auto found = std::lower_bound(m_heads.begin(), m_heads.end(), key,
-                                        [](const TCheckHead& head, const std::string& k) { return head.Path < k; });
+                                        [](const TRecordHead& head, const std::string& k) { return head.Path < k; });
     return found != m_heads.end() && found->Path == key ? &*found : nullptr;
 }
 
@@ -241,12 +244,12 @@ std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
     for (size_t i = 0; i < m_files.size(); ++i) {
         const std::string& key = m_fileKeys[i];
         const TFileEntry& entry = *m_files[i];
-        const TCheckHead* found = m_fileHeads[i];
+        const TRecordHead* found = m_fileHeads[i];
         if (!found) {
             must.push_back({key, &entry, nullptr, m_request.Decode});
             continue;
         }
-        const TCheckHead& record = *found;
+        const TRecordHead& record = *found;
         const TFileIdentity now = entry.Listed();
         // The device number is left out: it changes when a disk is mounted
         // elsewhere, and the files on it stay what they were.
@@ -264,12 +267,10 @@ std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
     }
     mustRead = must.size();
     // The heads lie in path order, and so do their addresses.
-    std::sort(candidates.begin(), candidates.end(), std::less<const TRecordHead*>());
-    for (const TRecordHead* picked :
-         SelectRereads(std::move(candidates), m_request.Policy, scoped, alreadyRead, m_now)) {
-        const auto* record = static_cast<const TCheckHead*>(picked);
+    std::sort(candidates.begin(), candidates.end());
+    for (const TRecordHead* record :
+         SelectRereads(std::move(candidates), m_request.Policy, scoped, alreadyRead, m_now))
         must.push_back({record->Path, entries[size_t(record - m_heads.data())], record, m_request.Decode, false});
-    }
     return must;
 }
 
@@ -349,9 +350,12 @@ TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TInd
 
 bool TCheckRun::ApplyConfirmed(const TPlanned& planned, const TReadOutcome& read)
 {
-    const TCheckHead* head = planned.Head;
-    if (planned.Hash || read.Unreadable || !head || head->SHA256[0] == '\0' ||
-        !read.Figures.SameFiguresAtOnePath(head->Figures) || ClassifyRecordedContent(read) != chUnchanged)
+    const TRecordHead* head = planned.Head;
+    if (planned.Hash || read.Unreadable || !head || m_contents.empty())
+        return false;
+    const TRecordedContent& recorded = m_contents[size_t(head - m_heads.data())];
+    if (recorded.SHA256[0] == '\0' || !read.Figures.SameFiguresAtOnePath(recorded.Figures) ||
+        ClassifyRecordedContent(read) != chUnchanged)
         return false;
     // Nearly every file of a check: its row takes this read's times and
     // header figures, and is neither fetched nor written whole.
@@ -359,7 +363,7 @@ bool TCheckRun::ApplyConfirmed(const TPlanned& planned, const TReadOutcome& read
     static_cast<TRecordHead&>(record) = *head;
     record.Stat = planned.Entry->Listed();
     record.Figures = read.Figures;
-    record.Figures.SHA256.assign(head->SHA256.begin(), head->SHA256.end());
+    record.Figures.SHA256.assign(recorded.SHA256.begin(), recorded.SHA256.end());
     record.LastReadNs = m_now;
     record.LastGoodNs = m_now;
     record.ReadRun = m_run;
@@ -493,7 +497,18 @@ TCheckSummary TCheckRun::Run()
         const std::jthread loader([this, &loadFailure] {
             try {
                 m_heads.reserve(size_t(m_db.RecordCount()));
-                m_db.ForEachHead([this](TCheckHead&& head) { m_heads.push_back(std::move(head)); });
+                const auto takeHead = [this](TRecordHead&& head) { m_heads.push_back(std::move(head)); };
+                // A check that reads every file learns most of them unchanged
+                // from the recorded content, loaded here at the cost of a
+                // second look at each record; one that reads a share does not.
+                if (RereadsEveryFile(m_request.Policy)) {
+                    m_contents.reserve(m_heads.capacity());
+                    m_db.ForEachHeadAndContent([&](TRecordHead&& head, const TRecordedContent& content) {
+                        takeHead(std::move(head));
+                        m_contents.push_back(content);
+                    });
+                } else
+                    m_db.ForEachHead(takeHead);
             } catch (...) {
                 loadFailure = std::current_exception();
             }
@@ -511,7 +526,7 @@ TCheckSummary TCheckRun::Run()
     bool anyFound = false;
     std::vector<const std::string*> vanished;
     for (size_t i = 0; i < m_heads.size(); ++i) {
-        const TCheckHead& head = m_heads[i];
+        const TRecordHead& head = m_heads[i];
         // A file the search found matched the pattern in a searched folder:
         // it is in scope, unless it lies below a folder that could not be
         // listed whole.

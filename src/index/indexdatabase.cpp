@@ -53,6 +53,9 @@ constexpr const char* Columns =
     "header_status, width, height, decode, state, first_recorded_ns, last_read_ns, last_good_ns, last_change, "
     "last_change_ns, read_run";
 
+// How many columns a head is read from; ForEachHeadWith's further ones follow.
+constexpr int HeadColumns = 9;
+
 // A prepared statement finalized on every way out.
 struct TFinalize {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -232,25 +235,42 @@ void TIndexDatabase::ForEachRecord(const std::function<void(TIndexRecord&&)>& Ta
         Fail("cannot read");
 }
 
-void TIndexDatabase::ForEachHead(const std::function<void(TCheckHead&&)>& Take)
+void TIndexDatabase::ForEachHead(const std::function<void(TRecordHead&&)>& Take)
 {
-    const TStatement statement(Prepare("SELECT path, device, inode, size, mtime_ns, ctime_ns, crc32, checksum, "
-                                       "checksum32k, image_crc32, sha256, state, last_read_ns, read_run FROM files "
-                                       "ORDER BY path"));
+    ForEachHeadWith("", [&](TRecordHead&& head, sqlite3_stmt*) { Take(std::move(head)); });
+}
+
+void TIndexDatabase::ForEachHeadAndContent(
+    const std::function<void(TRecordHead&&, const TRecordedContent&)>& Take)
+{
+    TRecordedContent content;
+    ForEachHeadWith(", crc32, checksum, checksum32k, image_crc32, sha256", [&](TRecordHead&& head, sqlite3_stmt* s) {
+        content = TRecordedContent();
+        ShortFiguresOf(s, HeadColumns, content.Figures);
+        const auto* digest = static_cast<const char*>(sqlite3_column_blob(s, HeadColumns + 4));
+        if (digest && size_t(sqlite3_column_bytes(s, HeadColumns + 4)) == content.SHA256.size())
+            std::copy_n(digest, content.SHA256.size(), content.SHA256.begin());
+        Take(std::move(head), content);
+    });
+}
+
+void TIndexDatabase::ForEachHeadWith(const char* MoreColumns,
+                                     const std::function<void(TRecordHead&&, sqlite3_stmt*)>& Take)
+{
+    const TStatement statement(Prepare((std::string("SELECT path, device, inode, size, mtime_ns, ctime_ns, state, "
+                                                    "last_read_ns, read_run") +
+                                        MoreColumns + " FROM files ORDER BY path")
+                                           .c_str()));
     sqlite3_stmt* s = statement.get();
     int step;
     while ((step = sqlite3_step(s)) == SQLITE_ROW) {
-        TCheckHead head;
+        TRecordHead head;
         head.Path = Text(s, 0);
         head.Stat = StatOf(s, 1);
-        ShortFiguresOf(s, 6, head.Figures);
-        const auto* digest = static_cast<const char*>(sqlite3_column_blob(s, 10));
-        if (digest && size_t(sqlite3_column_bytes(s, 10)) == head.SHA256.size())
-            std::copy_n(digest, head.SHA256.size(), head.SHA256.begin());
-        head.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 11)));
-        head.LastReadNs = sqlite3_column_int64(s, 12);
-        head.ReadRun = sqlite3_column_int64(s, 13);
-        Take(std::move(head));
+        head.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 6)));
+        head.LastReadNs = sqlite3_column_int64(s, 7);
+        head.ReadRun = sqlite3_column_int64(s, 8);
+        Take(std::move(head), s);
     }
     if (step != SQLITE_DONE)
         Fail("cannot read");

@@ -43,10 +43,13 @@ public:
     int64_t RecordCount();
     // Calls Take with every record, in path order.
     void ForEachRecord(const std::function<void(TIndexRecord&&)>& Take);
-    // Calls Take with the head, 32-bit figures and SHA-256 of every record,
-    // in path order: a check's first look, which a million records must not
-    // make slow.
-    void ForEachHead(const std::function<void(TCheckHead&&)>& Take);
+    // Calls Take with the head of every record, in path order: a check's
+    // first look, which a million records must not make slow.
+    void ForEachHead(const std::function<void(TRecordHead&&)>& Take);
+    // As ForEachHead, with the recorded content of each record too: the
+    // first look of a check that reads every file, which is then spared a
+    // look-up of each record it finds unchanged.
+    void ForEachHeadAndContent(const std::function<void(TRecordHead&&, const TRecordedContent&)>& Take);
     // The record at Path; nullopt when there is none.
     std::optional<TIndexRecord> Record(const std::string& Path);
     // Inserts Record, or replaces the one at its path.
@@ -77,6 +80,9 @@ public:
     void Execute(const char* Sql);
 
 private:
+    // Calls Take with every record's head, in path order, and the statement
+    // on its row, whose columns from the head's on are MoreColumns.
+    void ForEachHeadWith(const char* MoreColumns, const std::function<void(TRecordHead&&, sqlite3_stmt*)>& Take);
     sqlite3_stmt* Prepare(const char* Sql);
     [[noreturn]] void Fail(const char* What);
 

@@ -68,10 +68,9 @@ struct TRecordHead {
     int64_t ReadRun = 0;  // the check that last read it
 };
 
-// What a check loads of every record: the head, and what confirms a file
-// re-read without its hash and reports it with no further look at the
-// index: the 32-bit figures and the recorded SHA-256.
-struct TCheckHead : TRecordHead {
+// What confirms an unchanged file re-read without its hash, and reports it,
+// with no further look at the index: the record's 32-bit figures and SHA-256.
+struct TRecordedContent {
     TShortFigures Figures;
     // Its hexadecimal digits, in place: a string of its own per record would
     // cost an allocation each. All zero when the record holds no such digest.

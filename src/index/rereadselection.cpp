@@ -4,6 +4,11 @@
 #include <cassert>
 #include <utility>
 
+bool RereadsEveryFile(const TRereadPolicy& Policy)
+{
+    return Policy.Kind == TRereadPolicy::rkAll || (Policy.Kind == TRereadPolicy::rkPercent && Policy.Percent >= 100);
+}
+
 std::vector<const TRecordHead*> SelectRereads(std::vector<const TRecordHead*> Candidates,
                                                const TRereadPolicy& Policy, int64_t Indexed, int64_t AlreadyRead,
                                                int64_t NowNs)

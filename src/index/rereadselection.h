@@ -19,6 +19,9 @@ struct TRereadPolicy {
     int64_t BudgetNs = 0;     // rkBudget: the time the whole check may take
 };
 
+// Whether Policy re-reads every unchanged file.
+bool RereadsEveryFile(const TRereadPolicy& Policy);
+
 // Candidates (unchanged files not read yet in this check, in path order) in
 // the order they are to be read, oldest first (ties by path), cut to what
 // Policy asks.

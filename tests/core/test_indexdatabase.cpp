@@ -39,14 +39,7 @@ TIndexRecord Recorded(const std::string& path)
     return r;
 }
 
-std::vector<TCheckHead> Heads(TIndexDatabase& index)
-{
-    std::vector<TCheckHead> heads;
-    index.ForEachHead([&](TCheckHead&& head) { heads.push_back(std::move(head)); });
-    return heads;
-}
-
-TEST(IndexDatabase, TheFirstLookGivesTheFiguresAndDigestThatConfirmAFile)
+TEST(IndexDatabase, AFullCheckFirstLookGivesTheFiguresAndDigestThatConfirmAFile)
 {
     const ScratchDir dir;
     TIndexDatabase index(dir.Full("index.sqlite"));
@@ -60,25 +53,34 @@ TEST(IndexDatabase, TheFirstLookGivesTheFiguresAndDigestThatConfirmAFile)
         index.Put(*r);
     index.Commit();
 
-    const std::vector<TCheckHead> heads = Heads(index);
+    std::vector<TRecordHead> heads;
+    std::vector<TRecordedContent> contents;
+    index.ForEachHeadAndContent([&](TRecordHead&& head, const TRecordedContent& content) {
+        heads.push_back(std::move(head));
+        contents.push_back(content);
+    });
+    std::vector<TRecordHead> headsAlone;
+    index.ForEachHead([&](TRecordHead&& head) { headsAlone.push_back(std::move(head)); });
     ASSERT_EQ(heads.size(), 3u);
+    ASSERT_EQ(headsAlone.size(), 3u);
     struct TExpected {
         const TIndexRecord* Record;
-        bool HasDigest;
+        std::string Digest;
     };
-    const TExpected expected[] = {{&noImage, true}, {&whole, true}, {&odd, false}};
+    const TExpected expected[] = {{&noImage, Digest}, {&whole, Digest}, {&odd, std::string(64, '\0')}};
     for (size_t i = 0; i < heads.size(); ++i) {
-        const TCheckHead& head = heads[i];
         const TIndexRecord& r = *expected[i].Record;
         SCOPED_TRACE(r.Path);
-        EXPECT_EQ(head.Path, r.Path);
-        EXPECT_TRUE(head.Figures.SameFiguresAtOnePath(r.Figures));
-        EXPECT_EQ(head.Figures.CRC32, r.Figures.CRC32);
-        EXPECT_EQ(head.Figures.ImageCRC32, r.Figures.ImageCRC32);
-        EXPECT_EQ(head.Stat.Inode, r.Stat.Inode);
-        EXPECT_EQ(head.ReadRun, r.ReadRun);
-        const std::string digits(head.SHA256.begin(), head.SHA256.end());
-        EXPECT_EQ(digits, expected[i].HasDigest ? Digest : std::string(64, '\0'));
+        for (const TRecordHead* head : {&heads[i], &headsAlone[i]}) {
+            EXPECT_EQ(head->Path, r.Path);
+            EXPECT_EQ(head->Stat.Inode, r.Stat.Inode);
+            EXPECT_EQ(head->Stat.ChangedNs, r.Stat.ChangedNs);
+            EXPECT_EQ(head->ReadRun, r.ReadRun);
+        }
+        EXPECT_TRUE(contents[i].Figures.SameFiguresAtOnePath(r.Figures));
+        EXPECT_EQ(contents[i].Figures.CRC32, r.Figures.CRC32);
+        EXPECT_EQ(contents[i].Figures.ImageCRC32, r.Figures.ImageCRC32);
+        EXPECT_EQ(std::string(contents[i].SHA256.begin(), contents[i].SHA256.end()), expected[i].Digest);
     }
 }
 
