@@ -105,18 +105,31 @@ TCliSyntax CheckSyntaxFor(TCheckOptions& options)
         })};
 }
 
-// "2026-05-01T12:00:00Z" for a time in ns since the epoch.
-std::string UtcText(int64_t ns)
-{
-    const std::time_t seconds = std::time_t(ns / 1000000000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
+// "2026-05-01T12:00:00Z" for a time in ns since the epoch. Nearly every
+// line of a check shows the same time, the check's own, so the last text is
+// kept rather than made again for each of the files.
+class TUtcTexts final {
+public:
+    const std::string& Of(int64_t ns)
+    {
+        const std::time_t seconds = std::time_t(ns / 1000000000);
+        if (m_text.empty() || seconds != m_seconds) {
+            std::tm utc{};
+            gmtime_r(&seconds, &utc);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+            m_seconds = seconds;
+            m_text = text;
+        }
+        return m_text;
+    }
 
-std::string ReportLine(const TCheckReport& report)
+private:
+    std::time_t m_seconds = 0;
+    std::string m_text;
+};
+
+std::string ReportLine(const TCheckReport& report, TUtcTexts& times)
 {
     TJsonWriter line;
     line.AddName("path", report.Path).AddString("change", ChangeNames[report.Change]);
@@ -137,7 +150,7 @@ std::string ReportLine(const TCheckReport& report)
         line.AddString("sha256", f.SHA256).AddNumber("width", f.Width).AddNumber("height", f.Height);
         if (report.Decoded && f.Decode)
             line.AddString("decode", DecodeVerdictNames[*f.Decode]);
-        line.AddString("last_good", UtcText(record->LastGoodNs));
+        line.AddString("last_good", times.Of(record->LastGoodNs));
     }
     return line.Line();
 }
@@ -164,6 +177,7 @@ int RunCheckCommand(const std::vector<std::string>& Arguments)
     const TInterruption interruption;
     TProgressLine progressLine;
     std::string out;
+    TUtcTexts times;
     const auto flush = [&out] {
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();
@@ -171,7 +185,7 @@ int RunCheckCommand(const std::vector<std::string>& Arguments)
     TIndexCheck check(
         request,
         [&](const TCheckReport& report) {
-            out += ReportLine(report);
+            out += ReportLine(report, times);
             if (out.size() >= 1 << 16)
                 flush();
         },

@@ -12,6 +12,11 @@ bool DecodesBadly(const TContentFigures& figures)
 
 } // namespace
 
+TChange ClassifyRecordedContent(const TReadOutcome& Read)
+{
+    return DecodesBadly(Read.Figures) ? chDamaged : chUnchanged;
+}
+
 TChange ClassifyChange(const TIndexRecord* Record, const TFileIdentity& Now, const TReadOutcome& Read)
 {
     if (Read.Unreadable)
@@ -21,7 +26,7 @@ TChange ClassifyChange(const TIndexRecord* Record, const TFileIdentity& Now, con
     const TContentFigures& was = Record->Figures;
     const TContentFigures& is = Read.Figures;
     if (is.SameContent(was))
-        return DecodesBadly(is) ? chDamaged : chUnchanged;
+        return ClassifyRecordedContent(Read);
     if (Now.Size == Record->Stat.Size && Now.ModifiedNs == Record->Stat.ModifiedNs)
         return chRot;
     if (DecodesBadly(is))

@@ -52,3 +52,6 @@ struct TReadOutcome {
 // The change of the file at Record's path (nullptr: the index has none there)
 // found now as Now with the bytes Read gave.
 TChange ClassifyChange(const TIndexRecord* Record, const TFileIdentity& Now, const TReadOutcome& Read);
+
+// The change of a file whose bytes Read found to be the recorded ones.
+TChange ClassifyRecordedContent(const TReadOutcome& Read);

@@ -84,6 +84,7 @@ struct TSearchedFolder {
 struct TPlanned {
     std::string Key;
     const TFileEntry* Entry = nullptr;
+    const TRecordHead* Head = nullptr;  // the record's, nullptr for a path the index does not hold
     bool Decode = false;
     bool Hash = true;  // false: a file due for a re-read that looks unchanged (TReadJob::Hash)
 };
@@ -101,6 +102,8 @@ public:
 
 private:
     bool Search();
+    // Pairs every file found with its record's head; returns, per head, whether a file answers it.
+    std::vector<bool> PairWithHeads();
     bool InScope(const std::string& key) const;
     // The files to read, those that must be read first; sets mustRead to their count.
     std::vector<TPlanned> Plan(int64_t scoped, size_t& mustRead);
@@ -108,6 +111,10 @@ private:
     const TRecordHead* Head(const std::string& key) const;
     void ReadAll(const std::vector<TPlanned>& plan, size_t mustRead);
     void Apply(const TPlanned& planned, const TReadOutcome& read);
+    // Applies a re-read without the hash that found the recorded figures;
+    // false, and nothing done, for any other read.
+    bool ApplyConfirmed(const TPlanned& planned, const TReadOutcome& read);
+    void Report(TChange change, const TPlanned& planned, const TIndexRecord* record, const std::string& movedFrom);
     static TReadJob JobOf(const TPlanned& planned);
     // Read as it was, with the SHA-256 it lacks for a re-read (TReadJob::Hash):
     // the record's where the file's figures are the recorded ones, else from
@@ -125,15 +132,20 @@ private:
     std::string m_top;      // as the request names it, without trailing separators
     std::string m_realTop;
     std::vector<TRecordHead> m_heads;  // every record's, in path order
+    // Every record's recorded content, as m_heads, when every unchanged file
+    // is to be read; else empty.
+    std::vector<TRecordedContent> m_contents;
     std::vector<TSearchedFolder> m_folders;
     TFileList m_files;
     std::vector<std::string> m_fileKeys;  // m_files[i]'s index path
+    std::vector<const TRecordHead*> m_fileHeads;  // m_files[i]'s record head, nullptr for a new path
     std::vector<std::string> m_unreadableKeys;
     // In scope and not found, whole; a move takes its record out.
     std::unordered_map<std::string, TIndexRecord> m_vanished;
     std::unordered_multimap<std::string, std::string> m_vanishedByContent;  // SHA-256 -> path
     TCheckSummary m_summary;
     TCheckReport m_line;
+    TIndexRecord m_confirmed;  // kept, so that its strings keep their room from file to file
     TReadSettings m_readSettings;
     // The budget counts from here: the search and the index's loading are
     // part of the time the user gave.
@@ -213,18 +225,30 @@ const TRecordHead* TCheckRun::Head(const std::string& key) const
     return found != m_heads.end() && found->Path == key ? &*found : nullptr;
 }
 
+std::vector<bool> TCheckRun::PairWithHeads()
+{
+    std::vector<bool> answered(m_heads.size(), false);
+    m_fileHeads.resize(m_files.size());
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        m_fileHeads[i] = Head(m_fileKeys[i]);
+        if (m_fileHeads[i])
+            answered[size_t(m_fileHeads[i] - m_heads.data())] = true;
+    }
+    return answered;
+}
+
 std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
 {
     std::vector<TPlanned> must;
     std::vector<const TRecordHead*> candidates;
-    std::unordered_map<std::string_view, const TFileEntry*> entries;
+    std::vector<const TFileEntry*> entries(m_heads.size(), nullptr);  // by head
     int64_t alreadyRead = 0;
     for (size_t i = 0; i < m_files.size(); ++i) {
         const std::string& key = m_fileKeys[i];
         const TFileEntry& entry = *m_files[i];
-        const TRecordHead* found = Head(key);
+        const TRecordHead* found = m_fileHeads[i];
         if (!found) {
-            must.push_back({key, &entry, m_request.Decode});
+            must.push_back({key, &entry, nullptr, m_request.Decode});
             continue;
         }
         const TRecordHead& record = *found;
@@ -235,18 +259,20 @@ std::vector<TPlanned> TCheckRun::Plan(int64_t scoped, size_t& mustRead)
                                  now.ModifiedNs != record.Stat.ModifiedNs || now.ChangedNs != record.Stat.ChangedNs;
         if (record.State != isGood || statChanged)
             // A changed file is decoded, to tell an edit from damage.
-            must.push_back({key, &entry, true});
+            must.push_back({key, &entry, found, true});
         else if (record.ReadRun == m_run)
             ++alreadyRead;
         else {
             candidates.push_back(&record);
-            entries.emplace(record.Path, &entry);
+            entries[size_t(found - m_heads.data())] = &entry;
         }
     }
     mustRead = must.size();
+    // The heads lie in path order, and so do their addresses.
+    std::sort(candidates.begin(), candidates.end());
     for (const TRecordHead* record :
          SelectRereads(std::move(candidates), m_request.Policy, scoped, alreadyRead, m_now))
-        must.push_back({record->Path, entries.at(record->Path), m_request.Decode, false});
+        must.push_back({record->Path, entries[size_t(record - m_heads.data())], record, m_request.Decode, false});
     return must;
 }
 
@@ -324,10 +350,49 @@ TCheckReport& TCheckRun::Line(TChange change, const std::string& key, const TInd
     return m_line;
 }
 
+bool TCheckRun::ApplyConfirmed(const TPlanned& planned, const TReadOutcome& read)
+{
+    const TRecordHead* head = planned.Head;
+    if (planned.Hash || read.Unreadable || !head || m_contents.empty())
+        return false;
+    const TRecordedContent& recorded = m_contents[size_t(head - m_heads.data())];
+    if (recorded.SHA256[0] == '\0' || !read.Figures.SameFiguresAtOnePath(recorded.Figures) ||
+        ClassifyRecordedContent(read) != chUnchanged)
+        return false;
+    // Nearly every file of a check: its row takes this read's times and
+    // header figures, and is neither fetched nor written whole.
+    TIndexRecord& record = m_confirmed;
+    static_cast<TRecordHead&>(record) = *head;
+    record.Stat = planned.Entry->Listed();
+    record.Figures = read.Figures;
+    record.Figures.SHA256.assign(recorded.SHA256.begin(), recorded.SHA256.end());
+    record.LastReadNs = m_now;
+    record.LastGoodNs = m_now;
+    record.ReadRun = m_run;
+    if (!m_db.Confirm(record))
+        return false;
+    Report(chUnchanged, planned, &record, std::string());
+    return true;
+}
+
+void TCheckRun::Report(TChange change, const TPlanned& planned, const TIndexRecord* record,
+                       const std::string& movedFrom)
+{
+    ++m_summary.Reread;
+    ++m_summary.Counts[change];
+    TCheckReport& line = Line(change, planned.Key, record);
+    if (!movedFrom.empty())
+        line.MovedFrom = Shown(movedFrom);
+    line.Decoded = planned.Decode;
+    m_report(line);
+}
+
 void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& read)
 {
+    if (ApplyConfirmed(planned, read))
+        return;
     std::optional<TIndexRecord> record;
-    if (Head(planned.Key))
+    if (planned.Head)
         record = m_db.Record(planned.Key);
     const TReadOutcome outcome = WithHash(planned, read, record ? &*record : nullptr);
     const TFileIdentity now = planned.Entry->Listed();
@@ -355,10 +420,8 @@ void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& read)
         }
         record->Path = planned.Key;
     }
-    ++m_summary.Reread;
-    ++m_summary.Counts[change];
     // An unreadable file the index does not hold has no figures to record.
-    const bool recorded = change != chUnreadable || Head(planned.Key);
+    const bool recorded = change != chUnreadable || planned.Head;
     if (recorded) {
         record->LastReadNs = m_now;
         record->ReadRun = m_run;
@@ -376,11 +439,7 @@ void TCheckRun::Apply(const TPlanned& planned, const TReadOutcome& read)
         }
         m_db.Put(*record);
     }
-    TCheckReport& line = Line(change, planned.Key, recorded ? &*record : nullptr);
-    if (!movedFrom.empty())
-        line.MovedFrom = Shown(movedFrom);
-    line.Decoded = planned.Decode;
-    m_report(line);
+    Report(change, planned, recorded ? &*record : nullptr, movedFrom);
 }
 
 void TCheckRun::ReportMissing()
@@ -441,7 +500,18 @@ TCheckSummary TCheckRun::Run()
             ThreadName::Set("index records");
             try {
                 m_heads.reserve(size_t(m_db.RecordCount()));
-                m_db.ForEachHead([this](TRecordHead&& head) { m_heads.push_back(std::move(head)); });
+                const auto takeHead = [this](TRecordHead&& head) { m_heads.push_back(std::move(head)); };
+                // A check that reads every file learns most of them unchanged
+                // from the recorded content, loaded here at the cost of a
+                // second look at each record; one that reads a share does not.
+                if (RereadsEveryFile(m_request.Policy)) {
+                    m_contents.reserve(m_heads.capacity());
+                    m_db.ForEachHeadAndContent([&](TRecordHead&& head, const TRecordedContent& content) {
+                        takeHead(std::move(head));
+                        m_contents.push_back(content);
+                    });
+                } else
+                    m_db.ForEachHead(takeHead);
             } catch (...) {
                 loadFailure = std::current_exception();
             }
@@ -454,17 +524,19 @@ TCheckSummary TCheckRun::Run()
         m_summary.Stopped = true;
         return m_summary;
     }
-    std::unordered_set<std::string_view> foundKeys;
-    for (const std::string& key : m_fileKeys)
-        foundKeys.insert(key);
+    const std::vector<bool> answered = PairWithHeads();
     int64_t scoped = 0;
     bool anyFound = false;
     std::vector<const std::string*> vanished;
-    for (const TRecordHead& head : m_heads) {
-        if (!InScope(head.Path))
+    for (size_t i = 0; i < m_heads.size(); ++i) {
+        const TRecordHead& head = m_heads[i];
+        // A file the search found matched the pattern in a searched folder:
+        // it is in scope, unless it lies below a folder that could not be
+        // listed whole.
+        if (!(answered[i] && m_unreadableKeys.empty()) && !InScope(head.Path))
             continue;
         ++scoped;
-        if (foundKeys.count(head.Path))
+        if (answered[i])
             anyFound = true;
         else
             vanished.push_back(&head.Path);

@@ -51,7 +51,10 @@ struct TCheckReport {
     std::string Path;              // as the user reaches it: Top, "/", the index path
     std::string MovedFrom;         // chMoved: where it was
     int64_t FolderFiles = 0;       // chMissing of a whole folder: its indexed files; Path is the folder
-    const TIndexRecord* Record = nullptr;  // the record as the check leaves it (not for a folder)
+    // The record as the check leaves it (not for a folder); for a file the
+    // re-read found unchanged, all but when it was first recorded and its
+    // last change, which the check does not look up.
+    const TIndexRecord* Record = nullptr;
     bool Decoded = false;          // Record's decode verdict is from this check
 };
 

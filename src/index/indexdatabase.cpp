@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,6 +53,9 @@ constexpr const char* Columns =
     "header_status, width, height, decode, state, first_recorded_ns, last_read_ns, last_good_ns, last_change, "
     "last_change_ns, read_run";
 
+// How many columns a head is read from; ForEachHeadWith's further ones follow.
+constexpr int HeadColumns = 9;
+
 // A prepared statement finalized on every way out.
 struct TFinalize {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -80,6 +84,16 @@ TFileIdentity StatOf(sqlite3_stmt* s, int first)
             sqlite3_column_int64(s, first + 4)};
 }
 
+// The columns from first on: crc32, checksum, checksum32k, image_crc32.
+void ShortFiguresOf(sqlite3_stmt* s, int first, TShortFigures& f)
+{
+    f.CRC32 = uint32_t(sqlite3_column_int64(s, first));
+    f.Checksum = uint32_t(sqlite3_column_int64(s, first + 1));
+    f.Checksum32K = uint32_t(sqlite3_column_int64(s, first + 2));
+    if (sqlite3_column_type(s, first + 3) != SQLITE_NULL)
+        f.ImageCRC32 = uint32_t(sqlite3_column_int64(s, first + 3));
+}
+
 // Value, or NULL for none.
 template <typename T>
 void BindOptional(sqlite3_stmt* s, int column, const std::optional<T>& value)
@@ -97,11 +111,7 @@ TIndexRecord RecordOf(sqlite3_stmt* s)
     r.Path = Text(s, 0);
     r.Stat = StatOf(s, 1);
     TContentFigures& f = r.Figures;
-    f.CRC32 = uint32_t(sqlite3_column_int64(s, 6));
-    f.Checksum = uint32_t(sqlite3_column_int64(s, 7));
-    f.Checksum32K = uint32_t(sqlite3_column_int64(s, 8));
-    if (sqlite3_column_type(s, 9) != SQLITE_NULL)
-        f.ImageCRC32 = uint32_t(sqlite3_column_int64(s, 9));
+    ShortFiguresOf(s, 6, f);
     f.SHA256 = Text(s, 10);
     f.HeaderStatus = sqlite3_column_int(s, 11);
     f.Width = sqlite3_column_int(s, 12);
@@ -122,6 +132,11 @@ TIndexRecord RecordOf(sqlite3_stmt* s)
 
 TIndexDatabase::TIndexDatabase(const std::string& File, TAccess Access) : m_file(File)
 {
+    // SQLite counts every allocation under a global lock by default, a tenth
+    // of the cost of each row written; the program reads none of the counts.
+    // Set before SQLite's first use, and once: it has no effect later.
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)uncounted;
     const bool readOnly = Access == iaReadOnly;
     // No mutex: a connection is used by one thread at a time, and SQLite's
     // own locking would otherwise cost a lock per column of every row read.
@@ -154,9 +169,12 @@ TIndexDatabase::TIndexDatabase(const std::string& File, TAccess Access) : m_file
                             .c_str());
         m_remove = Prepare("DELETE FROM files WHERE path = ?");
         m_get = Prepare((std::string("SELECT ") + Columns + " FROM files WHERE path = ?").c_str());
+        m_confirm = Prepare("UPDATE files SET device = ?, header_status = ?, width = ?, height = ?, decode = ?, "
+                            "last_read_ns = ?, last_good_ns = ?, read_run = ? WHERE path = ?");
     } catch (...) {
         sqlite3_finalize(m_put);
         sqlite3_finalize(m_remove);
+        sqlite3_finalize(m_get);
         sqlite3_close(m_db);
         throw;
     }
@@ -167,6 +185,7 @@ TIndexDatabase::~TIndexDatabase()
     sqlite3_finalize(m_put);
     sqlite3_finalize(m_remove);
     sqlite3_finalize(m_get);
+    sqlite3_finalize(m_confirm);
     // A transaction still open (a failure mid-batch) is rolled back by the close.
     sqlite3_close(m_db);
 }
@@ -218,8 +237,30 @@ void TIndexDatabase::ForEachRecord(const std::function<void(TIndexRecord&&)>& Ta
 
 void TIndexDatabase::ForEachHead(const std::function<void(TRecordHead&&)>& Take)
 {
-    const TStatement statement(Prepare("SELECT path, device, inode, size, mtime_ns, ctime_ns, state, last_read_ns, "
-                                       "read_run FROM files ORDER BY path"));
+    ForEachHeadWith("", [&](TRecordHead&& head, sqlite3_stmt*) { Take(std::move(head)); });
+}
+
+void TIndexDatabase::ForEachHeadAndContent(
+    const std::function<void(TRecordHead&&, const TRecordedContent&)>& Take)
+{
+    TRecordedContent content;
+    ForEachHeadWith(", crc32, checksum, checksum32k, image_crc32, sha256", [&](TRecordHead&& head, sqlite3_stmt* s) {
+        content = TRecordedContent();
+        ShortFiguresOf(s, HeadColumns, content.Figures);
+        const auto* digest = static_cast<const char*>(sqlite3_column_blob(s, HeadColumns + 4));
+        if (digest && size_t(sqlite3_column_bytes(s, HeadColumns + 4)) == content.SHA256.size())
+            std::copy_n(digest, content.SHA256.size(), content.SHA256.begin());
+        Take(std::move(head), content);
+    });
+}
+
+void TIndexDatabase::ForEachHeadWith(const char* MoreColumns,
+                                     const std::function<void(TRecordHead&&, sqlite3_stmt*)>& Take)
+{
+    const TStatement statement(Prepare((std::string("SELECT path, device, inode, size, mtime_ns, ctime_ns, state, "
+                                                    "last_read_ns, read_run") +
+                                        MoreColumns + " FROM files ORDER BY path")
+                                           .c_str()));
     sqlite3_stmt* s = statement.get();
     int step;
     while ((step = sqlite3_step(s)) == SQLITE_ROW) {
@@ -229,7 +270,7 @@ void TIndexDatabase::ForEachHead(const std::function<void(TRecordHead&&)>& Take)
         head.State = StateNamed(reinterpret_cast<const char*>(sqlite3_column_text(s, 6)));
         head.LastReadNs = sqlite3_column_int64(s, 7);
         head.ReadRun = sqlite3_column_int64(s, 8);
-        Take(std::move(head));
+        Take(std::move(head), s);
     }
     if (step != SQLITE_DONE)
         Fail("cannot read");
@@ -240,11 +281,16 @@ std::optional<TIndexRecord> TIndexDatabase::Record(const std::string& Path)
     sqlite3_reset(m_get);
     sqlite3_bind_blob(m_get, 1, Path.data(), int(Path.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(m_get);
+    std::optional<TIndexRecord> record;
     if (step == SQLITE_ROW)
-        return RecordOf(m_get);
-    if (step != SQLITE_DONE)
+        record = RecordOf(m_get);
+    else if (step != SQLITE_DONE)
         Fail("cannot read");
-    return std::nullopt;
+    // A statement left on its row keeps a read transaction open, and the
+    // write-ahead log cannot be copied back past it: the whole check's writes
+    // would wait for the close, and the reported end of the check with them.
+    sqlite3_reset(m_get);
+    return record;
 }
 
 void TIndexDatabase::Put(const TIndexRecord& r)
@@ -276,6 +322,25 @@ void TIndexDatabase::Put(const TIndexRecord& r)
     sqlite3_bind_int64(s, 22, r.ReadRun);
     if (sqlite3_step(s) != SQLITE_DONE)
         Fail("cannot write a file's record");
+}
+
+bool TIndexDatabase::Confirm(const TIndexRecord& r)
+{
+    sqlite3_stmt* s = m_confirm;
+    sqlite3_reset(s);
+    const TContentFigures& f = r.Figures;
+    sqlite3_bind_int64(s, 1, sqlite3_int64(r.Stat.Device));
+    sqlite3_bind_int(s, 2, f.HeaderStatus);
+    sqlite3_bind_int(s, 3, f.Width);
+    sqlite3_bind_int(s, 4, f.Height);
+    BindOptional(s, 5, f.Decode);
+    sqlite3_bind_int64(s, 6, r.LastReadNs);
+    sqlite3_bind_int64(s, 7, r.LastGoodNs);
+    sqlite3_bind_int64(s, 8, r.ReadRun);
+    sqlite3_bind_blob(s, 9, r.Path.data(), int(r.Path.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        Fail("cannot write a file's record");
+    return sqlite3_changes(m_db) > 0;
 }
 
 void TIndexDatabase::Remove(const std::string& Path)

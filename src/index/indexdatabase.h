@@ -46,11 +46,21 @@ public:
     // Calls Take with the head of every record, in path order: a check's
     // first look, which a million records must not make slow.
     void ForEachHead(const std::function<void(TRecordHead&&)>& Take);
+    // As ForEachHead, with the recorded content of each record too: the
+    // first look of a check that reads every file, which is then spared a
+    // look-up of each record it finds unchanged.
+    void ForEachHeadAndContent(const std::function<void(TRecordHead&&, const TRecordedContent&)>& Take);
     // The record at Path; nullopt when there is none.
     std::optional<TIndexRecord> Record(const std::string& Path);
     // Inserts Record, or replaces the one at its path.
     void Put(const TIndexRecord& Record);
     void Remove(const std::string& Path);
+    // Writes of Record's row what a re-read that found the recorded content
+    // changes: the device, the header figures and decode verdict, when it was
+    // read and last found good, and the run. Far cheaper than fetching the
+    // row and putting it back whole, for the files nearly every check finds
+    // unchanged. False when the index holds nothing at Record's path.
+    bool Confirm(const TIndexRecord& Record);
 
     void Begin();
     void Commit();
@@ -70,6 +80,9 @@ public:
     void Execute(const char* Sql);
 
 private:
+    // Calls Take with every record's head, in path order, and the statement
+    // on its row, whose columns from the head's on are MoreColumns.
+    void ForEachHeadWith(const char* MoreColumns, const std::function<void(TRecordHead&&, sqlite3_stmt*)>& Take);
     sqlite3_stmt* Prepare(const char* Sql);
     [[noreturn]] void Fail(const char* What);
 
@@ -78,4 +91,5 @@ private:
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_remove = nullptr;
     sqlite3_stmt* m_get = nullptr;
+    sqlite3_stmt* m_confirm = nullptr;
 };

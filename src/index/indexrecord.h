@@ -6,6 +6,7 @@
 
 #include "model/fileidentity.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,12 +22,28 @@ enum TIndexState : uint8_t {
 };
 inline constexpr const char* IndexStateNames[isStateCount] = {"good", "rot", "damaged", "missing", "unreadable"};
 
-// The figures one read of a file gives.
-struct TContentFigures {
+// The 32-bit figures of a content.
+struct TShortFigures {
     uint32_t CRC32 = 0;
     uint32_t Checksum = 0;
     uint32_t Checksum32K = 0;
     std::optional<uint32_t> ImageCRC32;  // none for a file without image data
+
+    // The same bytes as before at one path, told without the hash: no burst
+    // of damage up to 32 bits long keeps a CRC-32, other damage keeps it by a
+    // chance of one in 2^32, and keeps both word sums as well by a far smaller
+    // one. The strong hash is for telling the contents of different files
+    // apart, where a hundred million files would hold many pairs of equal
+    // CRC-32s.
+    bool SameFiguresAtOnePath(const TShortFigures& other) const
+    {
+        return CRC32 == other.CRC32 && Checksum == other.Checksum && Checksum32K == other.Checksum32K &&
+               ImageCRC32 == other.ImageCRC32;
+    }
+};
+
+// The figures one read of a file gives.
+struct TContentFigures : TShortFigures {
     std::string SHA256;                  // lower-case hexadecimal
     int32_t HeaderStatus = 0;
     int32_t Width = 0;
@@ -38,17 +55,6 @@ struct TContentFigures {
     bool SameContent(const TContentFigures& other) const
     {
         return CRC32 == other.CRC32 && SHA256 == other.SHA256;
-    }
-    // The same bytes as before at one path, told without the hash: no burst
-    // of damage up to 32 bits long keeps a CRC-32, other damage keeps it by a
-    // chance of one in 2^32, and keeps both word sums as well by a far smaller
-    // one. The strong hash is for telling the contents of different files
-    // apart, where a hundred million files would hold many pairs of equal
-    // CRC-32s.
-    bool SameFiguresAtOnePath(const TContentFigures& other) const
-    {
-        return CRC32 == other.CRC32 && Checksum == other.Checksum && Checksum32K == other.Checksum32K &&
-               ImageCRC32 == other.ImageCRC32;
     }
 };
 
@@ -62,7 +68,17 @@ struct TRecordHead {
     int64_t ReadRun = 0;  // the check that last read it
 };
 
-// The whole record, which a check fetches for the files it reads or misses.
+// What confirms an unchanged file re-read without its hash, and reports it,
+// with no further look at the index: the record's 32-bit figures and SHA-256.
+struct TRecordedContent {
+    TShortFigures Figures;
+    // Its hexadecimal digits, in place: a string of its own per record would
+    // cost an allocation each. All zero when the record holds no such digest.
+    std::array<char, 64> SHA256{};
+};
+
+// The whole record, which a check fetches for the files it reads and finds
+// changed, or misses.
 struct TIndexRecord : TRecordHead {
     TContentFigures Figures;
     int64_t FirstRecordedNs = 0;

@@ -19,8 +19,12 @@ struct TRereadPolicy {
     int64_t BudgetNs = 0;     // rkBudget: the time the whole check may take
 };
 
-// Candidates (unchanged files not read yet in this check) in the order they
-// are to be read, oldest first (ties by path), cut to what Policy asks.
+// Whether Policy re-reads every unchanged file.
+bool RereadsEveryFile(const TRereadPolicy& Policy);
+
+// Candidates (unchanged files not read yet in this check, in path order) in
+// the order they are to be read, oldest first (ties by path), cut to what
+// Policy asks.
 // Indexed: the files of the index the check covers; AlreadyRead: those this
 // check had read before it was stopped and resumed, which count towards a
 // percentage. A budget cuts nothing here: the reading stops when it is spent.
