@@ -92,7 +92,6 @@ void TPipeline::Examined()
 
 void TPipeline::AfterPass()
 {
-    RefreshGrid();
     EndChain();
     Verify(&TPipeline::SortByNewStatuses);
 }
@@ -118,7 +117,6 @@ void TPipeline::AfterStatusSort()
 {
     // The verification after this sort finds the statuses it was sorted by;
     // it must not sort once more.
-    RefreshGrid();
     EndChain();
     Verify(nullptr);
 }
@@ -237,6 +235,7 @@ void TPipeline::LaunchOneShot(std::unique_ptr<TOneShotThread> thread, TStep onDo
 
 void TPipeline::EndChain()
 {
+    RefreshGrid();
     AllowStop(false);
     EnableCommands();
     m_busy = false;

@@ -188,7 +188,8 @@ private:
     void Keep(int kind, TStep then);
     // Launches a one-shot thread whose completion is a step the pipeline waits for.
     void LaunchOneShot(std::unique_ptr<TOneShotThread> thread, TStep onDone);
-    // The end of a chain: Stop off, the commands back, not busy, the caption.
+    // The end of a chain: the grid, Stop off, the commands back, not busy,
+    // the caption.
     void EndChain();
     void DisableCommands();
     void EnableCommands();
