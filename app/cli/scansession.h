@@ -2,6 +2,8 @@
 // same workers and the same pipeline as the window does, with a headless host
 // whose event queue is served by the calling thread, so a command can search,
 // verify against a loaded list and detect duplicates from the command line.
+// The host hands each report to the pipeline, which takes the chain's next
+// step as it does behind the window; the session only waits for rest.
 #pragma once
 
 #include "interruption.h"

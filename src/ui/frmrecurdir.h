@@ -324,18 +324,13 @@ public:
     // ---- Work pipeline (frmrecurdir_pipeline.cpp) ---------------------------
     // "&Perform filesearch" over the lines of LbPaths with the pattern of EdName.
     void MiPerformFileSearchClick();
-    // Shows "sorting files" and starts a sort pass; the completion handler of
-    // the search and of a marking run.
-    void SortFiles();
     // The handler of WM_WORKERDONE, delivered in posting order: a report of a
-    // pass started in Generation.
+    // pass started in Generation, handed to the pipeline, which runs the step
+    // that pass was started with.
     void WMWorkerDone(int Kind, TPassGeneration Generation);
     // A verification pass with the options that fit ExamState() (list loads,
     // "&Mark bad files", "add to verification list" call it).
     void StartVerification();
-    void StartDuplicates(TDuplicateMode Mode);
-    // Completion handler of the list generator.
-    void GeneratorDone();
     // Runs Job on the GUI thread when no pass works on the lists: at once when
     // none runs or waits, else in turn behind them. Commands that change or
     // read the lists outside a pass's refresh go through here.

@@ -1,8 +1,9 @@
 // The window's side of the work pipeline: the creation and shutdown of the
 // background threads, "&Perform filesearch", the commands that start passes
-// (sort orders, duplicate modes, "&Check filesizes") and the entry points the
-// other commands call. Each is a thin step into TPipeline (workers/), which
-// holds the chain's logic and reaches the window back through TWindowHost.
+// (sort orders, duplicate modes, "&Check filesizes"), the handler of the
+// workers' reports and the entry points the other commands call. Each is a
+// thin step into TPipeline (workers/), which holds the chain's steps and
+// reaches the window back through TWindowHost; the window only shows.
 #include "ui/frmrecurdir.h"
 
 #include "ui/models/filegridmodel.h"
@@ -139,29 +140,16 @@ void TFrmRecurDir::MiPerformFileSearchClick()
     FPipeline->MiPerformFileSearchClick(DirectoryLines(), QFile::encodeName(EdName->text()).toStdString());
 }
 
-void TFrmRecurDir::SortFiles()
-{
-    FPipeline->SortFiles();
-}
-
 void TFrmRecurDir::WMWorkerDone(int Kind, TPassGeneration Generation)
 {
+    // The pipeline takes the chain's next step; what it changes on the
+    // window comes back through TWindowHost.
     FPipeline->WMWorkerDone(Kind, Generation);
 }
 
 void TFrmRecurDir::StartVerification()
 {
     FPipeline->StartVerification();
-}
-
-void TFrmRecurDir::StartDuplicates(TDuplicateMode Mode)
-{
-    FPipeline->StartDuplicates(Mode);
-}
-
-void TFrmRecurDir::GeneratorDone()
-{
-    FPipeline->GeneratorDone();
 }
 
 void TFrmRecurDir::RunWhenIdle(std::function<void()> Job)

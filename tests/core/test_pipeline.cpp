@@ -233,6 +233,29 @@ TEST_F(Pipeline, CheckFilesizesJustBeforeASearchLeavesTheTenStepsOfOneSearch)
     EXPECT_EQ(files[0]->Status, fsCheckDiffers);  // verified with figures at the end
 }
 
+// The same toggle while the search lists: its verification belongs to the
+// search's generation and reports before the sort. It is still no step of the
+// chain: taken for the first verification, it would start the examination
+// before the verification by names and sizes, which would then run after it.
+TEST_F(Pipeline, CheckFilesizesWhileTheSearchListsLeavesTheTenStepsOfOneSearch)
+{
+    const int64_t size = CopyJpeg("one/good.jpg");
+    AddLine("good.jpg", size, 0);
+    Search({(root / "one").string()});
+    host.Settings.FCheckSizes = !host.Settings.FCheckSizes;
+    pipeline->CheckFilesizesChanged();
+    RunToRest();
+
+    std::vector<std::string> expected = OneSearchSteps;
+    // Queued behind the search, it reports just after the search has ended.
+    expected.insert(expected.begin() + 3, "done 2");
+    EXPECT_EQ(Events({"panel", "commands", "done", "gauge"}), expected);
+    EXPECT_EQ(pipeline->ExamState(), esDone);
+    EXPECT_TRUE(pipeline->AtRest());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]->Status, fsCheckDiffers);
+}
+
 TEST_F(Pipeline, SearchWithoutListEndsIdleWithEveryStatusUnchecked)
 {
     CopyJpeg("a.jpg");

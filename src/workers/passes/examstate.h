@@ -1,6 +1,7 @@
-// Where the examination of the current file list stands. The pipeline moves it
-// on; it decides whether a verification compares check figures and whether the
-// end of a pass ends the busy state.
+// Where the examination of the current file list stands. The pipeline's steps
+// move it on; it decides whether a verification compares check figures,
+// whether its statuses may sort the list again, and whether a stop finds the
+// list sorted.
 #pragma once
 
 #include <cstdint>

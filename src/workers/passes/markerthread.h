@@ -2,7 +2,7 @@
 // action on every bad file (lists/markfiles.h) in the background. It takes its
 // turn among the passes like any other, so nothing else works on the lists
 // while it renames, deletes and removes entries; the owner's completion step
-// (SortFiles) follows its run.
+// (Resort: a sort, then the end of the chain) follows its run.
 #pragma once
 
 #include "lists/markfiles.h"

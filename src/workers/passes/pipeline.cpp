@@ -36,6 +36,8 @@ void TPipeline::Shutdown()
     m_oneShots.StopAll();
 }
 
+// ---- The chain of one search, step by step ----------------------------------
+
 void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
                                          const std::string& pattern)
 {
@@ -52,75 +54,53 @@ void TPipeline::MiPerformFileSearchClick(const std::vector<std::string>& dirs,
     m_busy = true;
     m_examState = esNotStarted;
     m_stopped = false;
-    m_sortingByStatus = false;
     m_queue.NewGeneration();
     AllowStop(true);
     LaunchOneShot(std::make_unique<TReaderThread>(dirs, m_files, m_unreadableDirectories, pattern,
                                                   m_host.PipelineSettings().FRecurse),
-                  &TPipeline::SortFiles);
+                  &TPipeline::SortListed);
     DisableCommands();
 }
 
-void TPipeline::SortFiles()
+void TPipeline::SortListed()
 {
-    m_host.SetPanelText(SortingText);
-    ++m_reportsDue;
-    FSortWorker->Start(m_files, m_host.PipelineSettings().FSortOrder);
+    Sort(&TPipeline::VerifyNamesAndSizes);
 }
 
-void TPipeline::WMWorkerDone(int kind, TPassGeneration generation)
+void TPipeline::VerifyNamesAndSizes()
 {
-    --m_reportsDue;
-    // A pass started before the last search speaks of a list that search has
-    // replaced: it must neither start nor end the new chain.
-    if (generation != m_queue.Generation())
-        return;
-    switch (kind) {
-    case wkVerification:
-        if (m_examState == esNotStarted) {
-            ++m_reportsDue;
-            // A hash list needs its hash and no other.
-            FExaminationWorker->SetHashKinds(m_hashKinds | HashKindsOf(m_host.PipelineSettings().FListCheckKind));
-            FExaminationWorker->Start(m_files);
-            m_examState = esRunning;
-        } else if (m_examState == esDone) {
-            SortByNewStatuses();
-        }
-        return;
-    case wkSort:
-        AfterPass();
-        return;
-    case wkExamination:
-        m_examState = esDone;
-        AfterPass();
-        return;
-    default:
-        // wkDuplicates: the duplicates worker has refreshed the grid itself.
-        return;
-    }
+    RefreshGrid();
+    // Not examined yet: the statuses by names and sizes show while the
+    // examination runs.
+    Verify(&TPipeline::Examine);
+}
+
+void TPipeline::Examine()
+{
+    // A hash list needs its hash and no other.
+    FExaminationWorker->SetHashKinds(m_hashKinds | HashKindsOf(m_host.PipelineSettings().FListCheckKind));
+    Keep(wkExamination, &TPipeline::Examined);
+    FExaminationWorker->Start(m_files);
+    m_examState = esRunning;
+}
+
+void TPipeline::Examined()
+{
+    m_examState = esDone;
+    AfterPass();
 }
 
 void TPipeline::AfterPass()
 {
-    RefreshGrid();
-    if (m_examState == esDone) {
-        AllowStop(false);
-        EnableCommands();
-        m_busy = false;
-        m_host.ShowFixedCaption();
-    }
-    StartVerification();
+    EndChain();
+    Verify(&TPipeline::SortByNewStatuses);
 }
 
 void TPipeline::SortByNewStatuses()
 {
-    // Every sort is verified again; that verification finds the statuses it
-    // was sorted by and must not sort once more.
-    if (m_sortingByStatus) {
-        m_sortingByStatus = false;
-        return;
-    }
-    if (m_host.PipelineSettings().FSortOrder != soStatus)
+    // Statuses are final only once the list is examined; a chain still under
+    // way sorts and verifies on its own.
+    if (m_examState != esDone || m_host.PipelineSettings().FSortOrder != soStatus)
         return;
     // Read in a turn of its own: a pass queued behind the verification may
     // already be at work on the statuses.
@@ -128,32 +108,20 @@ void TPipeline::SortByNewStatuses()
         if (generation != m_queue.Generation() || m_host.PipelineSettings().FSortOrder != soStatus ||
             InStatusOrder(m_files))
             return;
-        m_sortingByStatus = true;
         DisableCommands();
-        SortFiles();
+        Sort(&TPipeline::AfterStatusSort);
     });
 }
 
-void TPipeline::StartVerification()
+void TPipeline::AfterStatusSort()
 {
-    const TPipelineSettings settings = m_host.PipelineSettings();
-    const bool examined = m_examState == esDone;
-    ++m_reportsDue;
-    FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
-                               examined ? settings.FListCheckKind : lkNone,
-                               examined && settings.FListHasCheckFigure, m_commonFolder);
+    // The verification after this sort finds the statuses it was sorted by;
+    // it must not sort once more.
+    EndChain();
+    Verify(nullptr);
 }
 
-void TPipeline::StartDuplicates(TDuplicateMode mode)
-{
-    ++m_reportsDue;
-    FDuplicatesWorker->Start(m_files, mode);
-}
-
-void TPipeline::GeneratorDone()
-{
-    EnableCommands();
-}
+// ---- The other entry points, which join the chain's end ----------------------
 
 bool TPipeline::Stop()
 {
@@ -173,7 +141,7 @@ bool TPipeline::Stop()
     if (sorted)
         AfterPass();
     else
-        SortFiles();
+        Resort();
     return true;
 }
 
@@ -182,20 +150,20 @@ void TPipeline::SortOrderChosen(TSortOrder oldOrder, TSortOrder newOrder)
     if (oldOrder == newOrder)
         return;
     DisableCommands();
-    SortFiles();
+    Resort();
 }
 
-void TPipeline::DuplicateModeChosen(TDuplicateMode mode)
+void TPipeline::Resort()
 {
-    StartDuplicates(mode);
-    RefreshGrid();
+    Sort(&TPipeline::AfterPass);
 }
 
 void TPipeline::StartMarkingRun(std::unique_ptr<TOneShotThread> marker)
 {
     m_busy = true;
     DisableCommands();
-    LaunchOneShot(std::move(marker), &TPipeline::SortFiles);
+    // Renamed files have new names: the list is sorted again.
+    LaunchOneShot(std::move(marker), &TPipeline::Resort);
 }
 
 void TPipeline::StartGeneratorRun(std::unique_ptr<TOneShotThread> generator)
@@ -204,16 +172,74 @@ void TPipeline::StartGeneratorRun(std::unique_ptr<TOneShotThread> generator)
     LaunchOneShot(std::move(generator), &TPipeline::GeneratorDone);
 }
 
-void TPipeline::LaunchOneShot(std::unique_ptr<TOneShotThread> thread, void (TPipeline::*onDone)())
+void TPipeline::GeneratorDone()
 {
-    ++m_reportsDue;
+    EnableCommands();
+}
+
+void TPipeline::StartDuplicates(TDuplicateMode mode)
+{
+    // The duplicates worker refreshes the grid itself; nothing follows.
+    Keep(wkDuplicates, nullptr);
+    FDuplicatesWorker->Start(m_files, mode);
+}
+
+void TPipeline::DuplicateModeChosen(TDuplicateMode mode)
+{
+    StartDuplicates(mode);
+    RefreshGrid();
+}
+
+// ---- Passes and their reports -------------------------------------------------
+
+void TPipeline::WMWorkerDone(int kind, TPassGeneration generation)
+{
+    const TPassSteps::TStep step = m_steps.Take(kind);
+    // A pass started before the last search speaks of a list that search has
+    // replaced: it must neither start nor end the new chain.
+    if (step && generation == m_queue.Generation())
+        step();
+}
+
+void TPipeline::Sort(TStep then)
+{
+    m_host.SetPanelText(SortingText);
+    Keep(wkSort, then);
+    FSortWorker->Start(m_files, m_host.PipelineSettings().FSortOrder);
+}
+
+void TPipeline::Verify(TStep then)
+{
+    const TPipelineSettings settings = m_host.PipelineSettings();
+    const bool examined = m_examState == esDone;
+    Keep(wkVerification, then);
+    FVerificationWorker->Start(m_files, m_checks, settings.FCheckSizes,
+                               examined ? settings.FListCheckKind : lkNone,
+                               examined && settings.FListHasCheckFigure, m_commonFolder);
+}
+
+void TPipeline::Keep(int kind, TStep then)
+{
+    m_steps.Keep(kind, then ? TPassSteps::TStep([this, then] { (this->*then)(); }) : TPassSteps::TStep());
+}
+
+void TPipeline::LaunchOneShot(std::unique_ptr<TOneShotThread> thread, TStep onDone)
+{
     const TPassGeneration generation = m_queue.Generation();
     m_oneShots.Launch(std::move(thread), [this, onDone, generation] {
-        --m_reportsDue;
         // A search stopped since: its chain has been carried on by the stop.
         if (generation == m_queue.Generation())
             (this->*onDone)();
     });
+}
+
+void TPipeline::EndChain()
+{
+    RefreshGrid();
+    AllowStop(false);
+    EnableCommands();
+    m_busy = false;
+    m_host.ShowFixedCaption();
 }
 
 void TPipeline::DisableCommands()

@@ -5,20 +5,38 @@
 // window (or a headless owner) only through TPipelineHost. Everything here
 // runs on the owner thread.
 //
-// The chain: search -> SortFiles -> sort -> wkSort -> AfterPass -> verification
-// by names and sizes -> wkVerification -> examination -> wkExamination ->
-// AfterPass (commands back, busy off) -> verification with check figures.
+// Every pass is started with the step its report leads to (TPassSteps; a
+// one-shot run with its completion), so the chain is a list of steps, each
+// starting one pass and naming the next; pipeline.cpp has them top to bottom:
+//
+//   MiPerformFileSearchClick  the lists cleared, a new generation, the search
+//   SortListed                "sorting files": a sort in the owner's order
+//   VerifyNamesAndSizes       the grid; a verification by names and sizes
+//   Examine                   the examination of every listed file
+//   Examined                  the examination state is done; AfterPass
+//   AfterPass                 the grid, Stop off, the commands back, not busy,
+//                             the caption; a verification with the figures
+//   SortByNewStatuses         in the status order, a list out of that order
+//                             is sorted again, then AfterStatusSort: AfterPass
+//                             once more, whose verification leads nowhere.
+//
+// The other entry points join the chain's end: a sort order chosen and a
+// marking run sort, then AfterPass (Resort); a verification a command starts
+// leads to SortByNewStatuses; a generator run gives the commands back; a
+// duplicates pass leads nowhere. The owner hands every report to
+// WMWorkerDone, which only runs the step kept for it.
 //
 // What the plain chain leaves open, and how it is closed here:
 // - Passes started by commands that stay enabled (duplicate modes, "&Check
 //   filesizes", a list load) overlap the chain. The pass queue runs one pass
 //   at a time in start order, and the owner's own reads and clears of the
 //   lists go through RunExclusive, so nothing sees a list change under it.
+//   Their reports lead to steps of their own, never to one of the chain.
 // - A pass started before a search (a verification from "&Check filesizes", or
 //   the passes of a chain still running) reports after the search has reset
-//   the examination state, and would start or end the new chain early. Every
-//   search begins a new pass generation; each pass carries the generation it
-//   was started in, and reports of an older one are dropped.
+//   the examination state, and would carry an old chain on over the new list.
+//   Every search begins a new pass generation; each pass carries the
+//   generation it was started in, and the steps of an older one are dropped.
 // - Whether everything has come to rest is one question (AtRest), asked alike
 //   by the window's hints and guards, the command line and the tests: no pass
 //   runs or waits, no report is still on its way, and no chain is under way.
@@ -28,17 +46,17 @@
 // - Commands are enabled again only if the pipeline disabled them, so the two
 //   remembered enable states are never restored when nothing stored them.
 // - The user may stop a search chain (Stop). It ends as the chain's own end
-//   does, on what was done so far: a new generation drops the reports of the
+//   does, on what was done so far: a new generation drops the steps of the
 //   stopped passes, the search and the examination are cancelled (an entry is
 //   examined whole or not at all), and the chain goes on in the new
 //   generation from its end: a sort when the search was cut (its files are
-//   not in order yet), then AfterPass as after the examination, which gives
-//   the commands back and verifies with the figures there are.
+//   not in order yet), then AfterPass.
 #pragma once
 
 #include "workers/passes/duplicatesthread.h"
 #include "workers/passes/examstate.h"
 #include "workers/passes/examinationthread.h"
+#include "workers/passes/passsteps.h"
 #include "workers/threads/oneshotthreads.h"
 #include "workers/threads/passqueue.h"
 #include "workers/passes/readerthread.h"
@@ -69,18 +87,17 @@ public:
     // the lists and the owner may free them. Safe to call more than once.
     void Shutdown();
 
-    // "&Perform filesearch" over dirs with pattern.
+    // "&Perform filesearch" over dirs with pattern: the first step of the chain.
     void MiPerformFileSearchClick(const std::vector<std::string>& dirs, const std::string& pattern);
-    // Shows "sorting files" and starts a sort pass in the owner's sort order.
-    void SortFiles();
-    // The handler of WM_WORKERDONE: a report of a pass started in generation.
+    // The handler of WM_WORKERDONE: the report of a pass of the worker of
+    // kind, started in generation. Runs the step that pass was started with,
+    // unless a search has begun since.
     void WMWorkerDone(int kind, TPassGeneration generation);
-    // A verification pass with the options that fit the examination state.
-    void StartVerification();
+    // A verification pass with the options that fit the examination state;
+    // once the list is examined, its statuses may sort it again.
+    void StartVerification() { Verify(&TPipeline::SortByNewStatuses); }
     // A duplicate-detection pass in mode (dmNone, dmByName, dmBySize).
     void StartDuplicates(TDuplicateMode mode);
-    // Completion of the list generator: the commands come back.
-    void GeneratorDone();
     // Ends the search chain under way, keeping what was done; false when no
     // chain is under way (see StopAllowed).
     bool Stop();
@@ -111,7 +128,7 @@ public:
     // every pass started has had its report or completion handled, and no
     // search or marking run is under way. The lists are then the owner's to
     // read, and nothing changes them until the owner starts something.
-    bool AtRest() const { return !m_busy && m_reportsDue == 0 && m_queue.Idle(); }
+    bool AtRest() const { return !m_busy && m_steps.Empty() && m_oneShots.Empty() && m_queue.Idle(); }
     // FExamState: how far the examination of the file list has got.
     TExamState ExamState() const { return m_examState; }
     // FBusy: a search or a marking run, with the passes that follow it, is
@@ -142,16 +159,42 @@ public:
     }
 
 private:
+    // A step of the chain: run on the owner thread when the pass it was
+    // started with has reported; null for none.
+    using TStep = void (TPipeline::*)();
+
+    // The steps of one search, in the order they run.
+    void SortListed();
+    void VerifyNamesAndSizes();
+    void Examine();
+    void Examined();
     void AfterPass();
-    // Launches a one-shot thread whose completion is a report the pipeline waits for.
-    void LaunchOneShot(std::unique_ptr<TOneShotThread> thread, void (TPipeline::*onDone)());
+    // After a verification of examined files: in the status order, a list no
+    // longer in that order is sorted again (and verified again after).
+    void SortByNewStatuses();
+    void AfterStatusSort();
+    // Outside a search: sorts, then AfterPass (a sort order chosen, a marking
+    // run, a stop before the list was sorted).
+    void Resort();
+    // The end of a generator run: the commands come back.
+    void GeneratorDone();
+
+    // The passes, each started with the step its report leads to.
+    // Shows "sorting files" and sorts in the owner's sort order.
+    void Sort(TStep then);
+    // Verifies with the options that fit the examination state.
+    void Verify(TStep then);
+    // Keeps then for the pass just started on the worker of kind.
+    void Keep(int kind, TStep then);
+    // Launches a one-shot thread whose completion is a step the pipeline waits for.
+    void LaunchOneShot(std::unique_ptr<TOneShotThread> thread, TStep onDone);
+    // The end of a chain: the grid, Stop off, the commands back, not busy,
+    // the caption.
+    void EndChain();
     void DisableCommands();
     void EnableCommands();
     void RefreshGrid();
     void AllowStop(bool value);
-    // After a verification of examined files: in the status order, a list no
-    // longer in that order is sorted again (and verified again after).
-    void SortByNewStatuses();
 
     TPipelineHost& m_host;
     TFileList& m_files;
@@ -170,10 +213,8 @@ private:
     bool m_busy = false;
     bool m_stopAllowed = false;
     bool m_stopped = false;
-    // A sort by the statuses a verification set is under way (SortByNewStatuses).
-    bool m_sortingByStatus = false;
     THashKinds m_hashKinds = 0;
-    // Passes and one-shot runs started whose report or completion has not been
-    // handled yet, of any generation.
-    int m_reportsDue = 0;
+    // The steps of the persistent workers' passes whose reports are still
+    // due, of any generation (those of one-shot runs: m_oneShots).
+    TPassSteps m_steps;
 };
