@@ -42,7 +42,7 @@ echo "== pipeline, worker, search, grid hint and stop tests under ThreadSanitize
 # grid's hints over a re-sort of a large list, and a stop in the middle of an
 # examination. Qt itself is not instrumented;
 # only its own internal reports are suppressed (tests/sanitizers/tsan.supp).
-tsan_tests=(test_pipeline test_workerbase test_search test_readahead test_orderedblocks tst_resorthints tst_stop)
+tsan_tests=(test_pipeline test_workerbase test_search test_searchexamination test_readahead test_orderedblocks tst_resorthints tst_stop)
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUILLON_SANITIZE=thread -DQUILLON_BUILD_UI=ON -DQUILLON_BUILD_BENCH=OFF -- "${tsan_tests[@]}"
 for test in "${tsan_tests[@]}"; do

@@ -8,10 +8,12 @@
 #include "interruption.h"
 #include "jsonwriter.h"
 #include "scansession.h"
+#include "scanwhilesearching.h"
 #include "searcharguments.h"
 
 #include "workers/algorithms/duplicatefinder.h"
 #include "workers/algorithms/sortorder.h"
+#include "workers/passes/readerthread.h"
 
 #include <cstdio>
 #include <optional>
@@ -74,6 +76,27 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         return ceFailed;
 
     const TInterruption interruption;
+    const TListCheckKind listCheckKind = TPipelineSettings{}.FListCheckKind;
+    const TAppendEntryLine appendLine = [&](const TFileEntry& entry, std::string& text) {
+        TJsonWriter line = FileEntryJson(entry, listCheckKind, options.Decode);
+        AddHashFields(line, entry.Header.get(), options.Hashes);
+        line.AppendLine(text);
+    };
+    // Nothing but the lines follows the examination: it may start before
+    // the search ends, unless duplicates are to be marked on the whole list.
+    if (options.DuplicateMode == dmNone)
+        if (const std::optional<TReadPlan> plan = PlanListedReading(options.Search.Dirs)) {
+            const TScanWhileSearching scan{{options.Search.Dirs, options.Search.Pattern, options.Search.Recurse,
+                                            TReaderThread::DefaultListingThreads()},
+                                           options.SortOrder,
+                                           options.Decode,
+                                           options.Hashes};
+            TFileList files;
+            const int exitCode = ScanWhileSearching(scan, *plan, interruption, appendLine, files);
+            LeaveToExit(std::move(files));
+            return exitCode;
+        }
+
     TScanSession session;
     session.FollowUser(interruption);
     session.Settings().FRecurse = options.Search.Recurse;
@@ -93,15 +116,10 @@ int RunScanCommand(const std::vector<std::string>& Arguments)
         // A stop leaves files unexamined: they are counted, not listed.
         if (!entry->Header)
             ++notExamined;
-        else if (entry->Status == fsUnreadable || entry->Status == fsDamaged || entry->Header->DecodeNeedsAttention())
+        else if (ScanNeedsAttention(*entry))
             exitCode = ceAttention;
     }
-    const TListCheckKind listCheckKind = session.Settings().FListCheckKind;
-    const bool written = PrintExaminedEntryLines(session.Files(), [&](const TFileEntry& entry, std::string& text) {
-        TJsonWriter line = FileEntryJson(entry, listCheckKind, options.Decode);
-        AddHashFields(line, entry.Header.get(), options.Hashes);
-        line.AppendLine(text);
-    });
+    const bool written = PrintExaminedEntryLines(session.Files(), appendLine);
     TJsonWriter summary;
     summary.AddNumber("duplicates", session.DuplicateCount());
     if (session.Stopped()) {

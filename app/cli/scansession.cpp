@@ -29,12 +29,14 @@ TScanSession::~TScanSession()
 {
     m_pipeline->Shutdown();
     m_host.Shutdown();
-    // A session lasts as long as its command, which the process's exit
-    // follows: the exit returns all of the lists' memory at once, where
-    // freeing a million entries one by one would hold up the end of the
-    // command for a noticeable time.
-    ListsLeftToExit().Files.push_back(std::move(m_files));
+    // A session lasts as long as its command, which the process's exit follows.
+    LeaveToExit(std::move(m_files));
     ListsLeftToExit().Checks.push_back(std::move(m_checks));
+}
+
+void LeaveToExit(TFileList&& Files)
+{
+    ListsLeftToExit().Files.push_back(std::move(Files));
 }
 
 void TScanSession::Search(const std::vector<std::string>& dirs, const std::string& pattern)

@@ -73,3 +73,8 @@ private:
     std::unique_ptr<TProgressLine> m_progress;
     bool m_stopped = false;
 };
+
+// Keeps Files until the process exits, which returns all of their memory at
+// once: freeing a million entries one by one would hold up the end of a
+// command for a noticeable time.
+void LeaveToExit(TFileList&& Files);

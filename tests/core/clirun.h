@@ -75,12 +75,14 @@ protected:
     // What a fixture puts in root before each test; an assertion failing here
     // fails the test before it runs.
     virtual void MakeFiles() {}
+    // Where root is made.
+    virtual TScratchPlace Place() const { return spTempDir; }
 
     // Replaces root by a fresh folder made by MakeFiles, for a test that runs
     // several cases.
     void RenewRoot()
     {
-        m_scratch.emplace();
+        m_scratch.emplace(Place());
         root = m_scratch->Path();
         MakeFiles();
     }

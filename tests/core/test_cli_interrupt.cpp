@@ -121,39 +121,79 @@ protected:
             fs::create_hard_link(first, root / name);
         }
     }
+
+    // Starts a scan, interrupts it while it examines, and checks what it printed.
+    void ExpectSigintPrintsTheFilesExaminedAndExits130()
+    {
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const TChild child = StartScan(root.string(), err[1], err[0]);
+        ASSERT_GT(child.Pid, 0);
+        // Bounded, so a scan that ends unseen fails the test instead of hanging it.
+        for (int look = 0; look < 300000 && !ExaminesBelow(child.Pid, root.string()); ++look)
+            usleep(200);
+        kill(child.Pid, SIGINT);
+        const std::string out = ReadAll(child.Out);
+        const std::string errors = ReadAll(child.Err);
+        close(child.Out);
+        close(child.Err);
+        EXPECT_EQ(ExitCode(child.Pid), 130);
+        // A pipe never gets the progress line.
+        EXPECT_EQ(errors, "");
+
+        const std::vector<std::string> lines = OutputLines(out);
+        ASSERT_FALSE(lines.empty());
+        const std::string& summary = lines.back();
+        const std::string stoppedAt = "{\"duplicates\": 0, \"stopped\": true, \"not_examined\": ";
+        ASSERT_EQ(summary.rfind(stoppedAt, 0), 0u) << summary;
+        const int notExamined = std::stoi(summary.substr(stoppedAt.size()));
+        EXPECT_GT(notExamined, 0) << "the signal came after the last file";
+        EXPECT_EQ(int(lines.size()) - 1 + notExamined, FileCount);
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind("{\"path\": ", 0), 0u) << lines[i];
+            EXPECT_EQ(lines[i].back(), '}') << lines[i];
+            EXPECT_NE(lines[i].find("\"header\": \"File header OK\""), std::string::npos) << lines[i];
+        }
+    }
+
+    // Scans with standard error on a terminal, and checks what it drew there.
+    void ExpectATerminalGetsTheProgressLineAndItsErasure()
+    {
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        const TChild child = StartScan(root.string(), slave, master);
+        ASSERT_GT(child.Pid, 0);
+        const std::string out = ReadAll(child.Out);
+        close(child.Out);
+        EXPECT_EQ(ExitCode(child.Pid), 0);
+        const std::string terminal = ReadAll(master);
+        close(master);
+
+        EXPECT_EQ(int(OutputLines(out).size()), FileCount + 1);
+        EXPECT_NE(terminal.find("\r\033[K["), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find("] examining "), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find(" of "), std::string::npos) << terminal;
+        // The line is taken away at the end: nothing is left behind it.
+        ASSERT_GE(terminal.size(), 4u);
+        EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\033[K");
+    }
 };
 
 TEST_F(CliInterrupt, SigintPrintsTheFilesExaminedAndExits130)
 {
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const TChild child = StartScan(root.string(), err[1], err[0]);
-    ASSERT_GT(child.Pid, 0);
-    // Bounded, so a scan that ends unseen fails the test instead of hanging it.
-    for (int look = 0; look < 300000 && !ExaminesBelow(child.Pid, root.string()); ++look)
-        usleep(200);
-    kill(child.Pid, SIGINT);
-    const std::string out = ReadAll(child.Out);
-    const std::string errors = ReadAll(child.Err);
-    close(child.Out);
-    close(child.Err);
-    EXPECT_EQ(ExitCode(child.Pid), 130);
-    // A pipe never gets the progress line.
-    EXPECT_EQ(errors, "");
+    ExpectSigintPrintsTheFilesExaminedAndExits130();
+}
 
-    const std::vector<std::string> lines = OutputLines(out);
-    ASSERT_FALSE(lines.empty());
-    const std::string& summary = lines.back();
-    const std::string stoppedAt = "{\"duplicates\": 0, \"stopped\": true, \"not_examined\": ";
-    ASSERT_EQ(summary.rfind(stoppedAt, 0), 0u) << summary;
-    const int notExamined = std::stoi(summary.substr(stoppedAt.size()));
-    EXPECT_GT(notExamined, 0) << "the signal came after the last file";
-    EXPECT_EQ(int(lines.size()) - 1 + notExamined, FileCount);
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].rfind("{\"path\": ", 0), 0u) << lines[i];
-        EXPECT_EQ(lines[i].back(), '}') << lines[i];
-        EXPECT_NE(lines[i].find("\"header\": \"File header OK\""), std::string::npos) << lines[i];
-    }
+// The same where the files are examined while the search still lists them.
+class CliInterruptWhileSearching : public CliInterrupt {
+protected:
+    TScratchPlace Place() const override { return spMemory; }
+};
+
+TEST_F(CliInterruptWhileSearching, SigintPrintsTheFilesExaminedAndExits130)
+{
+    ExpectSigintPrintsTheFilesExaminedAndExits130();
 }
 
 // Every command stops on SIGINT, SIGTERM and SIGHUP alike while it examines:
@@ -225,24 +265,12 @@ TEST_F(CliInterrupt, EveryCommandStopsOnEverySignalAndKeepsEverything)
 
 TEST_F(CliInterrupt, ATerminalGetsTheProgressLineAndItsErasure)
 {
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const TChild child = StartScan(root.string(), slave, master);
-    ASSERT_GT(child.Pid, 0);
-    const std::string out = ReadAll(child.Out);
-    close(child.Out);
-    EXPECT_EQ(ExitCode(child.Pid), 0);
-    const std::string terminal = ReadAll(master);
-    close(master);
+    ExpectATerminalGetsTheProgressLineAndItsErasure();
+}
 
-    EXPECT_EQ(int(OutputLines(out).size()), FileCount + 1);
-    EXPECT_NE(terminal.find("\r\033[K["), std::string::npos) << terminal;
-    EXPECT_NE(terminal.find("] examining "), std::string::npos) << terminal;
-    EXPECT_NE(terminal.find(" of "), std::string::npos) << terminal;
-    // The line is taken away at the end: nothing is left behind it.
-    ASSERT_GE(terminal.size(), 4u);
-    EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\033[K");
+TEST_F(CliInterruptWhileSearching, ATerminalGetsTheProgressLineAndItsErasure)
+{
+    ExpectATerminalGetsTheProgressLineAndItsErasure();
 }
 
 } // namespace

@@ -177,4 +177,39 @@ TEST_F(CliScan, DirectoriesAfterTheSeparatorAreNeverOptions)
     EXPECT_TRUE(Has(run.Out, "\"path\": \"--sort/d.jpg\""));
 }
 
+// A scan with no duplicates to mark examines the files while the search still
+// lists them, where the storage lets them be read as listed (a memory file
+// system does); one that marks duplicates runs the whole pipeline first. Both
+// print the same lines in the same order and end with the same exit code,
+// whatever the order and options. The folder names make the walk order
+// differ from every list order.
+class CliScanWhileSearching : public CliTest {
+protected:
+    TScratchPlace Place() const override { return spMemory; }
+    void MakeFiles() override
+    {
+        CopyImage("testorig.jpg", "a/x.jpg");
+        CopyImage("testimgint.jpg", "a b/y.jpg");
+        CopyImage("testorig.jpg", "a-2/Z.JPG");
+        CopyImage("testimgint.jpg", "a/sub/w.jpg");
+        CopyImage("testorig.jpg", "a b/cut.jpg");
+        fs::resize_file(root / "a b/cut.jpg", fs::file_size(root / "a b/cut.jpg") / 2);
+        std::ofstream(root / "a/sub/broken.jpg") << "not a jpeg";
+    }
+};
+
+TEST_F(CliScanWhileSearching, GivesTheLinesAndExitCodeOfTheWholePipeline)
+{
+    for (const std::string options : {"", "--sort 1", "--sort 3", "--sort 4", "--decode", "--hash md5,sha256",
+                                      "--pattern 'w*'"}) {
+        SCOPED_TRACE(options);
+        const TCliRun streamed = RunQuillonCli("scan " + options + " " + Quoted(root));
+        const TCliRun whole = RunQuillonCli("scan --duplicates name " + options + " " + Quoted(root));
+        EXPECT_EQ(streamed.ExitCode, whole.ExitCode);
+        EXPECT_EQ(streamed.Out, whole.Out);
+        EXPECT_GT(OutputLines(streamed.Out).size(), 1u);
+    }
+    EXPECT_EQ(RunQuillonCli("scan --decode " + Quoted(root)).ExitCode, 1);
+}
+
 } // namespace

@@ -155,11 +155,8 @@ std::vector<TSortKey> SortKeys(const TFileList& files, std::string& names)
 
 } // namespace
 
-void SortFileList(TFileList& files, uint8_t order)
+std::vector<size_t> SortedPositions(const TFileList& files, TSortOrder order)
 {
-    const std::optional<TSortOrder> known = SortOrderFromCode(order);
-    if (!known)
-        return;
     std::string names;
     std::vector<TSortKey> keys = SortKeys(files, names);
     const auto byNameThenPath = [](const TSortKey& a, const TSortKey& b) {
@@ -168,7 +165,7 @@ void SortFileList(TFileList& files, uint8_t order)
     const auto byPathThenName = [](const TSortKey& a, const TSortKey& b) {
         return a.PathRank != b.PathRank ? a.PathRank < b.PathRank : a.Name < b.Name;
     };
-    switch (*known) {
+    switch (order) {
     case soNameThenPath:
         std::sort(keys.begin(), keys.end(), byNameThenPath);
         break;
@@ -191,9 +188,25 @@ void SortFileList(TFileList& files, uint8_t order)
         });
         break;
     }
+    std::vector<size_t> positions;
+    positions.reserve(keys.size());
+    for (const TSortKey& key : keys)
+        positions.push_back(key.Index);
+    return positions;
+}
+
+void PutInOrder(TFileList& files, const std::vector<size_t>& positions)
+{
     TFileList sorted;
     sorted.reserve(files.size());
-    for (const TSortKey& key : keys)
-        sorted.push_back(std::move(files[key.Index]));
+    for (const size_t position : positions)
+        sorted.push_back(std::move(files[position]));
     files = std::move(sorted);
+}
+
+void SortFileList(TFileList& files, uint8_t order)
+{
+    const std::optional<TSortOrder> known = SortOrderFromCode(order);
+    if (known)
+        PutInOrder(files, SortedPositions(files, *known));
 }

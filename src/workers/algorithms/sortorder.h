@@ -8,6 +8,7 @@
 #include "model/optioncode.h"
 
 #include <cstdint>
+#include <vector>
 
 enum TSortOrder : uint8_t {
     soNameThenPath = 1,
@@ -41,6 +42,12 @@ int CompareStatus(const TFileEntry& a, const TFileEntry& b);
 // The files are in status order as they stand: a verification may have
 // changed the statuses since the last sort.
 bool InStatusOrder(const TFileList& files);
+
+// The positions of files in order: entry SortedPositions(...)[k] comes k-th.
+// Reads each entry's name, path, size and status.
+std::vector<size_t> SortedPositions(const TFileList& files, TSortOrder order);
+// Puts files in the order of positions, a permutation of their positions.
+void PutInOrder(TFileList& files, const std::vector<size_t>& positions);
 
 // Sorts files in place by order, a TSortOrder code; a code outside the table
 // leaves them as they are. Not stable: entries that compare equal may end in

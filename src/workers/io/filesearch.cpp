@@ -23,7 +23,7 @@ std::string WithoutTrailingSeparator(std::string dir)
 } // namespace
 
 void SearchDirectories(const TSearchRequest& Request, const std::function<bool()>& Stopped, TFileList& Files,
-                       std::vector<TUnreadableDirectory>& Unreadable)
+                       std::vector<TUnreadableDirectory>& Unreadable, const TFilesListed& Listed)
 {
     const TDirectoryLister lister(Request.Pattern, Request.Recursive);
     // Destroyed before this returns or throws: no helper outlives the search.
@@ -45,8 +45,11 @@ void SearchDirectories(const TSearchRequest& Request, const std::function<bool()
                 continue;
             if (listing.Error != 0)
                 Unreadable.push_back({listing.Dir, listing.Error});
+            const size_t first = Files.size();
             Files.insert(Files.end(), std::make_move_iterator(listing.Files.begin()),
                          std::make_move_iterator(listing.Files.end()));
+            if (Listed && Files.size() > first)
+                Listed(first);
             ahead.VisitSubdirectories(listing.Dir, listing.Subdirectories);
         }
     }

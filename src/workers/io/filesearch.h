@@ -28,8 +28,12 @@ struct TSearchRequest {
     unsigned ListingThreads = 1;    // threads that list directories, the calling one included
 };
 
+// Called on the searching thread each time files have been appended, with
+// the index of the first new one; the entries from there on are whole.
+using TFilesListed = std::function<void(size_t First)>;
+
 // Appends to Files every file of Request's directories in walk order, and to
 // Unreadable every directory that could not be listed whole. Once Stopped()
 // returns true the search ends at its next look, leaving what it found so far.
 void SearchDirectories(const TSearchRequest& Request, const std::function<bool()>& Stopped, TFileList& Files,
-                       std::vector<TUnreadableDirectory>& Unreadable);
+                       std::vector<TUnreadableDirectory>& Unreadable, const TFilesListed& Listed = {});

@@ -41,7 +41,17 @@ uint64_t HintedBytesPerFile(const TFileList& Files)
     return hinted / Files.size();
 }
 
+// Storage with the directory Dir on it too.
+void Include(TPassStorage& Storage, const std::string& Dir, const std::string& Sysfs)
+{
+    const TStorageKind here = StorageKindOf(Dir.empty() ? "/" : Dir, Sysfs);
+    Storage.Network = Storage.Network || here == TStorageKind::Network;
+    if (Caution(here) > Caution(Storage.Kind))
+        Storage.Kind = here;
+}
+
 } // namespace
+
 
 size_t ReadDepthFor(TStorageKind Kind, uint64_t HintedBytesPerFile)
 {
@@ -68,12 +78,23 @@ TPassStorage PassStorage(const TFileList& Files, const std::string& Sysfs)
         if ((previous && entry->Path == *previous) || !seen.insert(entry->Path).second)
             continue;
         previous = &entry->Path;
-        const TStorageKind here = StorageKindOf(entry->Path.empty() ? "/" : entry->Path, Sysfs);
-        storage.Network = storage.Network || here == TStorageKind::Network;
-        if (Caution(here) > Caution(storage.Kind))
-            storage.Kind = here;
+        Include(storage, entry->Path, Sysfs);
     }
     return storage;
+}
+
+std::optional<TReadPlan> PlanListedReading(const std::vector<std::string>& Dirs, const std::string& Sysfs)
+{
+    TPassStorage storage;
+    for (const std::string& dir : Dirs)
+        if (!dir.empty())
+            Include(storage, dir, Sysfs);
+    if (storage.Kind == TStorageKind::Rotational)
+        return std::nullopt;
+    TReadPlan plan;
+    plan.Depth = ReadDepthFor(storage.Kind, 0);
+    plan.ReadsEndOnlyAtTheEnd = !storage.Network;
+    return plan;
 }
 
 std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places)

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,3 +73,9 @@ std::vector<size_t> OnDiskOrder(const std::vector<TDiskPlace>& Places);
 
 // The plan for Files on the storage they live on; Sysfs as in storagekind.h.
 TReadPlan PlanReading(const TFileList& Files, const std::string& Sysfs = "/sys");
+
+// The plan of a pass that reads the files of Dirs as a search lists them,
+// before the list is whole: list order (Order stays empty), at the depth of
+// the storage the directories lie on. None for a spinning disk, whose files
+// are read in the order on the disk, which only the whole list gives.
+std::optional<TReadPlan> PlanListedReading(const std::vector<std::string>& Dirs, const std::string& Sysfs = "/sys");

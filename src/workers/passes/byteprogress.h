@@ -19,6 +19,8 @@ class TByteProgress final {
 public:
     // Examination thread: a pass over total bytes begins now.
     void Begin(uint64_t total);
+    // Any thread: the pass has bytes more to do, listed while it runs.
+    void Extend(uint64_t bytes) { m_total.fetch_add(bytes, std::memory_order_relaxed); }
     // Any examiner: a file of bytes (its listed size) is done.
     void Add(uint64_t bytes) { m_done.fetch_add(bytes, std::memory_order_relaxed); }
     // Examination thread: the pass has ended, finished or stopped.

@@ -2,10 +2,10 @@
 
 #include "workers/threads/busyscope.h"
 #include "workers/passes/examinationprogress.h"
+#include "workers/passes/examinefile.h"
 #include "workers/io/readahead.h"
 #include "workers/io/usableprocessors.h"
 
-#include "analysis/jfifparser.h"
 #include "analysis/readbuffer.h"
 #include "analysis/streamhashes.h"
 #include "platform/readhint.h"
@@ -16,33 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// The whole path is examined however long it is: a path cut short names
-// another file, or none. With trustListing, a small file the search listed
-// is read in one call (TFileMapping).
-void ExamineEntry(TFileEntry& entry, TReadBuffer& buffer, TStreamHashes& hashes, bool decodeImages,
-                  bool trustListing)
-{
-    const TFileIdentity listed = entry.Listed();
-    TJFIFParser parser(entry.FullPath(), buffer, decodeImages, trustListing && listed.Known() ? &listed : nullptr,
-                       hashes.Kinds() != 0 ? &hashes : nullptr);
-    // Size and figures come from the one file read: the size the search
-    // listed may belong to an earlier state of it. A file that could not be
-    // read keeps the listed size, the only one known.
-    const bool unreadable = parser.Result.FUnreadable;
-    if (!unreadable)
-        entry.Size = parser.Result.FFileSize;
-    entry.Header = std::make_unique<const TJFIFHeader>(std::move(parser.Result));
-    // Shown as such at once, list or none; a verification keeps it so.
-    if (unreadable)
-        entry.Status = fsUnreadable;
-    else
-        entry.Status = entry.WithDamage(entry.Status);
-}
-
-} // namespace
 
 TExaminationThread::TExaminationThread(TWorkerHost& owner, TPassQueue& queue, unsigned examiners,
                                        TReadPlanner planner)
@@ -146,7 +119,7 @@ void TExaminationThread::ExamineSideBySide()
                 const size_t index = plan.Order[position];
                 // The listed size, taken before the examination may correct it.
                 const uint64_t listedSize = files[index]->Size;
-                ExamineEntry(*files[index], buffer, hashes, decodeImages, plan.ReadsEndOnlyAtTheEnd);
+                TakeExamination(*files[index], ExamineFile(*files[index], buffer, hashes, decodeImages, plan.ReadsEndOnlyAtTheEnd));
                 m_bytes.Add(listedSize);
                 {
                     const std::lock_guard lock(m_examinedLock);
