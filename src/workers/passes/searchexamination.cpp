@@ -125,7 +125,8 @@ void TSearchExamination::Examine(size_t Examiner, TSettings Settings, bool Trust
             const std::lock_guard lock(m_mutex);
             slot->Result = std::move(result);
             slot->Done = true;
-            if (m_awaited == slot)
+            ++m_examinedCount;
+            if (m_awaited != nullptr && CallerMayGoOn())
                 m_examined.notify_one();
         }
     } catch (...) {
@@ -179,15 +180,30 @@ void TSearchExamination::WaitForSearch()
     m_search.join();
 }
 
+bool TSearchExamination::CallerMayGoOn() const
+{
+    if (m_examinersLeft == 0)
+        return true;
+    // Every file listed examined: no batch is coming.
+    return m_awaited->Done && (m_examinedCount >= m_wakeAtCount || m_examinedCount == m_slots.size());
+}
+
 bool TSearchExamination::Take(size_t Position)
 {
     std::unique_lock lock(m_mutex);
     if (Position >= m_slots.size())
         return false;
     TSlot& slot = m_slots[Position];
-    m_awaited = &slot;
-    WaitUntil(lock, m_examined, [&] { return slot.Done || m_examinersLeft == 0; });
-    m_awaited = nullptr;
+    if (!slot.Done) {
+        m_awaited = &slot;
+        m_wakeAtCount = m_examinedCount + WakeBatch;
+        // On slow files a batch takes long: after a tick the file alone will do.
+        const auto tickOver = std::chrono::steady_clock::now() + WaitingTick;
+        WaitUntil(lock, m_examined, [&] {
+            return CallerMayGoOn() || (slot.Done && std::chrono::steady_clock::now() >= tickOver);
+        });
+        m_awaited = nullptr;
+    }
     if (!slot.Done)
         return false;
     TExaminedFile result = std::move(slot.Result);

@@ -53,6 +53,11 @@ public:
     // write what it has and draw progress.
     using TWhileWaiting = std::function<void()>;
     static constexpr std::chrono::milliseconds WaitingTick{100};
+    // A caller that has to wait for a file sleeps until this many more files
+    // are examined (or none are left, or a tick has passed), not just its
+    // own: a caller that only prints catches up with the examiners all the
+    // time, and being woken for every file would cost more than printing it.
+    static constexpr size_t WakeBatch = 64;
 
     // Starts searching by Request into Files (empty) and Unreadable, which
     // the caller leaves alone until WaitForSearch returns, and examining by Plan.
@@ -101,6 +106,8 @@ private:
     template <typename TReady>
     void WaitUntil(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, TReady&& Ready);
     void JoinAll();
+    // Under the lock: whether the caller waiting for m_awaited may go on.
+    bool CallerMayGoOn() const;
 
     TWhileWaiting m_whileWaiting;
     TByteProgress m_bytes;
@@ -116,7 +123,11 @@ private:
     size_t m_nextToExamine = 0;  // index into that order
     bool m_searchOver = false;
     size_t m_examinersLeft = 0;
-    const TSlot* m_awaited = nullptr;  // the file the caller waits for
+    size_t m_examinedCount = 0;
+    // While the caller waits: the file it waits for, and how many files must
+    // be examined before it is woken (see CallerMayGoOn).
+    const TSlot* m_awaited = nullptr;
+    size_t m_wakeAtCount = 0;
 
     std::unique_ptr<TReadAhead> m_ahead;
     std::thread m_search;
