@@ -2,8 +2,11 @@
  * directories given (one thread, as a search does), then reads every regular
  * file whole with DEPTH threads, so DEPTH reads are in flight. It computes
  * nothing: its time is what the device and the kernel need to deliver the
- * bytes. Prints the number of files and bytes read.
+ * bytes. Prints the number of files and bytes read. With --list it walks
+ * nothing and reads the files a list names (NUL-separated, as find -print0
+ * writes it): the reading alone.
  *   plainreader DEPTH DIR...
+ *   plainreader DEPTH --list FILE
  * Built by compare_cold.sh and compare_warm.sh: cc -O2 -pthread plainreader.c */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -20,12 +23,8 @@ static size_t count, capacity;
 static atomic_size_t next;
 static atomic_ullong bytes;
 
-static int collect(const char* path, const struct stat* info, int kind, struct FTW* where)
+static void add(const char* path)
 {
-    (void)info;
-    (void)where;
-    if (kind != FTW_F)
-        return 0;
     if (count == capacity) {
         capacity = capacity ? 2 * capacity : 4096;
         paths = realloc(paths, capacity * sizeof *paths);
@@ -33,7 +32,28 @@ static int collect(const char* path, const struct stat* info, int kind, struct F
             exit(1);
     }
     paths[count++] = strdup(path);
+}
+
+static int collect(const char* path, const struct stat* info, int kind, struct FTW* where)
+{
+    (void)info;
+    (void)where;
+    if (kind == FTW_F)
+        add(path);
     return 0;
+}
+
+static void readList(const char* listFile)
+{
+    FILE* list = fopen(listFile, "r");
+    if (!list)
+        exit(1);
+    char* path = NULL;
+    size_t length = 0;
+    while (getdelim(&path, &length, '\0', list) > 0)
+        add(path);
+    free(path);
+    fclose(list);
 }
 
 static void* readFiles(void* unused)
@@ -57,12 +77,15 @@ static void* readFiles(void* unused)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: plainreader DEPTH DIR...\n");
+        fprintf(stderr, "usage: plainreader DEPTH DIR... | plainreader DEPTH --list FILE\n");
         return 2;
     }
     const int depth = atoi(argv[1]);
-    for (int i = 2; i < argc; ++i)
-        nftw(argv[i], collect, 64, FTW_PHYS);
+    if (argc == 4 && strcmp(argv[2], "--list") == 0)
+        readList(argv[3]);
+    else
+        for (int i = 2; i < argc; ++i)
+            nftw(argv[i], collect, 64, FTW_PHYS);
     pthread_t* threads = calloc((size_t)depth, sizeof *threads);
     for (int i = 0; i < depth; ++i)
         pthread_create(&threads[i], NULL, readFiles, NULL);
