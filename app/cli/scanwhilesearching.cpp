@@ -102,6 +102,9 @@ int ScanWhileSearching(const TScanWhileSearching& Scan, const TReadPlan& Plan, c
             exitCode = ceAttention;
         AppendLine(entry, out.Text);
         out.WriteIfFull();
+        // Output that cannot be written fails the command: reading on is in vain.
+        if (!out.Written())
+            return ceFailed;
     }
 
     TJsonWriter summary;

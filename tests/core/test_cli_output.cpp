@@ -56,4 +56,18 @@ TEST_F(CliOutput, EveryCommandThatCannotWriteItsOutputExits2)
     }
 }
 
+// The same where the scan reads while it searches and writes as it goes: the
+// first write that fails ends it.
+class CliOutputWhileSearching : public CliOutput {
+protected:
+    TScratchPlace Place() const override { return spMemory; }
+};
+
+TEST_F(CliOutputWhileSearching, AScanThatCannotWriteItsOutputExits2)
+{
+    const std::string tree = Quoted(root / "tree");
+    EXPECT_EQ(RunQuillonCli("scan " + tree + " >/dev/null").ExitCode, 0);
+    EXPECT_EQ(RunQuillonCli("scan " + tree + " >/dev/full").ExitCode, 2);
+}
+
 } // namespace
