@@ -53,10 +53,15 @@ bool IsNetworkFileSystem(int64_t FileSystemType)
     }
 }
 
-TStorageKind StorageKindOf(const std::string& Path, const std::string& Sysfs)
+bool IsOnNetworkFileSystem(const std::string& Path)
 {
     struct statfs fs {};
-    if (::statfs(Path.c_str(), &fs) == 0 && IsNetworkFileSystem(int64_t(uint32_t(fs.f_type))))
+    return ::statfs(Path.c_str(), &fs) == 0 && IsNetworkFileSystem(int64_t(uint32_t(fs.f_type)));
+}
+
+TStorageKind StorageKindOf(const std::string& Path, const std::string& Sysfs)
+{
+    if (IsOnNetworkFileSystem(Path))
         return TStorageKind::Network;
     struct stat info {};
     if (::stat(Path.c_str(), &info) == 0 && IsRotationalDevice(uint64_t(info.st_dev), Sysfs))

@@ -21,6 +21,10 @@ TStorageKind StorageKindOf(const std::string& Path, const std::string& Sysfs = "
 // has no queue of its own, that of the whole disk it belongs to.
 bool IsRotationalDevice(uint64_t Device, const std::string& Sysfs);
 
+// Whether the file or directory Path is on such a file system (below); false
+// when that cannot be told.
+bool IsOnNetworkFileSystem(const std::string& Path);
+
 // Whether a statfs f_type names a file system whose files are on another
 // machine or behind a user-space server: NFS, CIFS, SMB, SMB2, FUSE.
 bool IsNetworkFileSystem(int64_t FileSystemType);

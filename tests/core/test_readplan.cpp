@@ -167,6 +167,27 @@ TEST_F(ReadPlanOnAFolder, SolidDeviceInListOrder)
     EXPECT_TRUE(plan.ReadsEndOnlyAtTheEnd);
 }
 
+// Reading while the search lists: list order at the solid depth, small files
+// in one call on a local folder (an empty name names no folder); none on a
+// spinning disk named anywhere among the folders, whose order on the disk
+// only the whole list gives.
+TEST_F(ReadPlanOnAFolder, ReadingAsListedOffASpinningDisk)
+{
+    DescribeDevice("0");
+    const std::optional<TReadPlan> plan = PlanListedReading({"", dir.Path()}, sysfs.Root());
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->Order.empty());
+    EXPECT_EQ(plan->Depth, ReadDepthFor(TStorageKind::Solid, 0));
+    EXPECT_TRUE(plan->ReadsEndOnlyAtTheEnd);
+    EXPECT_FALSE(IsOnNetworkFileSystem(dir.Path()));
+}
+
+TEST_F(ReadPlanOnAFolder, NoReadingAsListedOnASpinningDisk)
+{
+    DescribeDevice("1");
+    EXPECT_FALSE(PlanListedReading({dir.Full("gone"), dir.Path()}, sysfs.Root()));
+}
+
 TEST_F(ReadPlanOnAFolder, ASpinningDiskAnywhereDecidesThePass)
 {
     DescribeDevice("1");

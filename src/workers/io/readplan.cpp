@@ -52,7 +52,6 @@ void Include(TPassStorage& Storage, const std::string& Dir, const std::string& S
 
 } // namespace
 
-
 size_t ReadDepthFor(TStorageKind Kind, uint64_t HintedBytesPerFile)
 {
     switch (Kind) {

@@ -5,6 +5,7 @@
 #include "analysis/readbuffer.h"
 #include "analysis/streamhashes.h"
 #include "platform/readhint.h"
+#include "platform/storagekind.h"
 #include "platform/threadname.h"
 
 #include <algorithm>
@@ -24,8 +25,10 @@ TSearchExamination::TSearchExamination(const TSearchRequest& Request, TFileList&
                                                [this](size_t position, bool probe) { return Hint(position, probe); });
         m_examiners.reserve(examiners);
         for (unsigned i = 0; i < examiners; ++i)
-            m_examiners.emplace_back(&TSearchExamination::Examine, this, i + 1, Settings, Plan.ReadsEndOnlyAtTheEnd);
-        m_search = std::thread([this, Request, &Files, &Unreadable] { Search(Request, Files, Unreadable); });
+            m_examiners.emplace_back(&TSearchExamination::Examine, this, i + 1, Settings);
+        m_search = std::thread([this, Request, &Files, &Unreadable, trust = Plan.ReadsEndOnlyAtTheEnd] {
+            Search(Request, Files, Unreadable, trust);
+        });
     } catch (...) {
         JoinAll();
         throw;
@@ -58,15 +61,18 @@ void TSearchExamination::Stop()
 }
 
 void TSearchExamination::Search(const TSearchRequest& Request, TFileList& Files,
-                                std::vector<TUnreadableDirectory>& Unreadable)
+                                std::vector<TUnreadableDirectory>& Unreadable, bool TrustListing)
 {
     ThreadName::Set("search");
     try {
         SearchDirectories(Request, [this] { return m_stopped.load(); }, Files, Unreadable, [&](size_t first) {
+            // The files appended at once are those of one folder.
+            const std::string& folder = Files[first]->Path;
+            const bool trust = TrustListing && !IsOnNetworkFileSystem(folder.empty() ? "/" : folder);
             uint64_t bytes = 0;
             const std::lock_guard lock(m_mutex);
             for (size_t i = first; i < Files.size(); ++i) {
-                m_slots.push_back({Files[i].get(), Files[i]->Size, {}, false});
+                m_slots.push_back({Files[i].get(), Files[i]->Size, trust, {}, false});
                 bytes += uint64_t(std::max<int64_t>(Files[i]->Size, 0));
             }
             m_bytes.Extend(bytes);
@@ -101,7 +107,7 @@ void TSearchExamination::ExamineRestInOrder(const std::vector<size_t>& Positions
             m_order.push_back(position);
 }
 
-void TSearchExamination::Examine(size_t Examiner, TSettings Settings, bool TrustListing)
+void TSearchExamination::Examine(size_t Examiner, TSettings Settings)
 {
     ThreadName::Set("examiner " + std::to_string(Examiner));
     try {
@@ -120,7 +126,8 @@ void TSearchExamination::Examine(size_t Examiner, TSettings Settings, bool Trust
                 index = m_nextToExamine++;
             }
             m_ahead->Taken(index);
-            TExaminedFile result = ExamineFile(*slot->Entry, buffer, hashes, Settings.DecodeImages, TrustListing);
+            TExaminedFile result =
+                ExamineFile(*slot->Entry, buffer, hashes, Settings.DecodeImages, slot->TrustListing);
             m_bytes.Add(uint64_t(std::max<int64_t>(slot->ListedSize, 0)));
             const std::lock_guard lock(m_mutex);
             slot->Result = std::move(result);

@@ -15,7 +15,11 @@
 //
 // The files are read in walk order with reads in flight ahead of the
 // examiners (readahead.h), by a plan for reading as listed
-// (PlanListedReading): a spinning disk needs the whole list first.
+// (PlanListedReading): a spinning disk needs the whole list first. The plan
+// is made from the folders named, before any below them is known, so each
+// folder listed is looked at as it comes: a small file is read in one call
+// (TReadPlan::ReadsEndOnlyAtTheEnd) only where its own folder is not on a
+// network file system, such as a share mounted below a local folder.
 #pragma once
 
 #include "workers/io/filesearch.h"
@@ -91,12 +95,14 @@ private:
     struct TSlot {
         TFileEntry* Entry = nullptr;
         int64_t ListedSize = 0;
+        bool TrustListing = false;  // read in one call when small (TFileMapping)
         TExaminedFile Result;
         bool Done = false;
     };
 
-    void Search(const TSearchRequest& Request, TFileList& Files, std::vector<TUnreadableDirectory>& Unreadable);
-    void Examine(size_t Examiner, TSettings Settings, bool TrustListing);
+    void Search(const TSearchRequest& Request, TFileList& Files, std::vector<TUnreadableDirectory>& Unreadable,
+                bool TrustListing);
+    void Examine(size_t Examiner, TSettings Settings);
     // The slot of the Index-th file to examine once it is listed, under
     // Lock; null when the search ended or was stopped before listing it.
     // Index is read again after each wait.
